@@ -1,0 +1,93 @@
+// Sheet state and the cell codec.
+#include "sheet/LadderSheet.h"
+
+#include "sheet/EditOperations.h"
+#include "sheet/LadderFile.h"
+#include "sheet/SplitText.h"
+
+namespace vornlet {
+
+std::vector<std::string> LadderSheet;
+int LineCount = 0;
+int ColumnCount = 12;
+int CellWidth = 51;
+int RowHeight = 41;
+int LeftMargin = 24;
+int CursorCol = 0;
+int CursorRow = 0;
+int PendingKind = 0;
+
+const std::string& EmptyRowText() {
+    static const std::string text = [] {
+        std::string row;
+        for (int c = 0; c < 12; ++c) {
+            if (c > 0) row += ';';
+            row += EmptyCellText;
+        }
+        return row;
+    }();
+    return text;
+}
+
+void StartSheetModule() {
+    ColumnCount = 12;
+    CellWidth = 51;
+    RowHeight = 41;
+    LeftMargin = 24;
+    CursorCol = 0;
+    CursorRow = 0;
+    PendingKind = 0;
+    LadderSheet.assign(1, EmptyRowText());
+    LineCount = 1;
+    ResetDragState();
+    ResetTempFileState();
+}
+
+void SetCell(int col, int row, const std::string& cellText) {
+    std::vector<std::string> cells;
+    SplitText(ListItem(LadderSheet, row), ';', cells);
+    ListItem(cells, col);
+    cells.erase(cells.begin() + col);
+    cells.insert(cells.begin() + col, cellText);
+    LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
+}
+
+std::string GetCell(int col, int row) {
+    std::vector<std::string> cells;
+    SplitText(ListItem(LadderSheet, row), ';', cells);
+    return ListItem(cells, col);
+}
+
+int GetElementKind(const std::vector<std::string>& rows, int row, int col) {
+    if (row >= LineCount) return -1;
+    std::vector<std::string> items;
+    SplitText(ListItem(rows, row), ';', items);
+    const std::string cell = ListItem(items, col);
+    SplitText(cell, '@', items);
+    return StrToInt(ListItem(items, 0));
+}
+
+std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k) {
+    if (row >= LineCount) return {};
+    std::vector<std::string> items;
+    SplitText(ListItem(rows, row), ';', items);
+    const std::string cell = ListItem(items, col);
+    SplitText(cell, '@', items);
+    const std::string operands = ListItem(items, 2);
+    SplitText(operands, '&', items);
+    if (k >= 0 && k < static_cast<int>(items.size())) return items[static_cast<size_t>(k)];
+    return {};
+}
+
+void SetVerticalLink(int col, int row, bool clear) {
+    if (col == ColumnCount - 1 || row == LineCount) return;
+    std::vector<std::string> cells;
+    SplitText(ListItem(LadderSheet, row), ';', cells);
+    std::vector<std::string> fields;
+    SplitText(ListItem(cells, col), '@', fields);
+    ListItem(fields, 1) = clear ? "0&0" : "3&0";
+    cells[static_cast<size_t>(col)] = JoinText(fields, '@');
+    LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
+}
+
+}  // namespace vornlet

@@ -1,0 +1,45 @@
+// The ladder program as text: the sheet state, the geometry constants, the cursor, the
+// pending element kind, and the cell codec through which every other part reads and writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vornlet {
+
+// One RowText per ladder line; index = row number.
+extern std::vector<std::string> LadderSheet;
+// Number of ladder lines; equal to the number of LadderSheet entries.
+extern int LineCount;
+
+extern int ColumnCount;  // 12
+extern int CellWidth;    // 51
+extern int RowHeight;    // 41
+extern int LeftMargin;   // 24
+
+extern int CursorCol;
+extern int CursorRow;  // may be LineCount: the END row
+extern int PendingKind;
+
+inline constexpr std::string_view EmptyCellText = "0@0&0@0&0&0&0@0";
+inline constexpr std::string_view HLineCellText = "1@0&0@0&0&0&0@0";
+inline constexpr std::string_view InvCellText = "2@0&0@0&0&0&0@0";
+// Twelve EmptyCellText joined by ";".
+const std::string& EmptyRowText();
+
+// Resets the sheet module: geometry, cursor, pending kind, a sheet of one empty line, the
+// modifier-click transfer and the temporary-file state.
+void StartSheetModule();
+
+void SetCell(int col, int row, const std::string& cellText);
+std::string GetCell(int col, int row);
+// Kind of cell col of rows[row]; -1 when row >= LineCount, whatever list is given.
+int GetElementKind(const std::vector<std::string>& rows, int row, int col);
+// Operand k of that cell; empty when row >= LineCount or the cell has no item k.
+std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k);
+// Sets (clear false) or removes the vertical link of a sheet cell; nothing in the last column
+// or on the END row.
+void SetVerticalLink(int col, int row, bool clear);
+
+}  // namespace vornlet
