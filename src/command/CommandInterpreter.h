@@ -1,0 +1,15 @@
+// The command interpreter: the typed operand text becomes one element at the cursor.
+#pragma once
+
+#include <string>
+
+namespace vornlet {
+
+// Reads the command text, writes at most one cell by PendingKind, then repaints, hides the
+// command window and empties its text (unless the cursor is on the END row).
+void InterpretCommand();
+
+// True when the text contains an upper-case "C" or "T": the timer/counter coil form.
+bool IsCounterTimerText(const std::string& text);
+
+}  // namespace vornlet
