@@ -21,6 +21,7 @@ void DecompressLadderStream(std::string& stream);
 // Loads a ladder file into LadderSheet; an empty name asks with the open dialog.
 void OpenLadderFile(const std::string& name);
 // Saves the sheet to a file chosen with the save dialog, asking before it covers a file.
-void SaveLadderFile(const std::vector<std::string>& sheet);
+// True when the file was written (the editor's close question needs to know).
+bool SaveLadderFile(const std::vector<std::string>& sheet);
 
 }  // namespace vornlet
