@@ -142,7 +142,13 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit1_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         Edit1KeyDown(key->key());
-        Edit1KeyPress(key->text());
+        // A shortcut such as Ctrl+X carries its letter as text but types nothing; with Alt
+        // as well it is AltGr on some systems, which does type.
+        const Qt::KeyboardModifiers held = key->modifiers();
+        const bool shortcut =
+            (held & (Qt::ControlModifier | Qt::MetaModifier)) && !(held & Qt::AltModifier);
+        if (!shortcut)
+            Edit1KeyPress(key->text());
         return false;
     }
     if (watched == panel1_)
