@@ -202,11 +202,15 @@ bool TForm2::Panel1Mouse(QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             // Where the window system can move the window itself, let it: some do not let a
-            // program place its own windows. Otherwise follow the pointer from here.
-            if (windowHandle() && windowHandle()->startSystemMove())
+            // program place its own windows. Window systems move only with the left button
+            // held, so with any other button, and where that fails, follow the pointer here.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && windowHandle() &&
+                windowHandle()->startSystemMove()) {
                 return true;
+            }
             dragging_ = true;
-            dragStartGlobal_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            dragStartGlobal_ = mouse->globalPosition().toPoint();
             dragStartWindow_ = pos();
             return true;
         }
