@@ -14,14 +14,11 @@
 #include "sheet/LadderSheet.h"
 #include "sheet/UiHooks.h"
 #include "view/ImageList.h"
+#include "view/ViewColours.h"
 #include "view/ViewFonts.h"
 
 namespace vornlet {
 namespace {
-
-const QColor clGreen(0, 128, 0);
-const QColor clPurple(128, 0, 128);
-const QColor clBtnFace(240, 240, 240);
 
 // Picture of each pending kind from 4 to 16, the same as its main toolbar button.
 constexpr int kPendingPictures[] = {2, 3, 12, 11, 8, 9, 36, 37, 38, 39, 40, 41, 42};
