@@ -206,22 +206,24 @@ bool TForm2::Panel1Mouse(QEvent* event) {
                 windowHandle()->startSystemMove()) {
                 return true;
             }
-            dragging_ = true;
+            dragButton_ = mouse->button();
             dragStartGlobal_ = mouse->globalPosition().toPoint();
             dragStartWindow_ = pos();
             return true;
         }
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (!dragging_ || mouse->buttons() == Qt::NoButton)
+            if (dragButton_ == Qt::NoButton || !(mouse->buttons() & dragButton_))
                 return false;
             move(dragStartWindow_ + (mouse->globalPosition().toPoint() - dragStartGlobal_));
             return true;
         }
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
-                dragging_ = false;
-            return dragging_;
+        case QEvent::MouseButtonRelease: {
+            const bool ends = static_cast<QMouseEvent*>(event)->button() == dragButton_;
+            if (ends)
+                dragButton_ = Qt::NoButton;
+            return ends;
+        }
         default:
             return false;
     }
