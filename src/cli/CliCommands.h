@@ -21,5 +21,9 @@ int PackCommand(const Args& args);
 // statement per line, number and words separated by tabs; a compile error's message alone on
 // standard error and status 1.
 int CompileCommand(const Args& args);
+// send [--rows] FILE [--host HOST] [--port PORT]: compiles the ladder file (with --rows a
+// plain text file of rows) and sends its listing as the STL view's Send button does; 0 when
+// every line was handed over, 1 with the reason when not.
+int SendCommand(const Args& args);
 
 }  // namespace vornlet::cli

@@ -23,6 +23,10 @@ const char* const kUsage =
     "                            and write the statement list, one numbered statement a line,\n"
     "                            its words separated by tabs; a compile error goes to\n"
     "                            standard error\n"
+    "  send [--rows] FILE [--host HOST] [--port PORT]\n"
+    "                            compile a ladder file (--rows: a plain text file of rows) and\n"
+    "                            send its statement list over TCP, by default to 127.0.0.1\n"
+    "                            port 5001\n"
     "  --help                    show this text\n"
     "\n"
     "exit status: 0 done, 1 refused, 2 unreadable or damaged file or wrong usage\n";
@@ -34,6 +38,7 @@ const std::map<std::string, Command>& CommandTable() {
         {"compile", CompileCommand},
         {"dump", DumpCommand},
         {"pack", PackCommand},
+        {"send", SendCommand},
     };
     return table;
 }
