@@ -13,4 +13,13 @@ using Args = std::vector<std::string>;
 // Prints one line "vornletc: <message>" on standard error.
 void ReportError(const std::string& message);
 
+// dump FILE: the sheet text stored in a ladder file, byte for byte, to standard output.
+int DumpCommand(const Args& args);
+// pack ROWS_FILE OUT_FILE: the ladder file of a plain text file of rows, replacing OUT_FILE.
+int PackCommand(const Args& args);
+// compile [--rows] FILE: the listing of a ladder file (with --rows, of a plain rows file), one
+// statement per line, number and words separated by tabs; a compile error's message alone on
+// standard error and status 1.
+int CompileCommand(const Args& args);
+
 }  // namespace vornlet::cli

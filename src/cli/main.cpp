@@ -7,7 +7,9 @@
 
 namespace vornlet::cli {
 
-void ReportError(const std::string& message) { std::cerr << "vornletc: " << message << '\n'; }
+void ReportError(const std::string& message) {
+    std::cerr << "vornletc: " << message << '\n';
+}
 
 namespace {
 
@@ -17,6 +19,10 @@ const char* const kUsage =
     "commands:\n"
     "  dump FILE                 write the sheet text held in a ladder file to standard output\n"
     "  pack ROWS_FILE OUT_FILE   write the ladder file of a plain text file of rows\n"
+    "  compile [--rows] FILE     compile a ladder file (with --rows a plain text file of rows)\n"
+    "                            and write the statement list, one numbered statement a line,\n"
+    "                            its words separated by tabs; a compile error goes to\n"
+    "                            standard error\n"
     "  --help                    show this text\n"
     "\n"
     "exit status: 0 done, 1 refused, 2 unreadable or damaged file or wrong usage\n";
@@ -24,7 +30,11 @@ const char* const kUsage =
 using Command = int (*)(const Args&);
 
 const std::map<std::string, Command>& CommandTable() {
-    static const std::map<std::string, Command> table = {};
+    static const std::map<std::string, Command> table = {
+        {"compile", CompileCommand},
+        {"dump", DumpCommand},
+        {"pack", PackCommand},
+    };
     return table;
 }
 
