@@ -122,10 +122,14 @@ std::vector<std::string> RowsOf(const std::vector<std::string>& sheet, RungRange
 }
 
 // How many statements the rung writes, found by compiling its lines as a sheet of their own:
-// they form one rung there too, since only its first line starts one.
-size_t StatementsOfRung(const std::vector<std::string>& rows) {
+// they form one rung there too, since only its first line starts one. A blank line after
+// them stands for the rungs that followed it, since the listing passes treat a rung's last
+// marker differently when another rung comes after it.
+size_t StatementsOfRung(const std::vector<std::string>& rows, bool followed) {
     LadderSheet = rows;
-    LineCount = static_cast<int>(rows.size());
+    if (followed)
+        LadderSheet.push_back(EmptyRowText());
+    LineCount = static_cast<int>(LadderSheet.size());
     StartCompilerModule();
     try {
         return CompileListing().size() - 1;
@@ -152,10 +156,10 @@ void ReportUnsoundRung(const std::vector<std::string>& rows,
 void CheckListing(const std::vector<std::string>& sheet, const std::vector<std::string>& listed) {
     const std::vector<std::string> ranges = RungRanges;
     size_t at = 0;
-    for (const auto& text : ranges) {
-        const RungRange range = RangeOf(text);
+    for (size_t k = 0; k < ranges.size(); ++k) {
+        const RungRange range = RangeOf(ranges[k]);
         const std::vector<std::string> rows = RowsOf(sheet, range);
-        const size_t count = StatementsOfRung(rows);
+        const size_t count = StatementsOfRung(rows, k + 1 < ranges.size());
         Require(at + count < listed.size(), "the rungs write more than the listing holds");
         const std::vector<std::string> share(listed.begin() + static_cast<long>(at),
                                              listed.begin() + static_cast<long>(at + count));
@@ -166,6 +170,18 @@ void CheckListing(const std::vector<std::string>& sheet, const std::vector<std::
             ReportUnsoundRung(rows, share, verdict);
     }
     Require(at + 1 == listed.size(), "the listing holds statements of no rung");
+}
+
+// A listing standing from an earlier compile, which a failing compile must leave alone.
+void ShowEarlierListing() {
+    ListingGrid& grid = StatementGrid();
+    grid.SetRowCount(3);
+    const char* const rows[][3] = {{"0", "LD", "X007"}, {"1", "END", ""}};
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 3; ++c)
+            grid.SetCell(c, r + 1, rows[r][c]);
+    }
+    ListingRowCount = 3;
 }
 
 void ReleaseModuleState() {
@@ -187,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LineCount = static_cast<int>(LadderSheet.size());
 
     const std::vector<std::string> sheet = LadderSheet;
+    ShowEarlierListing();
     const GridImage before = TakeGridImage();
     try {
         CompileLadder();
