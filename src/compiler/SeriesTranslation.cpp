@@ -73,8 +73,8 @@ const char* AndMnemonic(int kind) {
 int WorkCellKind(int row, int col) {
     if (row >= static_cast<int>(WorkRows.size()))
         return -1;
-    const TextItems cells(ListItem(WorkRows, row), ';');
-    const TextItems fields(cells.At(col), '@');
+    const TextItems cells(ListItem(WorkRows, row), ';', ItemsThrough(col));
+    const TextItems fields(cells.At(col), '@', 1);
     return StrToInt(fields.At(0));
 }
 

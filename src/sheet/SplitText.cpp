@@ -14,9 +14,16 @@ bool IsBlank(char ch) {
 
 // The one scan behind both splits. Calls emit(raw, hasDoubledQuotes) per item: raw is the
 // item's text as it stands in the input (for a quoted item, what lies between its quotes,
-// doubled quotes still doubled).
+// doubled quotes still doubled). Stops after limit items.
 template <typename Emit>
-void ScanItems(std::string_view text, char delimiter, Emit&& emit) {
+void ScanItems(std::string_view text, char delimiter, size_t limit, Emit&& emit) {
+    if (limit == 0)
+        return;
+    size_t count = 0;
+    const auto give = [&](std::string_view raw, bool doubled) {
+        emit(raw, doubled);
+        return ++count < limit;
+    };
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
         text = text.substr(0, nul);
     }
@@ -39,20 +46,22 @@ void ScanItems(std::string_view text, char delimiter, Emit&& emit) {
                 }
                 ++p;
             }
-            emit(text.substr(start, p - start), doubled);
+            if (!give(text.substr(start, p - start), doubled))
+                return;
             if (p < n)
                 ++p;
         } else {
             const size_t start = p;
             while (p < n && !IsBlank(text[p]) && text[p] != delimiter)
                 ++p;
-            emit(text.substr(start, p - start), false);
+            if (!give(text.substr(start, p - start), false))
+                return;
         }
         while (p < n && IsBlank(text[p]))
             ++p;
         if (p < n && text[p] == delimiter) {
-            if (p + 1 == n)
-                emit(std::string_view(), false);
+            if (p + 1 == n && !give(std::string_view(), false))
+                return;
             ++p;
             while (p < n && IsBlank(text[p]))
                 ++p;
@@ -76,26 +85,40 @@ std::string Unescape(std::string_view raw) {
 
 void SplitText(std::string_view text, char delimiter, std::vector<std::string>& list) {
     list.clear();
-    ScanItems(text, delimiter, [&list](std::string_view raw, bool doubled) {
+    ScanItems(text, delimiter, TextItems::kAll, [&list](std::string_view raw, bool doubled) {
         list.push_back(doubled ? Unescape(raw) : std::string(raw));
     });
 }
 
-void TextItems::Split(std::string_view text, char delimiter) {
-    items_.clear();
+void TextItems::Split(std::string_view text, char delimiter, size_t limit) {
+    size_ = 0;
+    overflow_.clear();
     unescaped_.clear();
-    ScanItems(text, delimiter, [this](std::string_view raw, bool doubled) {
+    ScanItems(text, delimiter, limit, [this](std::string_view raw, bool doubled) {
         if (doubled) {
             unescaped_.push_back(Unescape(raw));
-            items_.push_back(unescaped_.back());
+            Push(unescaped_.back());
         } else {
-            items_.push_back(raw);
+            Push(raw);
         }
     });
 }
 
+void TextItems::Push(std::string_view item) {
+    if (size_ < kInline) {
+        inline_[size_] = item;
+    } else {
+        if (size_ == kInline)
+            overflow_.assign(inline_.begin(), inline_.end());
+        overflow_.push_back(item);
+    }
+    ++size_;
+}
+
 std::string_view TextItems::At(long long index) const {
-    return ListItem(items_, index);
+    if (index < 0 || index >= static_cast<long long>(size_))
+        throw ListIndexError(index);
+    return Data()[index];
 }
 
 std::string JoinText(const std::vector<std::string>& items, char delimiter) {
