@@ -132,9 +132,13 @@ void TranslateOutputBlock(const std::vector<std::string>& blockRows) {
     }
 }
 
+// Tests the columns as IsVerticalLink(blockRows, 1, m) does, with one split of the row.
 bool HasLinkInSecondRow(const std::vector<std::string>& blockRows) {
+    if (1 >= LineCount)
+        return false;
+    const TextItems cells(ListItem(blockRows, 1), ';', ItemsThrough(ColumnCount - 1));
     for (int m = 0; m < ColumnCount; ++m) {
-        if (IsVerticalLink(blockRows, 1, m))
+        if (CellHasLink(cells.At(m)))
             return true;
     }
     return false;

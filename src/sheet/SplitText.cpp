@@ -1,6 +1,8 @@
 // Splitting and joining of delimited texts, and the integer conversion of their fields.
 #include "sheet/SplitText.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace vornlet {
@@ -12,9 +14,18 @@ bool IsBlank(char ch) {
     return code >= 1 && code <= 32;
 }
 
+// Characters that end an unquoted item besides the delimiter: the blanks and the zero.
+constexpr std::array<bool, 256> kItemEnds = [] {
+    std::array<bool, 256> ends{};
+    for (int code = 0; code <= 32; ++code)
+        ends[static_cast<size_t>(code)] = true;
+    return ends;
+}();
+
 // The one scan behind both splits. Calls emit(raw, hasDoubledQuotes) per item: raw is the
 // item's text as it stands in the input (for a quoted item, what lies between its quotes,
-// doubled quotes still doubled). Stops after limit items.
+// doubled quotes still doubled). Stops after limit items, without reading further: the end
+// of the text, or a zero character, is found on the way.
 template <typename Emit>
 void ScanItems(std::string_view text, char delimiter, size_t limit, Emit&& emit) {
     if (limit == 0)
@@ -24,20 +35,23 @@ void ScanItems(std::string_view text, char delimiter, size_t limit, Emit&& emit)
         emit(raw, doubled);
         return ++count < limit;
     };
-    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        text = text.substr(0, nul);
-    }
-    const size_t n = text.size();
+    size_t n = text.size();
+    const auto atEnd = [&](size_t p) {
+        if (p < n && text[p] != '\0')
+            return false;
+        n = std::min(n, p);
+        return true;
+    };
     size_t p = 0;
-    while (p < n && IsBlank(text[p]))
+    while (!atEnd(p) && IsBlank(text[p]))
         ++p;
-    while (p < n) {
+    while (!atEnd(p)) {
         if (text[p] == '"') {
             const size_t start = ++p;
             bool doubled = false;
-            while (p < n) {
+            while (!atEnd(p)) {
                 if (text[p] == '"') {
-                    if (p + 1 < n && text[p + 1] == '"') {
+                    if (!atEnd(p + 1) && text[p + 1] == '"') {
                         doubled = true;
                         p += 2;
                         continue;
@@ -48,22 +62,22 @@ void ScanItems(std::string_view text, char delimiter, size_t limit, Emit&& emit)
             }
             if (!give(text.substr(start, p - start), doubled))
                 return;
-            if (p < n)
+            if (!atEnd(p))
                 ++p;
         } else {
             const size_t start = p;
-            while (p < n && !IsBlank(text[p]) && text[p] != delimiter)
+            while (p < n && !kItemEnds[static_cast<unsigned char>(text[p])] && text[p] != delimiter)
                 ++p;
             if (!give(text.substr(start, p - start), false))
                 return;
         }
-        while (p < n && IsBlank(text[p]))
+        while (!atEnd(p) && IsBlank(text[p]))
             ++p;
-        if (p < n && text[p] == delimiter) {
-            if (p + 1 == n && !give(std::string_view(), false))
+        if (!atEnd(p) && text[p] == delimiter) {
+            if (atEnd(p + 1) && !give(std::string_view(), false))
                 return;
             ++p;
-            while (p < n && IsBlank(text[p]))
+            while (!atEnd(p) && IsBlank(text[p]))
                 ++p;
         }
     }
@@ -102,17 +116,6 @@ void TextItems::Split(std::string_view text, char delimiter, size_t limit) {
             Push(raw);
         }
     });
-}
-
-void TextItems::Push(std::string_view item) {
-    if (size_ < kInline) {
-        inline_[size_] = item;
-    } else {
-        if (size_ == kInline)
-            overflow_.assign(inline_.begin(), inline_.end());
-        overflow_.push_back(item);
-    }
-    ++size_;
 }
 
 std::string_view TextItems::At(long long index) const {

@@ -48,7 +48,16 @@ private:
     const std::string_view* Data() const {
         return size_ <= kInline ? inline_.data() : overflow_.data();
     }
-    void Push(std::string_view item);
+    void Push(std::string_view item) {
+        if (size_ < kInline) {
+            inline_[size_] = item;
+        } else {
+            if (size_ == kInline)
+                overflow_.assign(inline_.begin(), inline_.end());
+            overflow_.push_back(item);
+        }
+        ++size_;
+    }
 
     std::array<std::string_view, kInline> inline_{};
     std::vector<std::string_view> overflow_;  // all items, once there are more than kInline
