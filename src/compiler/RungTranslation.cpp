@@ -35,22 +35,6 @@ void PutListCell(std::vector<std::string>& list, int col, int row, const std::st
     rowText = std::move(joined);
 }
 
-namespace {
-
-void AppendLines(const std::vector<std::string>& lines) {
-    IntermediateCode.insert(IntermediateCode.end(), lines.begin(), lines.end());
-}
-
-void TranslateOneRowRung(int row) {
-    WorkRows.assign(1, ListItem(LadderSheet, row));
-    std::vector<std::string> lines;
-    TranslateRow(lines, 0);
-    AppendLines(lines);
-    IntermediateCode.push_back("===");
-}
-
-// Moves the block's columns of every rung row to column 0 of blockRows and empties the rest,
-// cell by cell.
 void MoveBlockByCells(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
                       int first, int last) {
     const int rows = static_cast<int>(rungRows.size());
@@ -66,6 +50,8 @@ void MoveBlockByCells(const std::vector<std::string>& rungRows, std::vector<std:
     }
 }
 
+namespace {
+
 // A cell text that comes back as this one cell when it is joined into a row and the row is
 // split again: only a quoted item of a damaged row can hold a blank or a ";", or begin with
 // a quote.
@@ -76,11 +62,8 @@ bool StaysOneCell(std::string_view cell) {
                         [](char ch) { return static_cast<unsigned char>(ch) <= 32 || ch == ';'; });
 }
 
-// The rows that MoveBlockByCells leaves, built whole: one split and one join per row instead
-// of one per cell. Valid when every row of blockRows holds ColumnCount cells that each stay
-// one cell, as fresh rows and rows built here do. Returns false, changing nothing, when a
-// moved cell would not stay one cell or a rung row is too short (the cell-by-cell move then
-// meets the error).
+}  // namespace
+
 bool MoveBlockByRows(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
                      int first, int last) {
     std::vector<std::string> moved;
@@ -106,6 +89,20 @@ bool MoveBlockByRows(const std::vector<std::string>& rungRows, std::vector<std::
     }
     blockRows = std::move(moved);
     return true;
+}
+
+namespace {
+
+void AppendLines(const std::vector<std::string>& lines) {
+    IntermediateCode.insert(IntermediateCode.end(), lines.begin(), lines.end());
+}
+
+void TranslateOneRowRung(int row) {
+    WorkRows.assign(1, ListItem(LadderSheet, row));
+    std::vector<std::string> lines;
+    TranslateRow(lines, 0);
+    AppendLines(lines);
+    IntermediateCode.push_back("===");
 }
 
 void TranslateOutputBlock(const std::vector<std::string>& blockRows) {
