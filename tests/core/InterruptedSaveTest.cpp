@@ -76,6 +76,7 @@ TEST(InterruptedSaveTest, EveryKillLeavesOldOrNewContentAndTheNextSaveSucceeds) 
     int leftovers = 0;
     for (int i = 0; i < kKills; ++i) {
         WriteLadderFile(target, oldSheet);
+        ASSERT_EQ(ReadBytes(target), oldBytes) << "kill " << i;
         ASSERT_EQ(folder.Entries(), std::vector<std::string>{"prog.txt"}) << "kill " << i;
         const auto forked = Clock::now();
         const pid_t pid = StartSave(target, newSheet);
