@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/CliCommands.h"
+#include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"
 #include "sheet/Errors.h"
@@ -50,10 +51,10 @@ std::string ListingText() {
 
 }  // namespace
 
-int CompileCommand(const Args& args) {
+int LoadSheetArgs(const Args& args, const std::string& command) {
     const bool plainRows = !args.empty() && args[0] == "--rows";
     if (args.size() != (plainRows ? 2u : 1u)) {
-        ReportError("usage: vornletc compile [--rows] FILE");
+        ReportError("usage: vornletc " + command + " [--rows] FILE");
         return kBadInput;
     }
     const std::string& name = args.back();
@@ -73,8 +74,20 @@ int CompileCommand(const Args& args) {
     StartCompilerModule();
     LadderSheet = SplitLines(*text);
     LineCount = static_cast<int>(LadderSheet.size());
+    return 0;
+}
+
+int CompileCommand(const Args& args) {
+    if (const int status = LoadSheetArgs(args, "compile"))
+        return status;
     try {
         CompileLadder();
+    } catch (const RungError& e) {
+        std::cerr << e.what() << '\n';
+        if (e.FirstLine() >= 1 && e.LastLine() >= e.FirstLine())
+            std::cerr << "lines " << e.FirstLine() << " to " << e.LastLine() << ": " << e.Reason()
+                      << '\n';
+        return kRefused;
     } catch (const VornletError& e) {
         std::cerr << e.what() << '\n';
         return kRefused;
