@@ -1,5 +1,8 @@
 // Compile time of generated sheets of 100 to 10,000 rungs, beside the time to split the same
 // sheet's rows into cells once: the counter split_ratio is compile time / split time.
+// BM_CompileLadder is the compile command as the editor runs it, every rung checked;
+// BM_TranslationPipeline is the translation stages alone (segmentation, rung translation,
+// listing and grid).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -7,6 +10,9 @@
 #include <vector>
 
 #include "compiler/Compiler.h"
+#include "compiler/ListingGeneration.h"
+#include "compiler/RungSegmentation.h"
+#include "compiler/RungTranslation.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
@@ -44,7 +50,7 @@ void AddRung(Shape shape, int n, std::vector<std::string>& sheet) {
             break;
         case OutputStack:
             sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
-            sheet.push_back(Row({}, {kLinkOnly, Coil(y(1))}, 0));
+            sheet.push_back(Row({}, {kLinkOnly, kWire, kWire, Coil(y(1))}, 0));
             sheet.push_back(Row({}, {kLinkOnly, Contact(x(2)), kWire, Coil(y(2))}, 0));
             break;
         case ParallelAtRail:
@@ -84,7 +90,14 @@ double SplitSeconds(const std::vector<std::string>& sheet) {
     return best;
 }
 
-void BM_CompileLadder(benchmark::State& state) {
+void RunPipeline() {
+    IntermediateCode.clear();
+    SegmentRungs();
+    TranslateRungs();
+    BuildListing();
+}
+
+void MeasureCompile(benchmark::State& state, void (*compile)()) {
     const auto shape = static_cast<Shape>(state.range(0));
     const int rungs = static_cast<int>(state.range(1));
     StartSheetModule();
@@ -95,7 +108,7 @@ void BM_CompileLadder(benchmark::State& state) {
     double compiled = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        CompileLadder();
+        compile();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         compiled += took.count();
     }
@@ -107,6 +120,14 @@ void BM_CompileLadder(benchmark::State& state) {
         compiled / static_cast<double>(state.iterations()) / rungs * 1e6;
 }
 
+void BM_CompileLadder(benchmark::State& state) {
+    MeasureCompile(state, CompileLadder);
+}
+
+void BM_TranslationPipeline(benchmark::State& state) {
+    MeasureCompile(state, RunPipeline);
+}
+
 void ShapesAndSizes(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"shape", "rungs"});
     for (int shape : {OneRow, OutputStack, ParallelAtRail, ParallelInMiddle, Mixed}) {
@@ -116,6 +137,7 @@ void ShapesAndSizes(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK(BM_CompileLadder)->Apply(ShapesAndSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslationPipeline)->Apply(ShapesAndSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vornlet
