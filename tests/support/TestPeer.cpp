@@ -71,6 +71,8 @@ const char* PeerKindName(PeerKind kind) {
     switch (kind) {
         case PeerKind::ReadAll:
             return "ReadAll";
+        case PeerKind::TalksBack:
+            return "TalksBack";
         case PeerKind::Refuse:
             return "Refuses";
         case PeerKind::NeverAccept:
@@ -205,6 +207,19 @@ int TestPeer::AcceptOne() {
     return ::accept(listener_, nullptr, nullptr);
 }
 
+// Small enough to fit the socket buffers between the two ends, so that it goes out in full
+// before the peer starts reading.
+void TestPeer::SendTalk(int connection) {
+    const std::string talk(kTalkBackBytes, 'a');
+    for (size_t sent = 0; sent < talk.size();) {
+        const ssize_t count =
+            ::send(connection, talk.data() + sent, talk.size() - sent, MSG_NOSIGNAL);
+        if (count <= 0)
+            return;
+        sent += static_cast<size_t>(count);
+    }
+}
+
 void TestPeer::Handle(int connection) {
     switch (kind_) {
         case PeerKind::CloseAtOnce:
@@ -213,6 +228,9 @@ void TestPeer::Handle(int connection) {
         case PeerKind::NeverRead:
             openSockets_.push_back(connection);
             return;
+        case PeerKind::TalksBack:
+            SendTalk(connection);
+            break;
         default:
             break;
     }
