@@ -13,6 +13,11 @@ using Args = std::vector<std::string>;
 // Prints one line "vornletc: <message>" on standard error.
 void ReportError(const std::string& message);
 
+// Loads the ladder file (with plainRows, a plain text file of rows) into the sheet and
+// compiles it. 0 when the listing stands in the grid; otherwise the reason is on standard
+// error (a compile error's message alone) and the result is the exit status.
+int CompileSheetFile(const std::string& name, bool plainRows);
+
 // dump FILE: the sheet text stored in a ladder file, byte for byte, to standard output.
 int DumpCommand(const Args& args);
 // pack ROWS_FILE OUT_FILE: the ladder file of a plain text file of rows, replacing OUT_FILE.
