@@ -49,7 +49,8 @@ int BoundSocket(uint16_t& port, int receiveBuffer) {
     return fd;
 }
 
-// Starts a non-blocking connect and tells whether it completed within waitMs.
+// Starts a non-blocking connect and tells whether it completed within waitMs (false when it
+// is still pending); a connect that fails is an error of the set-up.
 bool ConnectsWithin(int fd, uint16_t port, int waitMs) {
     Check(::fcntl(fd, F_SETFL, O_NONBLOCK) == 0, "fcntl");
     sockaddr_in address = LoopbackAddress(port);
@@ -62,7 +63,9 @@ bool ConnectsWithin(int fd, uint16_t port, int waitMs) {
     int error = 0;
     socklen_t length = sizeof error;
     ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
-    return error == 0;
+    errno = error;
+    Check(error == 0, "connect to a full accept queue");
+    return true;
 }
 
 }  // namespace
