@@ -34,12 +34,9 @@ std::string ListingText() {
 }  // namespace
 
 int CompileCommand(const Args& args) {
-    const bool plainRows = !args.empty() && args[0] == "--rows";
-    if (args.size() != (plainRows ? 2u : 1u)) {
-        ReportError("usage: vornletc compile [--rows] FILE");
-        return kBadInput;
-    }
-    if (const int status = CompileSheetFile(args.back(), plainRows); status != 0)
+    if (const int status = LoadSheetArgs(args, "compile"))
+        return status;
+    if (const int status = CompileLoadedSheet())
         return status;
     const std::string listing = ListingText();
     if (std::fwrite(listing.data(), 1, listing.size(), stdout) != listing.size() ||

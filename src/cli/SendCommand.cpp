@@ -46,7 +46,9 @@ int SendCommand(const Args& args) {
         ReportError(kSendUsage);
         return kBadInput;
     }
-    if (const int status = CompileSheetFile(options.file, options.rows); status != 0)
+    if (const int status = LoadSheetFile(options.file, options.rows))
+        return status;
+    if (const int status = CompileLoadedSheet())
         return status;
     // The sender waits in an event loop, which needs the application object.
     int argc = 1;

@@ -126,7 +126,6 @@ TEST_F(SendCommandTest, ACompileErrorSendsNothing) {
     const CliRun run = RunVornletc(folder, {file, "--port", peer.PortText()});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.starts_with("List index out of bounds (")) << run.err;
-    EXPECT_TRUE(run.err.ends_with(")\n")) << run.err;
     EXPECT_TRUE(peer.Finish().empty());
 }
 

@@ -1,8 +1,9 @@
-// Loading a ladder file (or a plain rows file) into the sheet and compiling it: the first
-// step of every subcommand that works on a listing.
+// The first steps of every subcommand that works on a sheet: reading a ladder file (or a
+// plain rows file) into LadderSheet, and compiling it with the refusal reported.
 #include <iostream>
 
 #include "cli/CliCommands.h"
+#include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
 #include "sheet/Errors.h"
 #include "sheet/FileSystem.h"
@@ -29,7 +30,7 @@ std::optional<std::string> ReadSheetText(const std::string& name, bool plainRows
 
 }  // namespace
 
-int CompileSheetFile(const std::string& name, bool plainRows) {
+int LoadSheetFile(const std::string& name, bool plainRows) {
     std::optional<std::string> text;
     try {
         text = ReadSheetText(name, plainRows);
@@ -46,8 +47,27 @@ int CompileSheetFile(const std::string& name, bool plainRows) {
     StartCompilerModule();
     LadderSheet = SplitLines(*text);
     LineCount = static_cast<int>(LadderSheet.size());
+    return 0;
+}
+
+int LoadSheetArgs(const Args& args, const std::string& command) {
+    const bool plainRows = !args.empty() && args[0] == "--rows";
+    if (args.size() != (plainRows ? 2u : 1u)) {
+        ReportError("usage: vornletc " + command + " [--rows] FILE");
+        return kBadInput;
+    }
+    return LoadSheetFile(args.back(), plainRows);
+}
+
+int CompileLoadedSheet() {
     try {
         CompileLadder();
+    } catch (const RungError& e) {
+        std::cerr << e.what() << '\n';
+        if (e.FirstLine() >= 1 && e.LastLine() >= e.FirstLine())
+            std::cerr << "lines " << e.FirstLine() << " to " << e.LastLine() << ": " << e.Reason()
+                      << '\n';
+        return kRefused;
     } catch (const VornletError& e) {
         std::cerr << e.what() << '\n';
         return kRefused;
