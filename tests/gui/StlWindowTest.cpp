@@ -40,6 +40,7 @@ void SetListing(const Rows& rows) {
     ListingChanged();
 }
 
+// count rows of a function box, 21 bytes on the wire each.
 Rows AddRows(int count) {
     Rows rows;
     rows.reserve(static_cast<size_t>(count));
@@ -49,7 +50,7 @@ Rows AddRows(int count) {
     return rows;
 }
 
-// Larger than every socket buffer between the two ends on this machine.
+// 8 MB on the wire: more than the socket buffers between the two ends hold.
 constexpr int kHugeListing = 400000;
 
 struct CompilerStarted {
