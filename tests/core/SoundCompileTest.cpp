@@ -191,6 +191,18 @@ INSTANTIATE_TEST_SUITE_P(
                     0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SoundCompileTest, SummaryCountsTheRungsAndStatementsWritten) {
+    BuildSheet({"X000 ~~ (Y000)", "", "X001 X007 ~~ (Y001)", "X014| X010|"});
+    CompileLadder();
+    EXPECT_EQ(LastCompileSummary().rungs, 2);
+    EXPECT_EQ(LastCompileSummary().statements, 9);
+    EXPECT_EQ(CompileSummaryText(LastCompileSummary()),
+              "2 rungs and 9 statements written; every rung was checked against the diagram.");
+    BuildSheet({"X000 . (Y000)"});
+    EXPECT_THROW(CompileLadder(), RungError);
+    EXPECT_EQ(LastCompileSummary().statements, 9);
+}
+
 // A twelve-column sheet forks at most at eleven junctions along one path, so the deepest
 // drawable rung needs exactly the eleven levels the controller's output stack holds.
 TEST_F(SoundCompileTest, StaircaseOfElevenForksUsesTheWholeOutputStack) {
