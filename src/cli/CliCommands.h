@@ -21,6 +21,10 @@ int PackCommand(const Args& args);
 // statement per line, number and words separated by tabs; a compile error's message on
 // standard error, the refused rung's lines and reason on a second line, and status 1.
 int CompileCommand(const Args& args);
+// send [--rows] FILE [--host HOST] [--port PORT]: compiles the ladder file (with --rows a
+// plain text file of rows) and sends its listing as the STL view's Send button does; 0 when
+// every line was handed over, 1 with the reason when not.
+int SendCommand(const Args& args);
 // check [--rows] FILE: one line per rung, "lines A-B" and "kept", "rewritten" or the refusal;
 // status 1 when a rung is refused.
 int CheckCommand(const Args& args);

@@ -23,6 +23,10 @@ const char* const kUsage =
     "                            and write the statement list, one numbered statement a line,\n"
     "                            its words separated by tabs; a compile error goes to\n"
     "                            standard error, the refused rung's lines on a second line\n"
+    "  send [--rows] FILE [--host HOST] [--port PORT]\n"
+    "                            compile a ladder file (--rows: a plain text file of rows) and\n"
+    "                            send its statement list over TCP, by default to 127.0.0.1\n"
+    "                            port 5001\n"
     "  check [--rows] FILE       compile every rung and tell for each whether its statements\n"
     "                            were kept, rewritten to match the diagram, or refused\n"
     "  --help                    show this text\n"
@@ -37,6 +41,7 @@ const std::map<std::string, Command>& CommandTable() {
         {"compile", CompileCommand},
         {"dump", DumpCommand},
         {"pack", PackCommand},
+        {"send", SendCommand},
     };
     return table;
 }

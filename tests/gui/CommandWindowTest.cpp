@@ -56,6 +56,10 @@ struct TypingCase {
     const char* hint;  // nullptr: the hint line stays "Help:>"
 };
 
+void PrintTo(const TypingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TypingTest : public CommandWindowTest, public ::testing::WithParamInterface<TypingCase> {};
 
 TEST_P(TypingTest, ConvertsLettersAndShowsTheLastHint) {
