@@ -365,10 +365,13 @@ RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow) 
                 pe.path.push_back(std::move(item));
             }
             alive.push_back(std::move(pe));
-        } else if (e.kind != 1 && !fault) {
-            fault = RungFault{"no path from the rail through the element in " +
-                                  Place(e.row, e.col) + " reaches an output",
-                              e.row, e.col};
+        } else if (e.kind != 1) {
+            ++net.unusedContacts;
+            if (!fault) {
+                fault = RungFault{"no path from the rail through the element in " +
+                                      Place(e.row, e.col) + " reaches an output",
+                                  e.row, e.col};
+            }
         }
     }
     const bool everyCellUsed = alive.size() == net.edges.size();

@@ -64,6 +64,7 @@ struct RungNetwork {
     // Every conducting cell lies on a path from the rail to an output. With a tree, power
     // then flows the same whichever way a cell may pass it.
     bool everyCellUsed = false;
+    int unusedContacts = 0;          // contacts and INVs on no path from the rail to an output
     std::optional<RungFault> fault;  // the first reason the rung cannot be written
 };
 

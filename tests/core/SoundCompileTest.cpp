@@ -587,6 +587,31 @@ TEST_F(SoundCompileTest, EverySeriesParallelRungCompilesToWhatItMeans) {
     }
 }
 
+// A tall mesh of contacts and links, hundreds of conditions: refused as a bridge at once,
+// without building the power-flow diagrams that such a mesh makes explode.
+TEST_F(SoundCompileTest, TallMeshIsRefusedAsABridge) {
+    std::mt19937 rng(9);
+    const auto chance = [&rng](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(rng) < percent;
+    };
+    std::vector<std::string> rows = {"X0 X1 X2 X3 X4 X5 X6 X7 X8 X9 X10 (Y0)"};
+    for (int r = 1; r <= 40; ++r) {
+        std::string row;
+        for (int c = 0; c < 11; ++c) {
+            const std::string cell = chance(20) ? "-" : "X" + std::to_string(11 * r + c);
+            row += cell + (chance(35) ? "| " : " ");
+        }
+        rows.push_back(row + "(Y" + std::to_string(r) + ")");
+    }
+    BuildSheet(rows);
+    try {
+        CompileListing();
+        FAIL() << "compiled";
+    } catch (const RungError& e) {
+        EXPECT_NE(e.Reason().find("(a bridge)"), std::string::npos) << e.Reason();
+    }
+}
+
 // Cells thrown at random, links too: whatever compiles must conduct as drawn.
 TEST_F(SoundCompileTest, EveryListingOfRandomCellsConductsAsDrawn) {
     std::mt19937 rng(4242);
