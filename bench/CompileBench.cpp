@@ -1,7 +1,9 @@
 // Compile time of generated sheets of 100 to 10,000 rungs, beside the time to split the same
-// sheet's rows into cells once: the counter split_ratio is compile time / split time. Every
-// compile checks each rung against its diagram; BM_CheckCost also times, on the same sheet,
-// the pipeline alone without the check, so that check_ratio = checked / unchecked.
+// sheet's rows into cells once: the counter split_ratio is compile time / split time.
+// BM_CompileLadder is the compile command as the editor runs it, every rung checked;
+// BM_TranslationPipeline is the translation stages alone (segmentation, rung translation,
+// listing and grid). BM_CheckCost times both and a split on one mixed sheet in one run:
+// check_ratio = checked / unchecked.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -62,7 +64,7 @@ void AddRung(Shape shape, int n, std::vector<std::string>& sheet) {
             break;
         case OutputStack:
             sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
-            sheet.push_back(Row({}, {kLinkOnly, kEmpty, kLinkOnly, Coil(y(1))}, 0));
+            sheet.push_back(Row({}, {kLinkOnly, kWire, kWire, Coil(y(1))}, 0));
             sheet.push_back(Row({}, {kLinkOnly, Contact(x(2)), kWire, Coil(y(2))}, 0));
             break;
         case ParallelAtRail:
@@ -120,55 +122,9 @@ double SplitSeconds(const std::vector<std::string>& sheet) {
     return best;
 }
 
-void BM_CompileLadder(benchmark::State& state) {
-    const auto shape = static_cast<Shape>(state.range(0));
-    const int rungs = static_cast<int>(state.range(1));
-    StartSheetModule();
-    StartCompilerModule();
-    LadderSheet = MakeSheet(shape, rungs);
-    LineCount = static_cast<int>(LadderSheet.size());
-    const double split = SplitSeconds(LadderSheet);
-    double compiled = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        CompileLadder();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        compiled += took.count();
-    }
-    state.counters["lines"] = LineCount;
-    state.counters["statements"] = ListingRowCount - 1;
-    state.counters["split_ms"] = split * 1e3;
-    state.counters["split_ratio"] = compiled / static_cast<double>(state.iterations()) / split;
-    state.counters["us_per_rung"] =
-        compiled / static_cast<double>(state.iterations()) / rungs * 1e6;
-}
-
-void ShapesAndSizes(benchmark::internal::Benchmark* bench) {
-    bench->ArgNames({"shape", "rungs"});
-    for (int shape : {OneRow, OutputStack, ParallelAtRail, ParallelInMiddle, SideBySide,
-                      NestedInBranch, PaddedLeft, InvInBranch, Mixed}) {
-        for (int rungs : {100, 1000, 10000})
-            bench->Args({shape, rungs});
-    }
-}
-
-BENCHMARK(BM_CompileLadder)->Apply(ShapesAndSizes)->Unit(benchmark::kMillisecond);
-
-template <typename Step>
-double BestSeconds(const Step& step) {
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
-
 // The pipeline alone, rung by rung, as it stood before the check: its fragments unjudged,
 // a rung it fails on left out.
-void CompileUnchecked() {
+void RunPipeline() {
     IntermediateCode.clear();
     SegmentRungs();
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
@@ -182,6 +138,61 @@ void CompileUnchecked() {
     WriteListingGrid(listing);
 }
 
+void MeasureCompile(benchmark::State& state, void (*compile)()) {
+    const auto shape = static_cast<Shape>(state.range(0));
+    const int rungs = static_cast<int>(state.range(1));
+    StartSheetModule();
+    StartCompilerModule();
+    LadderSheet = MakeSheet(shape, rungs);
+    LineCount = static_cast<int>(LadderSheet.size());
+    const double split = SplitSeconds(LadderSheet);
+    double compiled = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        compile();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        compiled += took.count();
+    }
+    state.counters["lines"] = LineCount;
+    state.counters["statements"] = ListingRowCount - 1;
+    state.counters["split_ms"] = split * 1e3;
+    state.counters["split_ratio"] = compiled / static_cast<double>(state.iterations()) / split;
+    state.counters["us_per_rung"] =
+        compiled / static_cast<double>(state.iterations()) / rungs * 1e6;
+}
+
+void BM_CompileLadder(benchmark::State& state) {
+    MeasureCompile(state, CompileLadder);
+}
+
+void BM_TranslationPipeline(benchmark::State& state) {
+    MeasureCompile(state, RunPipeline);
+}
+
+void ShapesAndSizes(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"shape", "rungs"});
+    for (int shape : {OneRow, OutputStack, ParallelAtRail, ParallelInMiddle, SideBySide,
+                      NestedInBranch, PaddedLeft, InvInBranch, Mixed}) {
+        for (int rungs : {100, 1000, 10000})
+            bench->Args({shape, rungs});
+    }
+}
+
+BENCHMARK(BM_CompileLadder)->Apply(ShapesAndSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslationPipeline)->Apply(ShapesAndSizes)->Unit(benchmark::kMillisecond);
+
+template <typename Step>
+double BestSeconds(const Step& step) {
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
 // Checked compile (timed by the loop), unchecked compile and one split pass of the same mixed
 // sheet, in one run.
 void BM_CheckCost(benchmark::State& state) {
@@ -191,7 +202,7 @@ void BM_CheckCost(benchmark::State& state) {
     LadderSheet = MakeSheet(Mixed, rungs);
     LineCount = static_cast<int>(LadderSheet.size());
     const double split = SplitSeconds(LadderSheet);
-    const double unchecked = BestSeconds(CompileUnchecked);
+    const double unchecked = BestSeconds(RunPipeline);
     double checked = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

@@ -23,15 +23,22 @@ int PackCommand(const Args& args);
 int CompileCommand(const Args& args);
 // send [--rows] FILE [--host HOST] [--port PORT]: compiles the ladder file (with --rows a
 // plain text file of rows) and sends its listing as the STL view's Send button does; 0 when
-// every line was handed over, 1 with the reason when not.
+// every line was handed over, 1 with the reason when not (for a compile error, what compile
+// reports).
 int SendCommand(const Args& args);
 // check [--rows] FILE: one line per rung, "lines A-B" and "kept", "rewritten" or the refusal;
 // status 1 when a rung is refused.
 int CheckCommand(const Args& args);
 
-// Reads the file that args name for the command ("[--rows] FILE") into LadderSheet, with the
-// sheet and compiler modules started afresh. 0 when loaded; otherwise it has reported why
+// Reads the ladder file (with plainRows, a plain text file of rows) into LadderSheet, with
+// the sheet and compiler modules started afresh. 0 when loaded; otherwise it has reported why
 // and returns the exit status.
+int LoadSheetFile(const std::string& name, bool plainRows);
+// The same for the file that args name for the command ("[--rows] FILE").
 int LoadSheetArgs(const Args& args, const std::string& command);
+// Compiles the loaded sheet. 0 when the listing stands in the grid; otherwise the error's
+// message is on standard error (and, for a refused rung, its lines and reason on a second
+// line) and the result is exit status 1.
+int CompileLoadedSheet();
 
 }  // namespace vornlet::cli

@@ -31,7 +31,9 @@ void DropBlockMarkers(std::vector<std::string>& lines);
 void RungStartPass(std::vector<std::string>& lines);
 
 // Stages 1 to 4 in order over a copy of lines: one rung's fragment with its markers resolved
-// (or the whole code, without the closing "END").
+// (or the whole code, without the closing "END"). For a fragment, followedByRung tells whether
+// another rung comes after it, and linesBefore is the number of lines, "===" not counted, of
+// the fragments before it, so that a failure names the index the whole code would name.
 std::vector<std::string> ResolveMarkers(std::vector<std::string> lines, bool followedByRung = false,
                                         size_t linesBefore = 0);
 

@@ -179,11 +179,11 @@ void TranslateRungOfRows(int first, int last) {
     const size_t blockCount = BlockRanges.size();
     for (size_t i = 0; i < blockCount; ++i) {
         const TextItems range(BlockRanges[i], '.');
-        const int first = StrToInt(range.At(0));
-        const int last = StrToInt(range.At(1));
-        regularRows = regularRows && MoveBlockByRows(rungRows, blockRows, first, last);
+        const int blockFirst = StrToInt(range.At(0));
+        const int blockLast = StrToInt(range.At(1));
+        regularRows = regularRows && MoveBlockByRows(rungRows, blockRows, blockFirst, blockLast);
         if (!regularRows)
-            MoveBlockByCells(rungRows, blockRows, first, last);
+            MoveBlockByCells(rungRows, blockRows, blockFirst, blockLast);
         if (i + 1 == blockCount) {
             TranslateOutputBlock(blockRows);
         } else {
