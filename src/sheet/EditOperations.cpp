@@ -1,5 +1,10 @@
-// Editing operations on the sheet.
+// Editing operations on the sheet: clearing a cell, wiring a line, inserting and deleting
+// lines, moving and copying cells, and the modifier-click transfer that drives the last.
 #include "sheet/EditOperations.h"
+
+#include "sheet/LadderSheet.h"
+#include "sheet/SplitText.h"
+#include "sheet/UiHooks.h"
 
 namespace vornlet {
 
@@ -11,6 +16,97 @@ void ResetDragState() {
     DragPending = false;
     DragSourceCol = 0;
     DragSourceRow = 0;
+}
+
+namespace {
+
+// The view always shows every ladder line and the END row below them.
+void FitViewHeight() {
+    SetViewHeight((LineCount + 1) * RowHeight);
+}
+
+}  // namespace
+
+void DeleteElement(int col, int row) {
+    if (row >= LineCount)
+        return;
+    SetCell(col, row, std::string(EmptyCellText));
+    RequestRepaint();
+}
+
+void AutoLineRow(int row) {
+    if (row == LineCount)
+        return;
+    std::vector<std::string> cells;
+    SplitText(ListItem(LadderSheet, row), ';', cells);
+    // The new row is built whole and stored once, so a damaged line fails before any of its
+    // cells has changed.
+    std::vector<std::string> fields;
+    for (int c = 0; c < ColumnCount; ++c) {
+        std::string& cell = ListItem(cells, c);
+        SplitText(cell, '@', fields);
+        if (ListItem(fields, 0) == "0")
+            cell = HLineCellText;
+    }
+    LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
+    RequestRepaint();
+}
+
+void InsertLine() {
+    if (CursorRow > LineCount)
+        return;
+    if (CursorRow < 0)
+        throw ListIndexError(CursorRow);
+    LadderSheet.insert(LadderSheet.begin() + CursorRow, EmptyRowText());
+    ++LineCount;
+    FitViewHeight();
+}
+
+void DeleteLine() {
+    if (LineCount < 2 || CursorRow >= LineCount)
+        return;
+    if (CursorRow < 0)
+        throw ListIndexError(CursorRow);
+    LadderSheet.erase(LadderSheet.begin() + CursorRow);
+    --LineCount;
+    FitViewHeight();
+}
+
+void MoveCell(int srcCol, int srcRow, int dstCol, int dstRow, int mode) {
+    if (dstRow >= LineCount || dstCol >= ColumnCount)
+        return;
+    const std::string cell = GetCell(srcCol, srcRow);
+    // A destination that cannot be written must fail before a move has emptied the source,
+    // or the element would be lost.
+    GetCell(dstCol, dstRow);
+    if (mode == 1)
+        SetCell(srcCol, srcRow, std::string(EmptyCellText));
+    SetCell(dstCol, dstRow, cell);
+    SetVerticalLink(dstCol, dstRow, true);
+}
+
+void ModifierClick(PressButton button, unsigned modifiers, bool doubleClick) {
+    const bool leftClick = button == PressButton::Left && !doubleClick;
+    if (leftClick && modifiers == ShiftKey) {
+        if (CursorRow == LineCount)
+            return;
+        SetPointer(PointerShape::Drag);
+        DragPending = true;
+        DragSourceCol = CursorCol;
+        DragSourceRow = CursorRow;
+    } else if (leftClick && modifiers == AltKey) {
+        SetPointer(PointerShape::Default);
+        if (!DragPending)
+            return;
+        DragPending = false;
+        MoveCell(DragSourceCol, DragSourceRow, CursorCol, CursorRow, 1);
+    } else if (leftClick && modifiers == CtrlKey) {
+        if (DragPending)
+            MoveCell(DragSourceCol, DragSourceRow, CursorCol, CursorRow, 0);
+    } else {
+        SetPointer(PointerShape::Default);
+        DragPending = false;
+    }
 }
 
 }  // namespace vornlet

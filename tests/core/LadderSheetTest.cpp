@@ -79,7 +79,8 @@ TEST_F(SheetTest, StartsWithOneEmptyLine) {
     EXPECT_EQ(LadderSheet[0], EmptyRowText());
     EXPECT_EQ(EmptyRowText().size(), 191u);
     EXPECT_EQ(LineCount, 1);
-    for (int c = 0; c < 12; ++c) EXPECT_EQ(GetElementKind(LadderSheet, 0, c), 0);
+    for (int c = 0; c < 12; ++c)
+        EXPECT_EQ(GetElementKind(LadderSheet, 0, c), 0);
     EXPECT_EQ(GetElementKind(LadderSheet, 1, 0), -1);
     EXPECT_EQ(CellWidth, 51);
     EXPECT_EQ(RowHeight, 41);
@@ -90,10 +91,12 @@ TEST_F(SheetTest, StartsWithOneEmptyLine) {
 TEST_F(SheetTest, SetCellReplacesOnlyThatCell) {
     SetCell(11, 0, "8@0&0@Y000&0&0&0@0");
     EXPECT_EQ(GetCell(11, 0), "8@0&0@Y000&0&0&0@0");
-    for (int c = 0; c < 11; ++c) EXPECT_EQ(GetCell(c, 0), EmptyCellText);
+    for (int c = 0; c < 11; ++c)
+        EXPECT_EQ(GetCell(c, 0), EmptyCellText);
     EXPECT_EQ(std::count(LadderSheet[0].begin(), LadderSheet[0].end(), ';'), 11);
     EXPECT_EQ(GetOperand(LadderSheet, 0, 11, 0), "Y000");
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(GetOperand(LadderSheet, 0, 11, k), "0");
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(GetOperand(LadderSheet, 0, 11, k), "0");
     EXPECT_EQ(GetOperand(LadderSheet, 0, 11, 4), "");
     EXPECT_EQ(GetOperand(LadderSheet, 1, 11, 0), "");
 }

@@ -1,0 +1,130 @@
+// The command interpreter: splits the typed text into items and writes the element that the
+// pending kind names into the cursor cell or the output cell of the cursor's line.
+#include "command/CommandInterpreter.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "sheet/LadderSheet.h"
+#include "sheet/SplitText.h"
+#include "sheet/UiHooks.h"
+
+namespace vornlet {
+
+namespace {
+
+using Items = std::vector<std::string>;
+
+// An accepted command: the element and the items it stores, and where it goes.
+struct Element {
+    int kind;
+    Items operands;   // up to four; the cell fills the rest with "0"
+    bool outputCell;  // the last column of the cursor's line instead of the cursor cell
+};
+
+constexpr std::array<std::string_view, 8> kOutputMnemonics = {"SET", "RST", "PLS", "PLF",
+                                                              "INC", "DEC", "MC",  "MCR"};
+constexpr std::array<std::string_view, 5> kThreeItemBoxes = {"MOV", "ROR", "ROL", "SHR", "SHL"};
+constexpr std::array<std::string_view, 8> kFourItemBoxes = {"CMP", "ADD",  "SUB", "MUL",
+                                                            "DIV", "WAND", "WOR", "WXOR"};
+
+template <size_t N>
+bool IsOneOf(const std::string& word, const std::array<std::string_view, N>& words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// The cell format has no escaping: such an item would add a cell or shift a field.
+bool FitsTheCellFormat(const std::string& item) {
+    if (!item.empty() && item.front() == '"')
+        return false;
+    return std::none_of(item.begin(), item.end(), [](char ch) {
+        const auto code = static_cast<unsigned char>(ch);
+        return ch == ';' || ch == '@' || ch == '&' || (code >= 1 && code <= 32);
+    });
+}
+
+std::string CellTextOf(const Element& element) {
+    std::string text = std::to_string(element.kind) + "@0&0@";
+    for (size_t k = 0; k < 4; ++k) {
+        if (k > 0)
+            text += '&';
+        text += k < element.operands.size() ? element.operands[k] : "0";
+    }
+    return text + "@0";
+}
+
+Items FirstItems(const Items& items, size_t count) {
+    return Items(items.begin(), items.begin() + static_cast<long>(count));
+}
+
+// Kinds 4 to 16; no value when the items do not fit the kind. Contacts and the plain coil
+// take the first item without looking whether it is there, which fails with the list-index
+// error.
+std::optional<Element> ElementFromItems(int kind, const std::string& text, const Items& items) {
+    if (kind == 8 && IsCounterTimerText(text)) {
+        if (items.size() < 2)
+            return std::nullopt;
+        return Element{8, FirstItems(items, 2), true};
+    }
+    if (kind >= 4 && kind <= 8)
+        return Element{kind, {ListItem(items, 0)}, kind == 8};
+    if (kind == 9) {
+        if (items.size() < 2 || !IsOneOf(items[0], kOutputMnemonics))
+            return std::nullopt;
+        return Element{9, FirstItems(items, 2), true};
+    }
+    if (kind >= 10 && kind <= 15) {
+        if (items.size() < 2)
+            return std::nullopt;
+        return Element{kind, FirstItems(items, 2), false};
+    }
+    const bool threeItemBox = items.size() == 3 && IsOneOf(items[0], kThreeItemBoxes);
+    const bool fourItemBox = items.size() == 4 && IsOneOf(items[0], kFourItemBoxes);
+    if (!threeItemBox && !fourItemBox)
+        return std::nullopt;
+    return Element{16, items, true};
+}
+
+void WriteElement(const std::string& text) {
+    const int kind = PendingKind;
+    if (kind == 1 || kind == 2) {
+        SetCell(CursorCol, CursorRow, std::string(kind == 1 ? HLineCellText : InvCellText));
+        return;
+    }
+    if (kind == 3) {
+        if (CursorRow > 0)
+            SetVerticalLink(CursorCol, CursorRow, false);
+        return;
+    }
+    if (kind < 4 || kind > 16)
+        return;
+    Items items;
+    SplitText(text, ',', items);
+    const auto element = ElementFromItems(kind, text, items);
+    if (!element ||
+        !std::all_of(element->operands.begin(), element->operands.end(), FitsTheCellFormat)) {
+        return;
+    }
+    SetCell(element->outputCell ? ColumnCount - 1 : CursorCol, CursorRow, CellTextOf(*element));
+}
+
+}  // namespace
+
+void InterpretCommand() {
+    const std::string text = CommandText();
+    if (CursorRow >= LineCount)
+        return;
+    WriteElement(text);
+    RequestRepaint();
+    HideCommandWindow();
+    SetCommandText("");
+}
+
+bool IsCounterTimerText(const std::string& text) {
+    return text.find_first_of("CT") != std::string::npos;
+}
+
+}  // namespace vornlet
