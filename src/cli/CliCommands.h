@@ -13,4 +13,9 @@ using Args = std::vector<std::string>;
 // Prints one line "vornletc: <message>" on standard error.
 void ReportError(const std::string& message);
 
+// dump FILE: the sheet text stored in a ladder file, byte for byte, to standard output.
+int DumpCommand(const Args& args);
+// pack ROWS_FILE OUT_FILE: the ladder file of a plain text file of rows, replacing OUT_FILE.
+int PackCommand(const Args& args);
+
 }  // namespace vornlet::cli

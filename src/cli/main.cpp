@@ -7,7 +7,9 @@
 
 namespace vornlet::cli {
 
-void ReportError(const std::string& message) { std::cerr << "vornletc: " << message << '\n'; }
+void ReportError(const std::string& message) {
+    std::cerr << "vornletc: " << message << '\n';
+}
 
 namespace {
 
@@ -24,7 +26,10 @@ const char* const kUsage =
 using Command = int (*)(const Args&);
 
 const std::map<std::string, Command>& CommandTable() {
-    static const std::map<std::string, Command> table = {};
+    static const std::map<std::string, Command> table = {
+        {"dump", DumpCommand},
+        {"pack", PackCommand},
+    };
     return table;
 }
 

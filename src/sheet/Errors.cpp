@@ -13,6 +13,8 @@ StreamReadError::StreamReadError() : VornletError("Stream read error") {}
 
 ZlibError::ZlibError() : VornletError("error") {}
 
+FileOpenError::FileOpenError(const std::string& name) : VornletError("Cannot open file " + name) {}
+
 FileCreateError::FileCreateError(const std::string& name)
     : VornletError("Cannot create file " + name) {}
 

@@ -40,6 +40,12 @@ public:
     ZlibError();
 };
 
+// A file that exists but cannot be read: "Cannot open file %s".
+class FileOpenError : public VornletError {
+public:
+    explicit FileOpenError(const std::string& name);
+};
+
 // A file that cannot be created or written: "Cannot create file %s".
 class FileCreateError : public VornletError {
 public:

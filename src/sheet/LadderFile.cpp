@@ -1,5 +1,17 @@
-// Ladder files.
+// Ladder files: the stream layout, the open and save flows with their dialogs, and the
+// temporary file through which every opened text passes.
 #include "sheet/LadderFile.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "sheet/Errors.h"
+#include "sheet/FileSystem.h"
+#include "sheet/LadderSheet.h"
+#include "sheet/UiHooks.h"
 
 namespace vornlet {
 
@@ -9,6 +21,215 @@ std::string TempLoadFile;
 void ResetTempFileState() {
     TempNameNeeded = true;
     TempLoadFile.clear();
+}
+
+namespace {
+
+constexpr size_t kLengthFieldSize = 4;
+
+void PutLength(std::string& out, uint32_t length) {
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((length >> (8 * i)) & 0xFF);
+}
+
+int32_t GetLength(const std::string& stream) {
+    uint32_t length = 0;
+    for (int i = 3; i >= 0; --i) {
+        length = (length << 8) | static_cast<unsigned char>(stream[static_cast<size_t>(i)]);
+    }
+    return static_cast<int32_t>(length);
+}
+
+// Inflates the zlib stream in `in` into a buffer that grows as data arrives, up to `wanted`
+// bytes; whatever follows is not read. A stream that ends early yields just its bytes. One
+// that would give more than MaxLadderTextSize, or is damaged or cut short, fails.
+class Inflater {
+public:
+    Inflater() {
+        if (inflateInit(&zs_) != Z_OK)
+            throw ZlibError();
+    }
+    ~Inflater() { inflateEnd(&zs_); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    std::string Inflate(std::string_view in, size_t wanted) {
+        in_ = in;
+        std::string out;
+        const size_t limit = std::min(wanted, MaxLadderTextSize);
+        while (out.size() < limit) {
+            const size_t produced = out.size();
+            out.resize(std::min(limit, std::max<size_t>(2 * produced, 1 << 16)));
+            const bool ended = Step(out.data() + produced, out.size() - produced);
+            out.resize(produced + (out.size() - produced) - zs_.avail_out);
+            if (ended)
+                return out;
+        }
+        if (wanted > limit && WouldYieldMore())
+            throw ZlibError();
+        return out;
+    }
+
+private:
+    // One call of inflate into [next, next + room); true at the stream's end mark.
+    bool Step(char* next, size_t room) {
+        zs_.next_out = reinterpret_cast<Bytef*>(next);
+        zs_.avail_out = static_cast<uInt>(std::min<size_t>(room, UINT_MAX));
+        if (zs_.avail_in == 0 && !in_.empty()) {
+            const size_t chunk = std::min<size_t>(in_.size(), UINT_MAX);
+            zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in_.data()));
+            zs_.avail_in = static_cast<uInt>(chunk);
+            in_.remove_prefix(chunk);
+        }
+        const int result = inflate(&zs_, Z_NO_FLUSH);
+        if (result == Z_STREAM_END)
+            return true;
+        const bool cutShort = result == Z_BUF_ERROR && zs_.avail_in == 0 && in_.empty();
+        if ((result != Z_OK && result != Z_BUF_ERROR) || cutShort)
+            throw ZlibError();
+        return false;
+    }
+
+    bool WouldYieldMore() {
+        char probe = 0;
+        while (true) {
+            if (Step(&probe, 1))
+                return zs_.avail_out == 0;
+            if (zs_.avail_out == 0)
+                return true;
+        }
+    }
+
+    z_stream zs_{};
+    std::string_view in_;
+};
+
+// The text taken out of a file replaces the sheet only once it has passed the temporary file.
+void PassThroughTempFile(const std::string& text) {
+    if (TempNameNeeded) {
+        TempLoadFile = CreateUniqueTempFile("~config");
+        TempNameNeeded = false;
+    }
+    // Someone may have cleaned the temporary folder since the first opening of this run.
+    if (!OverwriteOwnFile(TempLoadFile, text)) {
+        TempLoadFile = CreateUniqueTempFile("~config");
+        OverwriteOwnFile(TempLoadFile, text);
+    }
+}
+
+}  // namespace
+
+void CompressLadderStream(std::string& stream) {
+    if (stream.empty())
+        return;
+    if (stream.size() > static_cast<size_t>(INT32_MAX))
+        throw ZlibError();
+    uLongf packedSize = compressBound(static_cast<uLong>(stream.size()));
+    std::string packed(kLengthFieldSize + packedSize, '\0');
+    const int result =
+        compress2(reinterpret_cast<Bytef*>(packed.data() + kLengthFieldSize), &packedSize,
+                  reinterpret_cast<const Bytef*>(stream.data()), stream.size(), 9);
+    if (result != Z_OK)
+        throw ZlibError();
+    packed.resize(kLengthFieldSize + packedSize);
+    std::string length;
+    PutLength(length, static_cast<uint32_t>(stream.size()));
+    packed.replace(0, kLengthFieldSize, length);
+    stream.swap(packed);
+}
+
+void DecompressLadderStream(std::string& stream) {
+    if (stream.empty())
+        return;
+    if (stream.size() < kLengthFieldSize)
+        throw StreamReadError();
+    const int32_t textLength = GetLength(stream);
+    if (textLength < 0)
+        throw ZlibError();
+    std::string text;
+    if (textLength > 0) {
+        text = Inflater().Inflate(std::string_view(stream).substr(kLengthFieldSize),
+                                  static_cast<size_t>(textLength));
+    }
+    stream.swap(text);
+}
+
+std::string SheetText(const std::vector<std::string>& sheet) {
+    std::string text;
+    size_t size = 0;
+    for (const auto& row : sheet)
+        size += row.size() + 2;
+    text.reserve(size);
+    for (const auto& row : sheet)
+        text.append(row).append("\r\n");
+    return text;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    size_t p = 0;
+    while (p < text.size()) {
+        const size_t end = std::min(text.find_first_of("\r\n", p), text.size());
+        lines.emplace_back(text.substr(p, end - p));
+        p = end + 1;
+        if (end < text.size() && text[end] == '\r' && p < text.size() && text[p] == '\n')
+            ++p;
+    }
+    return lines;
+}
+
+std::string LadderFileBytes(const std::vector<std::string>& sheet) {
+    std::string bytes = SheetText(sheet);
+    CompressLadderStream(bytes);
+    return bytes;
+}
+
+std::optional<std::string> ReadLadderFileText(const std::string& name) {
+    // No file within the text limit needs more than this: stored deflate blocks add five
+    // bytes to every 64 KiB.
+    constexpr size_t kLongestFile = MaxLadderTextSize + MaxLadderTextSize / 8192 + 1024;
+    auto bytes = ReadWholeFile(name, kLongestFile);
+    if (!bytes)
+        return std::nullopt;
+    if (bytes->size() > kLongestFile)
+        throw ZlibError();
+    DecompressLadderStream(*bytes);
+    return bytes;
+}
+
+void WriteLadderFile(const std::string& name, const std::vector<std::string>& sheet) {
+    ReplaceFileAtomically(name, LadderFileBytes(sheet));
+}
+
+void OpenLadderFile(const std::string& name) {
+    std::string chosen = name;
+    if (chosen.empty()) {
+        const auto answer = AskFileName(FileDialogKind::Open);
+        if (!answer)
+            return;
+        chosen = *answer;
+    }
+    const auto text = ReadLadderFileText(chosen);
+    if (!text)
+        return;
+    PassThroughTempFile(*text);
+    LadderSheet = SplitLines(*text);
+    LineCount = static_cast<int>(LadderSheet.size());
+    SetViewHeight(LineCount * RowHeight + RowHeight);
+    RequestRepaint();
+}
+
+bool SaveLadderFile(const std::vector<std::string>& sheet) {
+    const auto name = AskFileName(FileDialogKind::Save);
+    if (!name)
+        return false;
+    if (FileExists(*name) && !AskYesNo("FileExists! Cover it?", "Save Comfirm")) {
+        ShowInformation("File not save", "Save Comfirm");
+        return false;
+    }
+    WriteLadderFile(*name, sheet);
+    return true;
 }
 
 }  // namespace vornlet

@@ -2,7 +2,10 @@
 // stream at level 9; and the open and save flows around them.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vornlet {
@@ -17,6 +20,24 @@ void ResetTempFileState();
 void CompressLadderStream(std::string& stream);
 // The inverse; an empty stream stays empty. Fails with "Stream read error" or "error".
 void DecompressLadderStream(std::string& stream);
+
+// No real program comes near this; a stream that would inflate beyond it is refused.
+inline constexpr size_t MaxLadderTextSize = size_t{256} << 20;
+
+// The text a ladder file stores: every row followed by CR LF.
+std::string SheetText(const std::vector<std::string>& sheet);
+// Cuts a text into lines at CR, LF or CR LF; a final break gives no empty last line and a
+// zero byte ends the text.
+std::vector<std::string> SplitLines(std::string_view text);
+// The bytes of the ladder file that saving the sheet writes.
+std::string LadderFileBytes(const std::vector<std::string>& sheet);
+
+// The stored text of a ladder file; no value when there is no such file. Fails with
+// "Stream read error", "error" or "Cannot open file %s".
+std::optional<std::string> ReadLadderFileText(const std::string& name);
+// Replaces the named file by the ladder file of the sheet, atomically: on any failure
+// ("Cannot create file %s") the old file stays as it was.
+void WriteLadderFile(const std::string& name, const std::vector<std::string>& sheet);
 
 // Loads a ladder file into LadderSheet; an empty name asks with the open dialog.
 void OpenLadderFile(const std::string& name);

@@ -21,7 +21,8 @@ const std::string& EmptyRowText() {
     static const std::string text = [] {
         std::string row;
         for (int c = 0; c < 12; ++c) {
-            if (c > 0) row += ';';
+            if (c > 0)
+                row += ';';
             row += EmptyCellText;
         }
         return row;
@@ -59,7 +60,8 @@ std::string GetCell(int col, int row) {
 }
 
 int GetElementKind(const std::vector<std::string>& rows, int row, int col) {
-    if (row >= LineCount) return -1;
+    if (row >= LineCount)
+        return -1;
     std::vector<std::string> items;
     SplitText(ListItem(rows, row), ';', items);
     const std::string cell = ListItem(items, col);
@@ -68,19 +70,22 @@ int GetElementKind(const std::vector<std::string>& rows, int row, int col) {
 }
 
 std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k) {
-    if (row >= LineCount) return {};
+    if (row >= LineCount)
+        return {};
     std::vector<std::string> items;
     SplitText(ListItem(rows, row), ';', items);
     const std::string cell = ListItem(items, col);
     SplitText(cell, '@', items);
     const std::string operands = ListItem(items, 2);
     SplitText(operands, '&', items);
-    if (k >= 0 && k < static_cast<int>(items.size())) return items[static_cast<size_t>(k)];
+    if (k >= 0 && k < static_cast<int>(items.size()))
+        return items[static_cast<size_t>(k)];
     return {};
 }
 
 void SetVerticalLink(int col, int row, bool clear) {
-    if (col == ColumnCount - 1 || row == LineCount) return;
+    if (col == ColumnCount - 1 || row == LineCount)
+        return;
     std::vector<std::string> cells;
     SplitText(ListItem(LadderSheet, row), ';', cells);
     std::vector<std::string> fields;

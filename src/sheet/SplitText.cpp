@@ -21,7 +21,8 @@ void SplitText(std::string_view text, char delimiter, std::vector<std::string>& 
     }
     const size_t n = text.size();
     size_t p = 0;
-    while (p < n && IsBlank(text[p])) ++p;
+    while (p < n && IsBlank(text[p]))
+        ++p;
     while (p < n) {
         std::string item;
         if (text[p] == '"') {
@@ -40,15 +41,19 @@ void SplitText(std::string_view text, char delimiter, std::vector<std::string>& 
             }
         } else {
             const size_t start = p;
-            while (p < n && !IsBlank(text[p]) && text[p] != delimiter) ++p;
+            while (p < n && !IsBlank(text[p]) && text[p] != delimiter)
+                ++p;
             item.assign(text.substr(start, p - start));
         }
         list.push_back(std::move(item));
-        while (p < n && IsBlank(text[p])) ++p;
-        if (p < n && text[p] == delimiter) {
-            if (p + 1 == n) list.emplace_back();
+        while (p < n && IsBlank(text[p]))
             ++p;
-            while (p < n && IsBlank(text[p])) ++p;
+        if (p < n && text[p] == delimiter) {
+            if (p + 1 == n)
+                list.emplace_back();
+            ++p;
+            while (p < n && IsBlank(text[p]))
+                ++p;
         }
     }
 }
@@ -56,7 +61,8 @@ void SplitText(std::string_view text, char delimiter, std::vector<std::string>& 
 std::string JoinText(const std::vector<std::string>& items, char delimiter) {
     std::string out;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += delimiter;
+        if (i > 0)
+            out += delimiter;
         out += items[i];
     }
     return out;
@@ -67,11 +73,13 @@ int StrToInt(const std::string& text) {
     const char* last = first + text.size();
     if (first != last && *first == '+') {
         ++first;
-        if (first != last && *first == '-') throw ConversionError(text);
+        if (first != last && *first == '-')
+            throw ConversionError(text);
     }
     int value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc() || end != last) throw ConversionError(text);
+    if (first == last || ec != std::errc() || end != last)
+        throw ConversionError(text);
     return value;
 }
 

@@ -9,33 +9,42 @@ UiHooks& Hooks() {
 }
 
 void RequestRepaint() {
-    if (Hooks().requestRepaint) Hooks().requestRepaint();
+    if (Hooks().requestRepaint)
+        Hooks().requestRepaint();
 }
 
 void SetViewHeight(int height) {
-    if (Hooks().setViewHeight) Hooks().setViewHeight(height);
+    if (Hooks().setViewHeight)
+        Hooks().setViewHeight(height);
 }
 
 void SetPointer(PointerShape shape) {
-    if (Hooks().setPointer) Hooks().setPointer(shape);
+    if (Hooks().setPointer)
+        Hooks().setPointer(shape);
 }
 
-std::string CommandText() { return Hooks().commandText ? Hooks().commandText() : std::string(); }
+std::string CommandText() {
+    return Hooks().commandText ? Hooks().commandText() : std::string();
+}
 
 void SetCommandText(const std::string& text) {
-    if (Hooks().setCommandText) Hooks().setCommandText(text);
+    if (Hooks().setCommandText)
+        Hooks().setCommandText(text);
 }
 
 void HideCommandWindow() {
-    if (Hooks().hideCommandWindow) Hooks().hideCommandWindow();
+    if (Hooks().hideCommandWindow)
+        Hooks().hideCommandWindow();
 }
 
 void SetCaption(const std::string& caption) {
-    if (Hooks().setCaption) Hooks().setCaption(caption);
+    if (Hooks().setCaption)
+        Hooks().setCaption(caption);
 }
 
 std::optional<std::string> AskFileName(FileDialogKind kind) {
-    if (Hooks().askFileName) return Hooks().askFileName(kind);
+    if (Hooks().askFileName)
+        return Hooks().askFileName(kind);
     return std::nullopt;
 }
 
@@ -44,11 +53,13 @@ bool AskYesNo(const std::string& text, const std::string& caption) {
 }
 
 void ShowInformation(const std::string& text, const std::string& caption) {
-    if (Hooks().showInformation) Hooks().showInformation(text, caption);
+    if (Hooks().showInformation)
+        Hooks().showInformation(text, caption);
 }
 
 void ListingChanged() {
-    if (Hooks().listingChanged) Hooks().listingChanged();
+    if (Hooks().listingChanged)
+        Hooks().listingChanged();
 }
 
 }  // namespace vornlet

@@ -1,0 +1,223 @@
+// The command window.
+#include "command/CommandWindow.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QWindow>
+#include <string_view>
+
+#include "command/CommandInterpreter.h"
+#include "sheet/LadderSheet.h"
+#include "sheet/UiHooks.h"
+#include "view/ImageList.h"
+#include "view/ViewFonts.h"
+
+namespace vornlet {
+namespace {
+
+const QColor clGreen(0, 128, 0);
+const QColor clPurple(128, 0, 128);
+const QColor clBtnFace(240, 240, 240);
+
+// Picture of each pending kind from 4 to 16, the same as its main toolbar button.
+constexpr int kPendingPictures[] = {2, 3, 12, 11, 8, 9, 36, 37, 38, 39, 40, 41, 42};
+
+QToolButton* PictureButton(QWidget* parent, const char* name, int x, int picture) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setIcon(ImageList1(picture));
+    button->setIconSize(QSize(ImageListSize, ImageListSize));
+    button->setGeometry(x, 0, 23, 22);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QString HintFor(QChar typed) {
+    switch (typed.toUpper().toLatin1()) {
+        case 'X':
+        case 'Y':
+        case 'M':
+        case 'S':
+        case 'T':
+        case 'C':
+            return QStringLiteral("Help:> ") + typed.toUpper() +
+                   QStringLiteral("000-255  [SET.RST.PLS.PLF.MC.MCR]");
+        default:
+            return {};
+    }
+}
+
+QString ConvertLetters(QString text) {
+    constexpr std::string_view converted = "xymstcerplfcrkd";
+    for (QChar& ch : text) {
+        if (ch.unicode() < 128 && converted.find(ch.toLatin1()) != std::string_view::npos) {
+            ch = QChar(ch.unicode() - 32);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("CMD INPUT"));
+    setFixedSize(336, 49);
+    move(415, 518);
+    setFont(SheetFont());
+    QPalette face = palette();
+    face.setColor(QPalette::Window, clBtnFace);
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    toolBar1_ = new QFrame(this);
+    toolBar1_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar1_->setGeometry(0, 0, 336, 23);
+    toolButton1_ = PictureButton(toolBar1_, "ToolButton1", 0, toolButton1Picture_);
+
+    edit1_ = new QLineEdit(toolBar1_);
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_->setGeometry(23, 0, 262, 22);
+    edit1_->setFrame(false);
+    edit1_->setFont(FixedsysFont());
+    QPalette green = edit1_->palette();
+    green.setColor(QPalette::Text, clGreen);
+    edit1_->setPalette(green);
+    edit1_->installEventFilter(this);
+    connect(edit1_, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
+
+    toolButton2_ = PictureButton(toolBar1_, "ToolButton2", 285, 16);
+    connect(toolButton2_, &QToolButton::clicked, this, &TForm2::ToolButton2Click);
+    toolButton3_ = PictureButton(toolBar1_, "ToolButton3", 308, 17);
+    connect(toolButton3_, &QToolButton::clicked, this, &TForm2::ToolButton3Click);
+
+    panel1_ = new QLabel(QStringLiteral("Help:>"), this);
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    panel1_->setGeometry(0, 23, 336, 26);
+    panel1_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panel1_->setFont(FixedsysFont());
+    QPalette purple = panel1_->palette();
+    purple.setColor(QPalette::WindowText, clPurple);
+    panel1_->setPalette(purple);
+    panel1_->installEventFilter(this);
+
+    setFocusProxy(edit1_);
+    Hooks().commandText = [this] { return edit1_->text().toLatin1().toStdString(); };
+    Hooks().setCommandText = [this](const std::string& text) {
+        edit1_->setText(QString::fromLatin1(text));
+    };
+    Hooks().hideCommandWindow = [this] { hide(); };
+}
+
+TForm2::~TForm2() {
+    Hooks().commandText = {};
+    Hooks().setCommandText = {};
+    Hooks().hideCommandWindow = {};
+}
+
+void TForm2::ShowCommandWindow() {
+    show();
+    raise();
+    activateWindow();
+    edit1_->setFocus();
+}
+
+bool TForm2::event(QEvent* event) {
+    // Activation does not come on every platform when a window is shown, so showing counts
+    // as activating too; setting the picture twice is harmless.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
+        FormActivate();
+    }
+    return QWidget::event(event);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit1_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        Edit1KeyDown(key->key());
+        Edit1KeyPress(key->text());
+        return false;
+    }
+    if (watched == panel1_)
+        return Panel1Mouse(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::FormActivate() {
+    const int first = 4;
+    const int count = static_cast<int>(std::size(kPendingPictures));
+    if (PendingKind < first || PendingKind >= first + count)
+        return;
+    toolButton1Picture_ = kPendingPictures[PendingKind - first];
+    toolButton1_->setIcon(ImageList1(toolButton1Picture_));
+}
+
+void TForm2::Edit1Change() {
+    const QString text = edit1_->text();
+    const QString converted = ConvertLetters(text);
+    // The write raises the change once more, which finds nothing left to convert.
+    if (converted != text)
+        edit1_->setText(converted);
+    edit1_->deselect();
+    edit1_->setCursorPosition(static_cast<int>(edit1_->text().size()));
+}
+
+void TForm2::Edit1KeyDown(int key) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !edit1_->text().isEmpty()) {
+        InterpretCommand();
+    }
+}
+
+void TForm2::Edit1KeyPress(const QString& typed) {
+    for (const QChar ch : typed) {
+        const QString hint = HintFor(ch);
+        if (!hint.isEmpty())
+            panel1_->setText(hint);
+    }
+}
+
+void TForm2::ToolButton2Click() {
+    InterpretCommand();
+}
+
+void TForm2::ToolButton3Click() {
+    hide();
+}
+
+bool TForm2::Panel1Mouse(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // Where the window system can move the window itself, let it: some do not let a
+            // program place its own windows. Otherwise follow the pointer from here.
+            if (windowHandle() && windowHandle()->startSystemMove())
+                return true;
+            dragging_ = true;
+            dragStartGlobal_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            dragStartWindow_ = pos();
+            return true;
+        }
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!dragging_ || mouse->buttons() == Qt::NoButton)
+                return false;
+            move(dragStartWindow_ + (mouse->globalPosition().toPoint() - dragStartGlobal_));
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+                dragging_ = false;
+            return dragging_;
+        default:
+            return false;
+    }
+}
+
+}  // namespace vornlet

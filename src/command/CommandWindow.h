@@ -1,0 +1,61 @@
+// The command window TForm2: a borderless, stay-on-top window in which the operand text of
+// the pending element is typed, with the pending kind's picture, letter conversion, hint
+// line and dragging by the hint line.
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace vornlet {
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+
+public:
+    // Created hidden at (415, 518). Installs the command-window hooks (text, setting the
+    // text, hiding) for the core; the destructor removes them.
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    // Shows the window and makes it active, with the edit field taking the keyboard.
+    void ShowCommandWindow();
+
+    QLineEdit* Edit1() const { return edit1_; }
+    QToolButton* ToolButton2() const { return toolButton2_; }
+    QToolButton* ToolButton3() const { return toolButton3_; }
+    QLabel* Panel1() const { return panel1_; }
+    // The ImageList1 index that ToolButton1 shows.
+    int ToolButton1Picture() const { return toolButton1Picture_; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormActivate();
+    void Edit1Change();
+    void Edit1KeyDown(int key);
+    void Edit1KeyPress(const QString& typed);
+    void ToolButton2Click();
+    void ToolButton3Click();
+    bool Panel1Mouse(QEvent* event);
+
+    QFrame* toolBar1_;
+    QToolButton* toolButton1_;
+    QLineEdit* edit1_;
+    QToolButton* toolButton2_;
+    QToolButton* toolButton3_;
+    QLabel* panel1_;
+    int toolButton1Picture_ = 2;
+
+    bool dragging_ = false;
+    QPoint dragStartGlobal_;
+    QPoint dragStartWindow_;
+};
+
+}  // namespace vornlet

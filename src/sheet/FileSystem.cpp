@@ -1,0 +1,251 @@
+// POSIX implementation of the file services: whole-file reading, the atomic replace with its
+// clean-up of killed saves, and private temporary files.
+#include "sheet/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "sheet/Errors.h"
+
+namespace vornlet {
+
+namespace {
+
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    ~UniqueFd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closing can report a write error that an earlier write did not.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+struct SplitPath {
+    std::string folder;
+    std::string base;
+};
+
+SplitPath FolderAndBase(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// A symbolic link is followed so that the link survives and the file it names is replaced.
+std::string ResolvedTarget(const std::string& name) {
+    struct stat link {};
+    if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return name;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : name;
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+struct CloseDir {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// Every save writes "." + base + ".save-" + six unique characters beside its target. A save
+// holds a lock on its file until it has renamed it, and the kernel drops the lock of a killed
+// process, so a file of that pattern that can be locked is a leftover of a dead save.
+std::string SaveFilePrefix(const std::string& base) {
+    constexpr size_t kLongestBase = 200;  // leaves room for the decorations within NAME_MAX
+    return "." + base.substr(0, kLongestBase) + ".save-";
+}
+
+void RemoveDeadSaveFiles(const SplitPath& target) {
+    const std::string prefix = SaveFilePrefix(target.base);
+    std::unique_ptr<DIR, CloseDir> dir(::opendir(target.folder.c_str()));
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string entryName = entry->d_name;
+        if (entryName.size() != prefix.size() + 6 || !entryName.starts_with(prefix))
+            continue;
+        UniqueFd fd(::openat(::dirfd(dir.get()), entryName.c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd.get(), &opened) == 0 &&
+            ::fstatat(::dirfd(dir.get()), entryName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+            S_ISREG(named.st_mode)) {
+            ::unlinkat(::dirfd(dir.get()), entryName.c_str(), 0);
+        }
+    }
+}
+
+void SyncFolder(const std::string& folder) {
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid())
+        ::fsync(fd.get());
+}
+
+// The new file beside the target; removed again unless it was renamed over the target.
+class SaveFile {
+public:
+    explicit SaveFile(const SplitPath& target)
+        : name_(target.folder + "/" + SaveFilePrefix(target.base) + "XXXXXX"),
+          fd_(::mkostemp(name_.data(), O_CLOEXEC)) {
+        if (fd_.valid() && ::flock(fd_.get(), LOCK_EX) != 0)
+            Discard();
+    }
+    ~SaveFile() {
+        if (fd_.valid())
+            Discard();
+    }
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    bool valid() const { return fd_.valid(); }
+    bool Fill(std::string_view bytes, mode_t mode, const struct stat* old) {
+        if (old != nullptr) {
+            // A group we do not belong to cannot be kept; the file then stays in ours.
+            [[maybe_unused]] const int kept =
+                ::fchown(fd_.get(), static_cast<uid_t>(-1), old->st_gid);
+        }
+        return ::fchmod(fd_.get(), mode) == 0 && WriteAll(fd_.get(), bytes) &&
+               ::fsync(fd_.get()) == 0;
+    }
+    bool RenameOver(const std::string& target) {
+        if (::rename(name_.c_str(), target.c_str()) != 0)
+            return false;
+        fd_.Close();  // releases the lock only now that the name is gone
+        return true;
+    }
+
+private:
+    void Discard() {
+        ::unlink(name_.c_str());
+        fd_.Close();
+    }
+    std::string name_;
+    UniqueFd fd_;
+};
+
+}  // namespace
+
+bool FileExists(const std::string& name) {
+    struct stat info {};
+    return ::stat(name.c_str(), &info) == 0;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& name, size_t limit) {
+    UniqueFd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        throw FileOpenError(name);
+    }
+    std::string bytes;
+    constexpr size_t kChunk = 1 << 16;
+    while (bytes.size() <= limit) {
+        const size_t start = bytes.size();
+        bytes.resize(start + kChunk);
+        const ssize_t n = ::read(fd.get(), bytes.data() + start, kChunk);
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(start);
+            continue;
+        }
+        if (n < 0)
+            throw FileOpenError(name);
+        bytes.resize(start + static_cast<size_t>(n));
+        if (n == 0)
+            break;
+    }
+    if (bytes.size() > limit + 1)
+        bytes.resize(limit + 1);
+    return bytes;
+}
+
+void ReplaceFileAtomically(const std::string& name, std::string_view bytes) {
+    const std::string target = ResolvedTarget(name);
+    struct stat old {};
+    const bool hadOld = ::stat(target.c_str(), &old) == 0;
+    // A file that could not be opened for writing is not replaced behind its owner's back.
+    if (hadOld && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
+        throw FileCreateError(name);
+    }
+    const SplitPath parts = FolderAndBase(target);
+    if (parts.base.empty())
+        throw FileCreateError(name);
+    RemoveDeadSaveFiles(parts);
+    SaveFile file(parts);
+    const mode_t mode = hadOld ? (old.st_mode & 07777) : NewFileMode();
+    if (!file.valid() || !file.Fill(bytes, mode, hadOld ? &old : nullptr) ||
+        !file.RenameOver(target)) {
+        throw FileCreateError(name);
+    }
+    SyncFolder(parts.folder);
+}
+
+std::string CreateUniqueTempFile(std::string_view prefix) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string name = (tmpdir != nullptr && *tmpdir != '\0') ? tmpdir : "/tmp";
+    if (name.back() != '/')
+        name += '/';
+    name.append(prefix).append("XXXXXX");
+    // mkstemp creates the file exclusively with mode 0600.
+    UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
+    if (!fd.valid())
+        throw FileCreateError(name);
+    return name;
+}
+
+bool OverwriteOwnFile(const std::string& name, std::string_view bytes) {
+    UniqueFd fd(::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) {
+        if (errno == ENOENT)
+            return false;
+        throw FileCreateError(name);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        ::ftruncate(fd.get(), 0) != 0 || !WriteAll(fd.get(), bytes) || !fd.Close()) {
+        throw FileCreateError(name);
+    }
+    return true;
+}
+
+}  // namespace vornlet

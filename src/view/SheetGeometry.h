@@ -1,0 +1,19 @@
+// Pixel geometry of the ladder view: where a cell lies, where its wire runs, and which cell a
+// mouse press hits.
+#pragma once
+
+namespace vornlet {
+
+// x of the first pixel of column col: LeftMargin + 1 + col * CellWidth.
+int CellLeft(int col);
+// y of the first pixel of row row: row * RowHeight.
+int CellTop(int row);
+// y of the rung wire in row row: CellTop + 22.
+int WireY(int row);
+
+// Moves the cursor to the cell under view position (x, y); a press right of the last column
+// (x >= 637) moves nothing. The division truncates toward zero, so the left margin answers
+// for column 0, and the row is not limited: the END row band gives the END row.
+void HitTestCell(int x, int y);
+
+}  // namespace vornlet
