@@ -2,6 +2,7 @@
 // the order they appear, so that a test checks them instead of hanging in their event loop.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>

@@ -1,0 +1,13 @@
+// Start-up wiring of the three windows.
+#include "app/EditorWindows.h"
+
+namespace vornlet {
+
+EditorWindows::EditorWindows() : form2(&form1) {
+    // Only the main window's closing ends the program.
+    form2.setAttribute(Qt::WA_QuitOnClose, false);
+    form2.hide();
+    form1.AttachWindows(&form2, nullptr);
+}
+
+}  // namespace vornlet
