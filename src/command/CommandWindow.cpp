@@ -15,14 +15,11 @@
 #include "sheet/LadderSheet.h"
 #include "sheet/UiHooks.h"
 #include "view/ImageList.h"
+#include "view/ViewColours.h"
 #include "view/ViewFonts.h"
 
 namespace vornlet {
 namespace {
-
-const QColor clGreen(0, 128, 0);
-const QColor clPurple(128, 0, 128);
-const QColor clBtnFace(240, 240, 240);
 
 // Picture of each pending kind from 4 to 16, the same as its main toolbar button.
 constexpr int kPendingPictures[] = {2, 3, 12, 11, 8, 9, 36, 37, 38, 39, 40, 41, 42};
@@ -144,7 +141,13 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // The interpreter's errors end at the handler's edge, never inside the toolkit.
         RunHandler([&] { Edit1KeyDown(key->key()); });
-        Edit1KeyPress(key->text());
+        // A shortcut such as Ctrl+X carries its letter as text but types nothing; with Alt
+        // as well it is AltGr on some systems, which does type.
+        const Qt::KeyboardModifiers held = key->modifiers();
+        const bool shortcut =
+            (held & (Qt::ControlModifier | Qt::MetaModifier)) && !(held & Qt::AltModifier);
+        if (!shortcut)
+            Edit1KeyPress(key->text());
         return false;
     }
     if (watched == panel1_)
@@ -198,25 +201,31 @@ bool TForm2::Panel1Mouse(QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             // Where the window system can move the window itself, let it: some do not let a
-            // program place its own windows. Otherwise follow the pointer from here.
-            if (windowHandle() && windowHandle()->startSystemMove())
+            // program place its own windows. Window systems move only with the left button
+            // held, so with any other button, and where that fails, follow the pointer here.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && windowHandle() &&
+                windowHandle()->startSystemMove()) {
                 return true;
-            dragging_ = true;
-            dragStartGlobal_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            }
+            dragButton_ = mouse->button();
+            dragStartGlobal_ = mouse->globalPosition().toPoint();
             dragStartWindow_ = pos();
             return true;
         }
         case QEvent::MouseMove: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (!dragging_ || mouse->buttons() == Qt::NoButton)
+            if (dragButton_ == Qt::NoButton || !(mouse->buttons() & dragButton_))
                 return false;
             move(dragStartWindow_ + (mouse->globalPosition().toPoint() - dragStartGlobal_));
             return true;
         }
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
-                dragging_ = false;
-            return dragging_;
+        case QEvent::MouseButtonRelease: {
+            const bool ends = static_cast<QMouseEvent*>(event)->button() == dragButton_;
+            if (ends)
+                dragButton_ = Qt::NoButton;
+            return ends;
+        }
         default:
             return false;
     }

@@ -53,7 +53,8 @@ private:
     QLabel* panel1_;
     int toolButton1Picture_ = 2;
 
-    bool dragging_ = false;
+    // The button that drags the window; NoButton while no drag is on.
+    Qt::MouseButton dragButton_ = Qt::NoButton;
     QPoint dragStartGlobal_;
     QPoint dragStartWindow_;
 };

@@ -3,15 +3,13 @@
 // background, in the canvas font, placed by their top-left corner.
 #pragma once
 
-#include <QColor>
 #include <string>
+
+#include "view/ViewColours.h"
 
 class QPainter;
 
 namespace vornlet {
-
-inline constexpr QColor clBlue{0, 0, 255};
-inline constexpr QColor clRed{255, 0, 0};
 
 void DrawHLine(QPainter& canvas, int col, int row);
 void DrawInverter(QPainter& canvas, int col, int row);

@@ -22,7 +22,6 @@ LadderView::LadderView(QWidget* parent) : QWidget(parent) {
 void LadderView::paintEvent(QPaintEvent* event) {
     QPainter canvas(this);
     canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.setClipRect(event->rect());
     DrawSheetFrame(canvas, height(), event->rect());
     PaintSheet(canvas, event->rect());
 }

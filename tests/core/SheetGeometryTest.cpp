@@ -23,6 +23,10 @@ struct HitCase {
     int col, row;  // expected cursor, starting from (7, 0)
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HitTestCellTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(HitTestCellTest, MovesCursor) {

@@ -43,6 +43,10 @@ struct PixelCase {
     std::vector<Probe> probes;
 };
 
+void PrintTo(const PixelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SymbolPixels : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(SymbolPixels, AreBlueExactlyWhereTheLinesRun) {
@@ -243,6 +247,10 @@ struct TextCase {
     Draw draw;
     std::vector<PlacedText> texts;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SymbolTexts : public ::testing::TestWithParam<TextCase> {};
 

@@ -70,6 +70,21 @@ TEST_F(LadderViewTest, NewSheetShowsFrameEndRowAndCursor) {
     EXPECT_TRUE(test::PixelIs(image, 75, 0, kFace));
 }
 
+TEST_F(LadderViewTest, EmptySheetShowsTheContainerColour) {
+    QWidget container;
+    QPalette face = container.palette();
+    face.setColor(QPalette::Window, QColor(kFace));
+    container.setPalette(face);
+    container.setAutoFillBackground(true);
+    container.resize(800, 100);
+    LadderView view(&container);
+    const QImage image = container.grab().toImage();
+    EXPECT_TRUE(test::PixelIs(image, 300, 10, kFace));
+    EXPECT_TRUE(test::PixelIs(image, 680, 63, kFace));
+    EXPECT_TRUE(test::PixelIs(image, 23, 10, kBlue));
+    EXPECT_TRUE(test::PixelIs(image, 30, 10, kFaceInverted));
+}
+
 TEST_F(LadderViewTest, CursorInvertsLinesAndTexts) {
     SetCell(0, 0, "4@0&0@X000&0&0&0@0");
     const QImage image = Render(view_);

@@ -1,0 +1,52 @@
+// Cost of one repaint of a screenful of the ladder view for a short and a very long sheet:
+// only the exposed rows are drawn, so both should take about the same time.
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "sheet/LadderSheet.h"
+#include "view/SheetPainter.h"
+#include "view/ViewFonts.h"
+
+namespace {
+
+void FillSheet(int lines) {
+    vornlet::StartSheetModule();
+    vornlet::LadderSheet.assign(static_cast<size_t>(lines), vornlet::EmptyRowText());
+    vornlet::LineCount = lines;
+    for (int row = 0; row < lines; ++row) {
+        vornlet::SetCell(0, row, "4@0&0@X000&0&0&0@0");
+        vornlet::SetCell(5, row, "15@3&0@D000&K10&0&0@0");
+        vornlet::SetCell(11, row, "8@0&0@T001&K20&0&0@0");
+    }
+}
+
+void BM_RepaintScreenful(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    FillSheet(lines);
+    const int height = (lines + 1) * vornlet::RowHeight;
+    const QRect exposed(0, height - 600, 708, 600);
+    QImage image(708, 600, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(qRgb(240, 240, 240));
+        QPainter canvas(&image);
+        canvas.setFont(vornlet::SheetFont());
+        canvas.translate(0, -exposed.top());
+        vornlet::DrawSheetFrame(canvas, height, exposed);
+        vornlet::PaintSheet(canvas, exposed);
+    }
+}
+BENCHMARK(BM_RepaintScreenful)->Arg(20)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
