@@ -17,5 +17,9 @@ void ReportError(const std::string& message);
 int DumpCommand(const Args& args);
 // pack ROWS_FILE OUT_FILE: the ladder file of a plain text file of rows, replacing OUT_FILE.
 int PackCommand(const Args& args);
+// send [--rows] FILE [--host HOST] [--port PORT]: compiles the ladder file (with --rows a
+// plain text file of rows) and sends its listing as the STL view's Send button does; 0 when
+// every line was handed over, 1 with the reason when not.
+int SendCommand(const Args& args);
 
 }  // namespace vornlet::cli

@@ -19,6 +19,10 @@ const char* const kUsage =
     "commands:\n"
     "  dump FILE                 write the sheet text held in a ladder file to standard output\n"
     "  pack ROWS_FILE OUT_FILE   write the ladder file of a plain text file of rows\n"
+    "  send [--rows] FILE [--host HOST] [--port PORT]\n"
+    "                            compile a ladder file (--rows: a plain text file of rows) and\n"
+    "                            send its statement list over TCP, by default to 127.0.0.1\n"
+    "                            port 5001\n"
     "  --help                    show this text\n"
     "\n"
     "exit status: 0 done, 1 refused, 2 unreadable or damaged file or wrong usage\n";
@@ -29,6 +33,7 @@ const std::map<std::string, Command>& CommandTable() {
     static const std::map<std::string, Command> table = {
         {"dump", DumpCommand},
         {"pack", PackCommand},
+        {"send", SendCommand},
     };
     return table;
 }

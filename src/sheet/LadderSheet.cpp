@@ -62,24 +62,20 @@ std::string GetCell(int col, int row) {
 int GetElementKind(const std::vector<std::string>& rows, int row, int col) {
     if (row >= LineCount)
         return -1;
-    std::vector<std::string> items;
-    SplitText(ListItem(rows, row), ';', items);
-    const std::string cell = ListItem(items, col);
-    SplitText(cell, '@', items);
-    return StrToInt(ListItem(items, 0));
+    const TextItems cells(ListItem(rows, row), ';');
+    const TextItems fields(cells.At(col), '@');
+    return StrToInt(fields.At(0));
 }
 
 std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k) {
     if (row >= LineCount)
         return {};
-    std::vector<std::string> items;
-    SplitText(ListItem(rows, row), ';', items);
-    const std::string cell = ListItem(items, col);
-    SplitText(cell, '@', items);
-    const std::string operands = ListItem(items, 2);
-    SplitText(operands, '&', items);
-    if (k >= 0 && k < static_cast<int>(items.size()))
-        return items[static_cast<size_t>(k)];
+    const TextItems cells(ListItem(rows, row), ';');
+    const TextItems fields(cells.At(col), '@');
+    const TextItems operands(fields.At(2), '&');
+    if (k >= 0 && k < static_cast<int>(operands.Size())) {
+        return std::string(operands[static_cast<size_t>(k)]);
+    }
     return {};
 }
 

@@ -12,10 +12,11 @@ bool IsBlank(char ch) {
     return code >= 1 && code <= 32;
 }
 
-}  // namespace
-
-void SplitText(std::string_view text, char delimiter, std::vector<std::string>& list) {
-    list.clear();
+// The one scan behind both splits. Calls emit(raw, hasDoubledQuotes) per item: raw is the
+// item's text as it stands in the input (for a quoted item, what lies between its quotes,
+// doubled quotes still doubled).
+template <typename Emit>
+void ScanItems(std::string_view text, char delimiter, Emit&& emit) {
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
         text = text.substr(0, nul);
     }
@@ -24,38 +25,77 @@ void SplitText(std::string_view text, char delimiter, std::vector<std::string>& 
     while (p < n && IsBlank(text[p]))
         ++p;
     while (p < n) {
-        std::string item;
         if (text[p] == '"') {
-            ++p;
+            const size_t start = ++p;
+            bool doubled = false;
             while (p < n) {
                 if (text[p] == '"') {
                     if (p + 1 < n && text[p + 1] == '"') {
-                        item += '"';
+                        doubled = true;
                         p += 2;
                         continue;
                     }
-                    ++p;
                     break;
                 }
-                item += text[p++];
+                ++p;
             }
+            emit(text.substr(start, p - start), doubled);
+            if (p < n)
+                ++p;
         } else {
             const size_t start = p;
             while (p < n && !IsBlank(text[p]) && text[p] != delimiter)
                 ++p;
-            item.assign(text.substr(start, p - start));
+            emit(text.substr(start, p - start), false);
         }
-        list.push_back(std::move(item));
         while (p < n && IsBlank(text[p]))
             ++p;
         if (p < n && text[p] == delimiter) {
             if (p + 1 == n)
-                list.emplace_back();
+                emit(std::string_view(), false);
             ++p;
             while (p < n && IsBlank(text[p]))
                 ++p;
         }
     }
+}
+
+// A quoted item's raw text holds its quotes only in adjacent pairs.
+std::string Unescape(std::string_view raw) {
+    std::string item;
+    item.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        item += raw[i];
+        if (raw[i] == '"')
+            ++i;
+    }
+    return item;
+}
+
+}  // namespace
+
+void SplitText(std::string_view text, char delimiter, std::vector<std::string>& list) {
+    list.clear();
+    ScanItems(text, delimiter, [&list](std::string_view raw, bool doubled) {
+        list.push_back(doubled ? Unescape(raw) : std::string(raw));
+    });
+}
+
+void TextItems::Split(std::string_view text, char delimiter) {
+    items_.clear();
+    unescaped_.clear();
+    ScanItems(text, delimiter, [this](std::string_view raw, bool doubled) {
+        if (doubled) {
+            unescaped_.push_back(Unescape(raw));
+            items_.push_back(unescaped_.back());
+        } else {
+            items_.push_back(raw);
+        }
+    });
+}
+
+std::string_view TextItems::At(long long index) const {
+    return ListItem(items_, index);
 }
 
 std::string JoinText(const std::vector<std::string>& items, char delimiter) {
@@ -68,18 +108,19 @@ std::string JoinText(const std::vector<std::string>& items, char delimiter) {
     return out;
 }
 
-int StrToInt(const std::string& text) {
+int StrToInt(std::string_view text) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') {
         ++first;
         if (first != last && *first == '-')
-            throw ConversionError(text);
+            throw ConversionError(std::string(text));
     }
     int value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc() || end != last)
-        throw ConversionError(text);
+    if (first == last || ec != std::errc() || end != last) {
+        throw ConversionError(std::string(text));
+    }
     return value;
 }
 

@@ -1,0 +1,171 @@
+// Listing generation: the marker passes and the grid stage.
+#include "compiler/ListingGeneration.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+#include "compiler/Compiler.h"
+#include "compiler/ListingGrid.h"
+#include "sheet/SplitText.h"
+#include "sheet/UiHooks.h"
+
+namespace vornlet {
+
+namespace {
+
+struct LoadAndPair {
+    std::string_view load;
+    std::string_view andForm;
+    int operands;  // carried over by the continuation pass
+};
+
+constexpr std::array<LoadAndPair, 10> kLoadAndPairs{{{"LD", "AND", 1},
+                                                     {"LDI", "ANI", 1},
+                                                     {"LDP", "ANDP", 1},
+                                                     {"LDF", "ANDF", 1},
+                                                     {"LD=", "AND=", 2},
+                                                     {"LD>", "AND>", 2},
+                                                     {"LD<", "AND<", 2},
+                                                     {"LD<>", "AND<>", 2},
+                                                     {"LD>=", "AND>=", 2},
+                                                     {"LD<=", "AND<=", 2}}};
+
+const LoadAndPair* ByLoad(std::string_view word) {
+    for (const auto& pair : kLoadAndPairs) {
+        if (pair.load == word)
+            return &pair;
+    }
+    return nullptr;
+}
+
+const LoadAndPair* ByAndForm(std::string_view word) {
+    for (const auto& pair : kLoadAndPairs) {
+        if (pair.andForm == word)
+            return &pair;
+    }
+    return nullptr;
+}
+
+bool IsContinuationMarker(const std::string& line) {
+    return line == "MPS" || line == "MRD" || line == "MPP" || line == "+++";
+}
+
+void RemoveLines(std::vector<std::string>& lines, std::initializer_list<std::string_view> drop) {
+    const auto dropped = [&drop](const std::string& line) {
+        return std::find(drop.begin(), drop.end(), line) != drop.end();
+    };
+    lines.erase(std::remove_if(lines.begin(), lines.end(), dropped), lines.end());
+}
+
+// The AND form of a load line with its operands, or no value for any other line.
+std::optional<std::string> ContinuedForm(const std::string& line) {
+    const TextItems words(line, ' ');
+    const LoadAndPair* pair = ByLoad(words.At(0));
+    if (pair == nullptr)
+        return std::nullopt;
+    std::string text(pair->andForm);
+    for (int k = 1; k <= pair->operands; ++k) {
+        text += ' ';
+        text += words.At(k);
+    }
+    return text;
+}
+
+}  // namespace
+
+void DropOutputEnds(std::vector<std::string>& lines) {
+    RemoveLines(lines, {"==="});
+}
+
+void ContinuationPass(std::vector<std::string>& lines, bool followedByRung, size_t linesBefore) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!IsContinuationMarker(lines[i]))
+            continue;
+        if (i + 1 == lines.size()) {
+            if (followedByRung)
+                return;
+            throw ListIndexError(static_cast<long long>(linesBefore + lines.size()));
+        }
+        if (auto continued = ContinuedForm(lines[i + 1])) {
+            lines[i + 1] = std::move(*continued);
+            ++i;
+        }
+    }
+}
+
+void DropBlockMarkers(std::vector<std::string>& lines) {
+    RemoveLines(lines, {"---", "+++"});
+}
+
+void RungStartPass(std::vector<std::string>& lines) {
+    bool seeking = true;
+    for (std::string& line : lines) {
+        if (seeking) {
+            seeking = line != "[ ]";
+            continue;
+        }
+        if (line == "[ ]")
+            continue;
+        const TextItems words(line, ' ');
+        if (const LoadAndPair* pair = ByAndForm(words.At(0))) {
+            std::string text(pair->load);
+            for (size_t k = 1; k < words.Size(); ++k) {
+                text += ' ';
+                text += words[k];
+            }
+            line = std::move(text);
+        }
+        seeking = true;
+    }
+}
+
+std::vector<std::string> ResolveMarkers(std::vector<std::string> lines, bool followedByRung,
+                                        size_t linesBefore) {
+    DropOutputEnds(lines);
+    ContinuationPass(lines, followedByRung, linesBefore);
+    DropBlockMarkers(lines);
+    RungStartPass(lines);
+    return lines;
+}
+
+void WriteListingGrid(const std::vector<std::string>& listing) {
+    for (const std::string& line : listing) {
+        const TextItems words(line, ' ');
+        if (words.Size() >= ListingGrid::kColumnCount) {
+            throw ListIndexError(static_cast<long long>(ListingGrid::kColumnCount));
+        }
+    }
+    ListingGrid& grid = StatementGrid();
+    const int oldRows = std::min(ListingRowCount, grid.RowCount());
+    for (int r = 1; r < oldRows; ++r) {
+        for (int c = 0; c < ListingGrid::kColumnCount; ++c)
+            grid.SetCell(c, r, std::string());
+    }
+    const auto listed = std::count_if(listing.begin(), listing.end(),
+                                      [](const std::string& line) { return line != "[ ]"; });
+    grid.SetRowCount(static_cast<int>(listed) + 1);
+    int number = 0;
+    for (const std::string& line : listing) {
+        if (line == "[ ]")
+            continue;
+        const TextItems words(line, ' ');
+        grid.SetCell(0, number + 1, std::to_string(number));
+        for (size_t j = 0; j < words.Size(); ++j) {
+            grid.SetCell(static_cast<int>(j) + 1, number + 1, std::string(words[j]));
+        }
+        ++number;
+    }
+    ListingRowCount = number + 1;
+    ListingChanged();
+}
+
+void BuildListing() {
+    std::vector<std::string> listing = ResolveMarkers(IntermediateCode);
+    listing.push_back("END");
+    WriteListingGrid(listing);
+}
+
+}  // namespace vornlet

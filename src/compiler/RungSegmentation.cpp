@@ -1,0 +1,66 @@
+// Rung segmentation: classifying the sheet's rows into break rows and continuation rows.
+#include "compiler/RungSegmentation.h"
+
+#include "compiler/Compiler.h"
+#include "sheet/LadderSheet.h"
+#include "sheet/SplitText.h"
+
+namespace vornlet {
+
+bool IsVerticalLink(const std::vector<std::string>& list, int row, int col) {
+    if (row >= LineCount)
+        return false;
+    const TextItems cells(ListItem(list, row), ';');
+    const TextItems fields(cells.At(col), '@');
+    const TextItems link(fields.At(1), '&');
+    return StrToInt(link.At(0)) == 3;
+}
+
+namespace {
+
+enum class RowClass { Blank, Full, Other };
+
+RowClass ClassifyRow(int row) {
+    bool anyOccupied = false;
+    bool anyEmpty = false;
+    bool anyLink = false;
+    for (int c = 0; c < ColumnCount; ++c) {
+        const bool occupied = GetElementKind(LadderSheet, row, c) != 0;
+        const bool link = IsVerticalLink(LadderSheet, row, c);
+        anyOccupied = anyOccupied || occupied;
+        anyEmpty = anyEmpty || !occupied;
+        anyLink = anyLink || link;
+    }
+    if (!anyOccupied && !anyLink)
+        return RowClass::Blank;
+    if (!anyEmpty && !anyLink)
+        return RowClass::Full;
+    return RowClass::Other;
+}
+
+}  // namespace
+
+void SegmentRungs() {
+    std::vector<std::string> breakRows;
+    for (int r = 0; r < LineCount; ++r) {
+        if (ClassifyRow(r) != RowClass::Other)
+            breakRows.push_back(std::to_string(r));
+    }
+    std::vector<std::string> ranges;
+    const std::string lastRow = std::to_string(LineCount - 1);
+    if (breakRows.empty())
+        ranges.push_back("0." + lastRow);
+    for (size_t i = 0; i < breakRows.size(); ++i) {
+        const std::string& b = breakRows[i];
+        if (i + 1 == breakRows.size()) {
+            ranges.push_back(b + "." + lastRow);
+            continue;
+        }
+        const int next = StrToInt(breakRows[i + 1]);
+        const int first = StrToInt(b);
+        ranges.push_back(b + "." + (next - first == 1 ? b : std::to_string(next - 1)));
+    }
+    RungRanges = std::move(ranges);
+}
+
+}  // namespace vornlet

@@ -1,0 +1,18 @@
+// Cutting the sheet into rungs, and the vertical-link test that every stage uses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vornlet {
+
+// Replaces RungRanges with one "first.last" range per rung: a rung starts at a blank or a full
+// row (no link) and takes the rows after it up to the next such row; the last one runs to the
+// sheet's end. Rows above the first break row belong to no rung.
+void SegmentRungs();
+
+// Whether cell col of list[row] carries a vertical link (first LinkField item is 3). False
+// when row >= LineCount, whichever list is given, like GetElementKind.
+bool IsVerticalLink(const std::vector<std::string>& list, int row, int col);
+
+}  // namespace vornlet

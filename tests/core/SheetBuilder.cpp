@@ -1,0 +1,112 @@
+// The compact sheet description used by the compiler tests.
+#include "SheetBuilder.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "sheet/LadderSheet.h"
+
+namespace vornlet::testing {
+
+namespace {
+
+std::vector<std::string> SplitAt(const std::string& text, char delimiter) {
+    std::vector<std::string> items;
+    std::string item;
+    std::istringstream in(text);
+    while (std::getline(in, item, delimiter))
+        items.push_back(item);
+    return items;
+}
+
+std::string Cell(int kind, const std::vector<std::string>& operands, bool link) {
+    std::string text = std::to_string(kind) + (link ? "@3&0@" : "@0&0@");
+    for (size_t k = 0; k < 4; ++k) {
+        if (k > 0)
+            text += '&';
+        text += k < operands.size() ? operands[k] : "0";
+    }
+    return text + "@0";
+}
+
+struct Prefix {
+    const char* text;
+    int kind;
+};
+
+std::string CellOf(std::string token) {
+    bool link = false;
+    if (token.size() > 1 && token.back() == '|') {
+        link = true;
+        token.pop_back();
+    }
+    if (token.find('@') != std::string::npos)
+        return token;
+    if (token == "|")
+        return Cell(0, {}, true);
+    if (token == ".")
+        return Cell(0, {}, link);
+    if (token == "-")
+        return Cell(1, {}, link);
+    if (token == "INV")
+        return Cell(2, {}, link);
+    const auto inner = [&token] { return SplitAt(token.substr(1, token.size() - 2), ','); };
+    if (token.front() == '(')
+        return Cell(8, inner(), link);
+    if (token.front() == '[')
+        return Cell(9, inner(), link);
+    if (token.front() == '{')
+        return Cell(16, inner(), link);
+    static const Prefix kPrefixes[] = {{"<>", 13}, {"<=", 14}, {">=", 15}, {"=", 10}, {">", 11},
+                                       {"<", 12},  {"/", 5},   {"^", 6},   {"_", 7}};
+    for (const Prefix& prefix : kPrefixes) {
+        const std::string p = prefix.text;
+        if (token.rfind(p, 0) == 0)
+            return Cell(prefix.kind, SplitAt(token.substr(p.size()), ','), link);
+    }
+    return Cell(4, {token}, link);
+}
+
+}  // namespace
+
+std::string BuildRow(const std::string& description) {
+    std::istringstream in(description);
+    std::vector<std::string> tokens;
+    for (std::string token; in >> token;)
+        tokens.push_back(token);
+    std::vector<std::string> cells;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] == "~~" || tokens[i] == "..") {
+            const size_t rest = tokens.size() - i - 1;
+            const std::string filler = tokens[i] == "~~" ? Cell(1, {}, false) : Cell(0, {}, false);
+            while (cells.size() + rest < static_cast<size_t>(ColumnCount))
+                cells.push_back(filler);
+            continue;
+        }
+        cells.push_back(CellOf(tokens[i]));
+    }
+    while (cells.size() < static_cast<size_t>(ColumnCount))
+        cells.push_back(Cell(0, {}, false));
+    if (cells.size() != static_cast<size_t>(ColumnCount)) {
+        throw std::invalid_argument("row of " + std::to_string(cells.size()) +
+                                    " cells: " + description);
+    }
+    std::string row;
+    for (size_t c = 0; c < cells.size(); ++c)
+        row += (c > 0 ? ";" : "") + cells[c];
+    return row;
+}
+
+std::vector<std::string> BuildRows(const std::vector<std::string>& descriptions) {
+    std::vector<std::string> rows;
+    for (const std::string& d : descriptions)
+        rows.push_back(BuildRow(d));
+    return rows;
+}
+
+void BuildSheet(const std::vector<std::string>& descriptions) {
+    LadderSheet = BuildRows(descriptions);
+    LineCount = static_cast<int>(LadderSheet.size());
+}
+
+}  // namespace vornlet::testing

@@ -1,0 +1,71 @@
+// The view-based split agrees with SplitText.
+#include <gtest/gtest.h>
+
+#include "sheet/Errors.h"
+#include "sheet/SplitText.h"
+
+namespace vornlet {
+namespace {
+
+struct AgreeCase {
+    std::string text;
+    char delimiter;
+};
+
+TEST(TextItemsTest, AgreesWithSplitText) {
+    const std::vector<AgreeCase> cases = {
+        {"", ';'},
+        {"  \t ", ','},
+        {"a;;b", ';'},
+        {"a;", ';'},
+        {";a", ';'},
+        {"a b;c", ';'},
+        {"  a ;  b  ", ';'},
+        {"a; ", ';'},
+        {"\"A,B\",C", ','},
+        {"\"a\"\"b\"", ','},
+        {"\"a\"\"b\"\"\",\"c\"\"\"\"d\",e", ','},
+        {"\"ab,c", ','},
+        {"\"ab\"\"", ','},
+        {"\"a\"b", ','},
+        {std::string("a,b\0,c", 6), ','},
+        {",X5", ','},
+        {"\xe9t\xe9", ','},
+        {"4@0&0@X000&0&0&0@0", '@'},
+        {"0*LD X000\r\nAND X001\r\n", ' '},
+        {"\"\"", ';'},
+        {"\"\";\"\"\"\"", ';'},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> expected;
+        SplitText(c.text, c.delimiter, expected);
+        const TextItems items(c.text, c.delimiter);
+        const std::vector<std::string> got(items.Views().begin(), items.Views().end());
+        EXPECT_EQ(got, expected) << c.text;
+    }
+}
+
+TEST(TextItemsTest, UnescapedItemsOutliveFurtherItems) {
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "\"q\"\"" + std::to_string(i) + "\";";
+    const TextItems items(text, ';');
+    ASSERT_EQ(items.Size(), 101u);
+    EXPECT_EQ(items[0], "q\"0");
+    EXPECT_EQ(items[99], "q\"99");
+}
+
+TEST(TextItemsTest, AtFailsWithTheListIndexError) {
+    const TextItems items("a;b", ';');
+    EXPECT_EQ(items.At(1), "b");
+    try {
+        items.At(2);
+        FAIL();
+    } catch (const ListIndexError& e) {
+        EXPECT_STREQ(e.what(), "List index out of bounds (2)");
+    }
+    EXPECT_THROW(items.At(-1), ListIndexError);
+}
+
+}  // namespace
+}  // namespace vornlet

@@ -1,0 +1,262 @@
+// The STL view: the grid it shows and edits, and its Send against real peers on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "TestPeer.h"
+#include "compiler/Compiler.h"
+#include "compiler/ListingGrid.h"
+#include "sheet/UiHooks.h"
+#include "transfer/ListingWire.h"
+#include "transfer/StlWindow.h"
+
+namespace vornlet {
+namespace {
+
+using test::PeerKind;
+using test::TestPeer;
+
+// Listed rows, columns 0 to 5 each.
+using Rows = std::vector<std::vector<std::string>>;
+
+// Puts rows into the grid as a compile would and tells the window.
+void SetListing(const Rows& rows) {
+    ListingGrid& grid = StatementGrid();
+    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            grid.SetCell(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
+        }
+    }
+    ListingRowCount = static_cast<int>(rows.size()) + 1;
+    ListingChanged();
+}
+
+Rows AddRows(int count) {
+    Rows rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        rows.push_back({std::to_string(i), "ADD", "D000", "D001", "D002", ""});
+    }
+    return rows;
+}
+
+// Larger than every socket buffer between the two ends on this machine.
+constexpr int kHugeListing = 400000;
+
+struct CompilerStarted {
+    CompilerStarted() { StartCompilerModule(); }
+};
+
+class StlWindowTest : public ::testing::Test {
+protected:
+    StlWindowTest() {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    std::string ClickSend(const TestPeer& peer) {
+        form.TcpClient1.remotePort = peer.PortText();
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        return Label();
+    }
+
+    std::string Label() const { return form.Label1->text().toStdString(); }
+
+    CompilerStarted started;
+    TForm3 form;
+};
+
+TEST_F(StlWindowTest, HasTheDesignedLayout) {
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("STL VIEW"));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form.size(), QSize(458, 283));
+    EXPECT_EQ(form.StringGrid2->geometry(), QRect(0, 0, 458, 259));
+    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 259, 458, 24));
+    EXPECT_EQ(form.BitBtn1->parentWidget(), form.Panel1);
+    EXPECT_EQ(form.BitBtn1->geometry(), QRect(8, 4, 65, 17));
+    EXPECT_EQ(form.BitBtn1->text(), QStringLiteral("Send"));
+    EXPECT_EQ(form.Label1->parentWidget(), form.Panel1);
+    EXPECT_GT(form.Label1->x(), form.BitBtn1->geometry().right());
+
+    const QHeaderView* header = form.StringGrid2->horizontalHeader();
+    const std::vector<QString> titles = {QStringLiteral("No."),     QStringLiteral("Cmd"),
+                                         QStringLiteral("Data..."), QStringLiteral("..."),
+                                         QStringLiteral("..."),     QStringLiteral("...")};
+    const std::vector<int> widths = {40, 80, 80, 80, 80, 80};
+    ASSERT_EQ(form.StringGrid2->model()->columnCount(), 6);
+    for (int col = 0; col < 6; ++col) {
+        EXPECT_EQ(form.StringGrid2->model()->headerData(col, Qt::Horizontal), titles[col]);
+        EXPECT_EQ(header->sectionSize(col), widths[col]) << col;
+    }
+    EXPECT_EQ(header->height(), 16);
+    EXPECT_EQ(form.StringGrid2->model()->rowCount(), 1);
+    EXPECT_EQ(form.StringGrid2->rowHeight(0), 16);
+    const QFont font = form.StringGrid2->font();
+    EXPECT_EQ(font.family(), QStringLiteral("Arial"));
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(font.pointSize(), 8);
+    EXPECT_EQ(form.StringGrid2->palette().color(QPalette::Text), QColor(0, 128, 0));
+}
+
+TEST_F(StlWindowTest, ShowsTheListingWhenTheGridChanges) {
+    SetListing({{"0", "LD", "X000", "", "", ""},
+                {"1", "OUT", "T000", "K50", "", ""},
+                {"2", "END", "", "", "", ""}});
+    const QAbstractItemModel* model = form.StringGrid2->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->index(0, 1).data(), QStringLiteral("LD"));
+    EXPECT_EQ(model->index(1, 3).data(), QStringLiteral("K50"));
+    EXPECT_EQ(model->index(2, 0).data(), QStringLiteral("2"));
+    EXPECT_EQ(form.StringGrid2->horizontalHeader()->sectionSize(0), 40);
+    EXPECT_EQ(form.StringGrid2->rowHeight(2), 16);
+}
+
+struct WireCase {
+    const char* name;
+    Rows rows;
+    std::string bytes;
+    friend void PrintTo(const WireCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SendBytesTest : public StlWindowTest, public ::testing::WithParamInterface<WireCase> {};
+
+TEST_P(SendBytesTest, SendsExactlyTheseBytes) {
+    SetListing(GetParam().rows);
+    TestPeer peer(PeerKind::ReadAll);
+    const std::string label = ClickSend(peer);
+    const std::vector<std::string> received = peer.Finish();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], GetParam().bytes);
+    const size_t lines = GetParam().rows.size();
+    EXPECT_EQ(label, std::to_string(lines) + (lines == 1 ? " line" : " lines") + " sent to " +
+                         peer.Destination());
+}
+
+const std::string kFirstLineBytes = {0x20, 0x4C, 0x44, 0x20, 0x58, 0x30, 0x30,
+                                     0x30, 0x20, 0x20, 0x20, 0x0D, 0x0A};
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, SendBytesTest,
+    ::testing::Values(
+        WireCase{"ContactAndCoil",
+                 {{"0", "LD", "X000", "", "", ""},
+                  {"1", "OUT", "Y000", "", "", ""},
+                  {"2", "END", "", "", "", ""}},
+                 kFirstLineBytes + " OUT Y000   \r\n END    \r\n"},
+        WireCase{"TimerCoilAndFunctionBox",
+                 {{"0", "OUT", "T000", "K50", "", ""}, {"1", "ADD", "D000", "D001", "D002", ""}},
+                 " OUT T000 K50  \r\n ADD D000 D001 D002 \r\n"},
+        WireCase{"FifthColumnSentNumberNever",
+                 {{"typed", "LD", "X000", "", "", "extra"}},
+                 " LD X000   extra\r\n"},
+        WireCase{"EightBitBytesAsStored", {{"0", "LD", "\xB5", "", "", ""}}, " LD \xB5   \r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StlWindowTest, SendsAnEditedCellAsEdited) {
+    SetListing({{"0", "LD", "X000", "", "", ""},
+                {"1", "OUT", "Y000", "", "", ""},
+                {"2", "END", "", "", "", ""}});
+    QTableView* grid = form.StringGrid2;
+    const QRect cell = grid->visualRect(grid->model()->index(0, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("X001"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the edit from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([] { return StatementGrid().Cell(2, 1) == "X001"; }, 2000));
+
+    TestPeer peer(PeerKind::ReadAll);
+    ClickSend(peer);
+    const std::vector<std::string> received = peer.Finish();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], " LD X001   \r\n OUT Y000   \r\n END    \r\n");
+}
+
+TEST_F(StlWindowTest, WithoutAListingConnectsAndSendsNothing) {
+    TestPeer peer(PeerKind::ReadAll);
+    EXPECT_EQ(ClickSend(peer), "0 lines sent to " + peer.Destination());
+    EXPECT_EQ(peer.Finish(), std::vector<std::string>{""});
+}
+
+TEST_F(StlWindowTest, SendsSixtyThousandLinesCompletely) {
+    SetListing(AddRows(60000));
+    TestPeer peer(PeerKind::ReadAll);
+    EXPECT_EQ(ClickSend(peer), "60000 lines sent to " + peer.Destination());
+    std::string expected;
+    for (const std::string& line : ListingLines(StatementGrid(), ListingRowCount)) {
+        expected += line;
+    }
+    const std::vector<std::string> received = peer.Finish();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], expected);
+}
+
+// While a connect stalls the window goes on painting, and a second Send cannot start.
+TEST_F(StlWindowTest, StaysAliveAndRefusesReentryWhileWaiting) {
+    TestPeer peer(PeerKind::NeverAccept);
+    int paints = 0;
+    bool checked = false;
+    struct PaintCounter : QObject {
+        int& paints;
+        explicit PaintCounter(int& p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter(paints);
+    form.StringGrid2->viewport()->installEventFilter(&counter);
+    QTimer::singleShot(1000, &form, [&] {
+        EXPECT_FALSE(form.BitBtn1->isEnabled());
+        EXPECT_EQ(Label(), "Sending to " + peer.Destination());
+        paints = 0;
+        form.StringGrid2->viewport()->update();
+        QTest::qWait(100);
+        EXPECT_GT(paints, 0);
+        form.SendListing();
+        EXPECT_EQ(Label(), "Sending to " + peer.Destination());
+        checked = true;
+    });
+    ClickSend(peer);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(form.BitBtn1->isEnabled());
+    EXPECT_EQ(Label(),
+              "Nothing sent to " + peer.Destination() + ": Connecting timed out after 3 seconds");
+}
+
+class MisbehavingPeerTest : public StlWindowTest, public ::testing::WithParamInterface<PeerKind> {};
+
+TEST_P(MisbehavingPeerTest, GetsABoundedStatedResult) {
+    const PeerKind kind = GetParam();
+    const int lines = test::LetsConnect(kind) ? kHugeListing : 3;
+    SetListing(AddRows(lines));
+    TestPeer peer(kind);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(peer.IsExpectedResult(ClickSend(peer), lines));
+    if (kind == PeerKind::NeverAccept) {
+        EXPECT_GE(clock.elapsed(), 2900);
+    }
+    if (kind == PeerKind::NeverRead) {
+        EXPECT_GE(clock.elapsed(), 4900);
+    }
+    EXPECT_TRUE(form.BitBtn1->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, MisbehavingPeerTest, ::testing::ValuesIn(test::kMisbehavingPeers),
+                         [](const auto& info) {
+                             return std::string(test::PeerKindName(info.param));
+                         });
+
+}  // namespace
+}  // namespace vornlet
