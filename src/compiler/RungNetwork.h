@@ -1,0 +1,77 @@
+// The electrical reading of one rung: the junction graph its cells draw, the outputs it
+// feeds, and, where the rung is a series-parallel network, that network as a tree of
+// shared paths from the rail to the outputs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vornlet {
+
+// One element of a series path: a contact, an INV, or parallel branches.
+struct NetItem {
+    enum class Type { Contact, Inv, Parallel };
+    Type type = Type::Contact;
+    int kind = 0;
+    // Contact operands as the instruction line carries them, e.g. "X000" or "D000 K5".
+    std::string operands;
+    std::vector<std::vector<NetItem>> branches;
+    int row = 0;
+    int col = 0;
+};
+using NetSeries = std::vector<NetItem>;
+
+struct NetOutput {
+    std::string line;  // the output's instruction line, words joined by single blanks
+    int row = 0;
+    int col = 0;
+    int node = 0;  // the junction whose power it receives
+};
+
+// A conducting cell: a line, an INV or a contact, from its left junction to its own.
+struct NetEdge {
+    int from = 0;
+    int to = 0;
+    int kind = 0;
+    std::string operands;
+    int row = 0;
+    int col = 0;
+};
+
+// A point of the network that feeds outputs or forks; path leads to it from its parent.
+struct ForkNode {
+    NetSeries path;
+    std::vector<int> outputs;  // indices into RungNetwork::outputs
+    std::vector<ForkNode> children;
+};
+
+// Why a rung has no statement list; row and col are rung-relative, -1 when unknown.
+struct RungFault {
+    std::string reason;
+    int row = -1;
+    int col = -1;
+};
+
+struct RungNetwork {
+    int nodeCount = 1;               // node 0 is the left rail
+    std::vector<int> nodeColumn;     // column of each node's junctions; -1 for the rail
+    std::vector<NetEdge> edges;      // every conducting cell as drawn
+    std::vector<NetOutput> outputs;  // in line order, then column order
+    std::optional<ForkNode> tree;    // the series-parallel reading, when there is one
+    std::optional<RungFault> fault;  // the first reason the rung cannot be written
+};
+
+inline constexpr int kOutputStackDepth = 11;
+
+bool IsOutputKind(int kind);
+bool IsContactKind(int kind);
+
+// Condition key of a contact: normally open and closed contacts on one device share it.
+std::string ContactConditionKey(int kind, const std::string& operands);
+
+// Reads the rung's rows (row 0 is the rung's first line). Fails with the conversion error
+// when a kind or link field is not a decimal integer.
+RungNetwork AnalyseRungNetwork(const std::vector<std::string>& rows);
+
+}  // namespace vornlet
