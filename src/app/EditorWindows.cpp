@@ -3,11 +3,13 @@
 
 namespace vornlet {
 
-EditorWindows::EditorWindows() : form2(&form1) {
+EditorWindows::EditorWindows() : form2(&form1), form3(&form1) {
     // Only the main window's closing ends the program.
     form2.setAttribute(Qt::WA_QuitOnClose, false);
+    form3.setAttribute(Qt::WA_QuitOnClose, false);
     form2.hide();
-    form1.AttachWindows(&form2, nullptr);
+    form3.hide();
+    form1.AttachWindows(&form2, &form3);
 }
 
 }  // namespace vornlet

@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "command/CommandWindow.h"
+#include "transfer/StlWindow.h"
 
 namespace vornlet {
 
@@ -14,6 +15,7 @@ public:
     // Declared in creation order; destroyed in the reverse one, the main window last.
     TForm1 form1;
     TForm2 form2;
+    TForm3 form3;
 };
 
 }  // namespace vornlet

@@ -112,9 +112,13 @@ TForm1::~TForm1() {
     Hooks().askYesNo = {};
     Hooks().showInformation = {};
     LadderSheet.clear();
+    WorkRows.clear();
+    RungRanges.clear();
+    BlockRanges.clear();
+    IntermediateCode.clear();
 }
 
-void TForm1::AttachWindows(TForm2* commandWindow, QWidget* statementListWindow) {
+void TForm1::AttachWindows(TForm2* commandWindow, TForm3* statementListWindow) {
     commandWindow_ = commandWindow;
     statementListWindow_ = statementListWindow;
 }
@@ -123,6 +127,10 @@ void TForm1::FormCreate() {
     setAcceptDrops(true);
     SetupRegisterGrid();
     LadderSheet.clear();
+    WorkRows.clear();
+    RungRanges.clear();
+    BlockRanges.clear();
+    IntermediateCode.clear();
     LadderSheet.push_back(EmptyRowText());
     LineCount = 1;
     PaintBox1->setFixedHeight((LineCount + 1) * RowHeight);

@@ -28,6 +28,7 @@ namespace vornlet {
 class LadderView;
 class RungError;
 class TForm2;
+class TForm3;
 
 class TForm1 : public QMainWindow, public KeyPreviewWindow {
     Q_OBJECT
@@ -40,7 +41,7 @@ public:
     // The destruction handler: releases the sheet and the compiler's lists, removes the hooks.
     ~TForm1() override;
 
-    void AttachWindows(TForm2* commandWindow, QWidget* statementListWindow);
+    void AttachWindows(TForm2* commandWindow, TForm3* statementListWindow);
 
     // The controls, named as in the window's layout.
     QToolBar* ToolBar1;
@@ -128,7 +129,7 @@ private:
     void OpenAndMarkSaved(const std::string& name);
 
     TForm2* commandWindow_ = nullptr;
-    QWidget* statementListWindow_ = nullptr;
+    TForm3* statementListWindow_ = nullptr;
     QAction* compileView1_ = nullptr;
     QAction* stlView1_ = nullptr;
     // The sheet as last started, opened or saved.

@@ -17,6 +17,7 @@
 #include "sheet/EditOperations.h"
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
+#include "transfer/StlWindow.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
 
@@ -58,7 +59,14 @@ void TForm1::ToolButton2Click() {
         MarkSheetSaved();
 }
 
-void TForm1::ToolButton18Click() {}
+void TForm1::ToolButton18Click() {
+    try {
+        CompileLadder();
+    } catch (const RungError& error) {
+        ShowRungFault(error);
+        throw;
+    }
+}
 
 void TForm1::ShowRungFault(const RungError& error) {
     QString where;

@@ -2,10 +2,12 @@
 // the event loop until the main window is closed.
 #include "app/EditorWindows.h"
 #include "app/VornletApplication.h"
+#include "compiler/Compiler.h"
 #include "sheet/LadderSheet.h"
 
 int main(int argc, char** argv) {
     vornlet::StartSheetModule();
+    vornlet::StartCompilerModule();
     vornlet::VornletApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vornlet"));
     vornlet::EditorWindows windows;

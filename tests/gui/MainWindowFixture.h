@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/EditorWindows.h"
+#include "compiler/Compiler.h"
 #include "sheet/LadderSheet.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
@@ -20,6 +21,7 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         StartSheetModule();
+        StartCompilerModule();
         windows_ = std::make_unique<EditorWindows>();
         form1().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1()));
@@ -28,6 +30,7 @@ protected:
 
     TForm1& form1() { return windows_->form1; }
     TForm2& form2() { return windows_->form2; }
+    TForm3& form3() { return windows_->form3; }
 
     QAction* Action(const char* name) {
         auto* action = form1().findChild<QAction*>(QString::fromLatin1(name));

@@ -48,6 +48,7 @@ TEST_F(MainWindowTest, StartsWithOneEmptyLineAndOnlyTheProjectPanelShown) {
     EXPECT_FALSE(form1().Panel3->isVisible());
     EXPECT_FALSE(form1().Splitter1->isVisible());
     EXPECT_FALSE(form2().isVisible());
+    EXPECT_FALSE(form3().isVisible());
     EXPECT_TRUE(form1().ProgramWindowHidden);
     EXPECT_TRUE(form1().RegisterGridHidden);
     EXPECT_TRUE(form1().MessagePaneHidden);
@@ -384,6 +385,23 @@ INSTANTIATE_TEST_SUITE_P(Arrows, ArrowKeyTest,
                                            ArrowCase{"UpOnTheEndRow", 3, 2, Qt::Key_Up, 3, 1},
                                            ArrowCase{"UpInRowZero", 3, 0, Qt::Key_Up, 3, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, ProgramButtonAlternatesStartingWithShowingAndKeepsItsOwnState) {
+    ClickButton("ToolButton24");
+    EXPECT_TRUE(form3().isVisible());
+    EXPECT_FALSE(form1().ProgramWindowHidden);
+    EXPECT_TRUE(Action("ToolButton24")->isChecked());
+    ClickButton("ToolButton24");
+    EXPECT_FALSE(form3().isVisible());
+    ClickButton("ToolButton24");
+    ASSERT_TRUE(form3().isVisible());
+    // Closed by its own close box: the next click hides it (no change), the one after shows.
+    form3().close();
+    ClickButton("ToolButton24");
+    EXPECT_FALSE(form3().isVisible());
+    ClickButton("ToolButton24");
+    EXPECT_TRUE(form3().isVisible());
+}
 
 TEST_F(MainWindowTest, IOconfigButtonShowsAndHidesTheRegisterGrid) {
     ClickButton("ToolButton22");
