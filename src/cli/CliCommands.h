@@ -17,6 +17,10 @@ void ReportError(const std::string& message);
 int DumpCommand(const Args& args);
 // pack ROWS_FILE OUT_FILE: the ladder file of a plain text file of rows, replacing OUT_FILE.
 int PackCommand(const Args& args);
+// compile [--rows] FILE: the listing of a ladder file (with --rows, of a plain rows file), one
+// statement per line, number and words separated by tabs; a compile error's message alone on
+// standard error and status 1.
+int CompileCommand(const Args& args);
 // send [--rows] FILE [--host HOST] [--port PORT]: compiles the ladder file (with --rows a
 // plain text file of rows) and sends its listing as the STL view's Send button does; 0 when
 // every line was handed over, 1 with the reason when not.

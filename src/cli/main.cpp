@@ -19,6 +19,10 @@ const char* const kUsage =
     "commands:\n"
     "  dump FILE                 write the sheet text held in a ladder file to standard output\n"
     "  pack ROWS_FILE OUT_FILE   write the ladder file of a plain text file of rows\n"
+    "  compile [--rows] FILE     compile a ladder file (with --rows a plain text file of rows)\n"
+    "                            and write the statement list, one numbered statement a line,\n"
+    "                            its words separated by tabs; a compile error goes to\n"
+    "                            standard error\n"
     "  send [--rows] FILE [--host HOST] [--port PORT]\n"
     "                            compile a ladder file (--rows: a plain text file of rows) and\n"
     "                            send its statement list over TCP, by default to 127.0.0.1\n"
@@ -31,6 +35,7 @@ using Command = int (*)(const Args&);
 
 const std::map<std::string, Command>& CommandTable() {
     static const std::map<std::string, Command> table = {
+        {"compile", CompileCommand},
         {"dump", DumpCommand},
         {"pack", PackCommand},
         {"send", SendCommand},

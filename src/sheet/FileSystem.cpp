@@ -89,7 +89,9 @@ struct CloseDir {
 // process, so a file of that pattern that can be locked is a leftover of a dead save.
 std::string SaveFilePrefix(const std::string& base) {
     constexpr size_t kLongestBase = 200;  // leaves room for the decorations within NAME_MAX
-    return "." + base.substr(0, kLongestBase) + ".save-";
+    std::string prefix(".");
+    prefix.append(base, 0, kLongestBase).append(".save-");
+    return prefix;
 }
 
 void RemoveDeadSaveFiles(const SplitPath& target) {

@@ -61,7 +61,7 @@ public:
             const size_t produced = out.size();
             out.resize(std::min(limit, std::max<size_t>(2 * produced, 1 << 16)));
             const bool ended = Step(out.data() + produced, out.size() - produced);
-            out.resize(produced + (out.size() - produced) - zs_.avail_out);
+            out.resize(out.size() - zs_.avail_out);
             if (ended)
                 return out;
         }

@@ -30,21 +30,27 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AcceptedOrRefusedTest : public ::testing::TestWithParam<CommandCase> {
+class InterpreterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartSheetModule();
         UseSheet(StartRows());
     }
+    void Prepare(int kind, const std::string& text, int col, int row) {
+        PendingKind = kind;
+        CursorCol = col;
+        CursorRow = row;
+        hooks.commandText = text;
+    }
     HookRecorder hooks;
 };
 
+class AcceptedOrRefusedTest : public InterpreterTest,
+                              public ::testing::WithParamInterface<CommandCase> {};
+
 TEST_P(AcceptedOrRefusedTest, WritesTheCellThenClosesTheWindow) {
     const CommandCase& c = GetParam();
-    PendingKind = c.kind;
-    CursorCol = c.col;
-    CursorRow = c.row;
-    hooks.commandText = c.text;
+    Prepare(c.kind, c.text, c.col, c.row);
     InterpretCommand();
 
     auto expected = StartRows();
@@ -127,21 +133,12 @@ struct StaysOpenCase {
     bool listIndexError;
 };
 
-class WindowStaysOpenTest : public ::testing::TestWithParam<StaysOpenCase> {
-protected:
-    void SetUp() override {
-        StartSheetModule();
-        UseSheet(StartRows());
-    }
-    HookRecorder hooks;
-};
+class WindowStaysOpenTest : public InterpreterTest,
+                            public ::testing::WithParamInterface<StaysOpenCase> {};
 
 TEST_P(WindowStaysOpenTest, WritesNothingAndKeepsTheText) {
     const StaysOpenCase& c = GetParam();
-    PendingKind = c.kind;
-    CursorCol = 2;
-    CursorRow = c.row;
-    hooks.commandText = c.text;
+    Prepare(c.kind, c.text, 2, c.row);
     if (c.listIndexError) {
         try {
             InterpretCommand();

@@ -96,6 +96,7 @@ TEST_F(EditTest, AutoLineBelowTheEndRowOrOnADamagedLineFailsAndChangesNothing) {
 
 struct LineCase {
     const char* name;
+    void (*operation)();
     std::vector<std::string> sheet;
     int cursorRow;
     std::vector<std::string> expected;  // empty with changed == false: as before
@@ -106,13 +107,13 @@ void PrintTo(const LineCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class InsertLineTest : public EditTest, public ::testing::WithParamInterface<LineCase> {};
+class LineOperationTest : public EditTest, public ::testing::WithParamInterface<LineCase> {};
 
-TEST_P(InsertLineTest, KeepsHeightLineCountAndSheetTogether) {
+TEST_P(LineOperationTest, KeepsHeightLineCountAndSheetTogether) {
     const LineCase& c = GetParam();
     UseSheet(c.sheet);
     CursorRow = c.cursorRow;
-    InsertLine();
+    c.operation();
     const auto& expected = c.changed ? c.expected : c.sheet;
     EXPECT_EQ(LadderSheet, expected);
     EXPECT_EQ(LineCount, static_cast<int>(expected.size()));
@@ -128,49 +129,38 @@ const std::string kContactRow = RowWith({{0, kContact}});
 const std::string kCoilRow = RowWith({{11, kCoil}});
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, InsertLineTest,
+    Cases, LineOperationTest,
     ::testing::Values(
-        LineCase{
-            "OnEndRowOfStartSheet", {EmptyRowText()}, 1, {EmptyRowText(), EmptyRowText()}, true},
-        LineCase{
-            "OnRowZeroMovesTheContactDown", {kContactRow}, 0, {EmptyRowText(), kContactRow}, true},
-        LineCase{"BetweenTwoLines",
+        LineCase{"InsertOnEndRowOfStartSheet",
+                 InsertLine,
+                 {EmptyRowText()},
+                 1,
+                 {EmptyRowText(), EmptyRowText()},
+                 true},
+        LineCase{"InsertOnRowZeroMovesTheContactDown",
+                 InsertLine,
+                 {kContactRow},
+                 0,
+                 {EmptyRowText(), kContactRow},
+                 true},
+        LineCase{"InsertBetweenTwoLines",
+                 InsertLine,
                  {kContactRow, kCoilRow},
                  1,
                  {kContactRow, EmptyRowText(), kCoilRow},
                  true},
-        LineCase{"IntoAnEmptySheet", {}, 0, {EmptyRowText()}, true},
-        LineCase{"BelowTheEndRowDoesNothing", {kContactRow}, 3, {}, false}),
-    [](const auto& info) { return info.param.name; });
-
-class DeleteLineTest : public EditTest, public ::testing::WithParamInterface<LineCase> {};
-
-TEST_P(DeleteLineTest, KeepsHeightLineCountAndSheetTogether) {
-    const LineCase& c = GetParam();
-    UseSheet(c.sheet);
-    CursorRow = c.cursorRow;
-    DeleteLine();
-    const auto& expected = c.changed ? c.expected : c.sheet;
-    EXPECT_EQ(LadderSheet, expected);
-    EXPECT_EQ(LineCount, static_cast<int>(expected.size()));
-    if (c.changed) {
-        EXPECT_EQ(hooks.viewHeights, std::vector<int>{(LineCount + 1) * 41});
-    } else {
-        EXPECT_TRUE(hooks.viewHeights.empty());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DeleteLineTest,
-    ::testing::Values(LineCase{"SingleLineStays", {kContactRow}, 0, {}, false},
-                      LineCase{"EndRowStays", {kContactRow, kCoilRow}, 2, {}, false},
-                      LineCase{"FirstLine", {kContactRow, kCoilRow}, 0, {kCoilRow}, true},
-                      LineCase{"LastLine",
-                               {kContactRow, EmptyRowText(), kCoilRow},
-                               2,
-                               {kContactRow, EmptyRowText()},
-                               true},
-                      LineCase{"EmptySheetHasNothingToDelete", {}, 0, {}, false}),
+        LineCase{"InsertIntoAnEmptySheet", InsertLine, {}, 0, {EmptyRowText()}, true},
+        LineCase{"InsertBelowTheEndRowDoesNothing", InsertLine, {kContactRow}, 3, {}, false},
+        LineCase{"DeleteKeepsASingleLine", DeleteLine, {kContactRow}, 0, {}, false},
+        LineCase{"DeleteKeepsTheEndRow", DeleteLine, {kContactRow, kCoilRow}, 2, {}, false},
+        LineCase{"DeleteFirstLine", DeleteLine, {kContactRow, kCoilRow}, 0, {kCoilRow}, true},
+        LineCase{"DeleteLastLine",
+                 DeleteLine,
+                 {kContactRow, EmptyRowText(), kCoilRow},
+                 2,
+                 {kContactRow, EmptyRowText()},
+                 true},
+        LineCase{"DeleteInAnEmptySheetDoesNothing", DeleteLine, {}, 0, {}, false}),
     [](const auto& info) { return info.param.name; });
 
 struct MoveCase {

@@ -1,0 +1,134 @@
+// vornletc compile, run as the real program on real files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "CompilerTestSupport.h"
+#include "SheetBuilder.h"
+#include "TempFolder.h"
+#include "sheet/LadderFile.h"
+
+namespace vornlet::testing {
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunCompile(const TempFolder& folder, const std::string& args) {
+    const std::string out = folder / "stdout";
+    const std::string err = folder / "stderr";
+    const std::string command =
+        std::string("'") + VORNLETC_PATH + "' compile " + args + " >'" + out + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    RunResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadBytes(out);
+    result.err = ReadBytes(err);
+    return result;
+}
+
+// The grid rows as the command writes them: " | " between cells becomes a tab.
+std::string GridAsTabs() {
+    std::string text;
+    for (std::string row : GridRows()) {
+        for (size_t at; (at = row.find(" | ")) != std::string::npos;)
+            row.replace(at, 3, "\t");
+        text += row + "\n";
+    }
+    return text;
+}
+
+class CompileCommandTest : public CompilerTest {
+protected:
+    TempFolder folder;
+};
+
+const std::vector<std::string> kSheet = {"X000 ~~ (Y000)",
+                                         ".. .| (Y001)",
+                                         "",
+                                         "X001 X002 ~~ (T000,K50)",
+                                         ".| X003|",
+                                         "",
+                                         "X004 X005 X006 ~~ {ADD,D000,D001,D002}",
+                                         "X007 X008 -|",
+                                         "X009|"};
+
+TEST_F(CompileCommandTest, LadderFileGivesTheGridsListing) {
+    WriteBytes(folder / "prog.txt", LadderFileBytes(BuildRows(kSheet)));
+    const RunResult run = RunCompile(folder, folder / "prog.txt");
+    BuildSheet(kSheet);
+    CompileLadder();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, GridAsTabs());
+    EXPECT_EQ(run.out.substr(0, 10), "0\tLD\tX000\n");
+    EXPECT_NE(run.out.find("\tOUT\tT000\tK50\n"), std::string::npos);
+    EXPECT_EQ(run.out.substr(run.out.size() - 5), "\tEND\n");
+}
+
+TEST_F(CompileCommandTest, RowsFileGivesTheSameListing) {
+    WriteBytes(folder / "prog.txt", LadderFileBytes(BuildRows(kSheet)));
+    WriteBytes(folder / "rows", SheetText(BuildRows(kSheet)));
+    const RunResult fromLadder = RunCompile(folder, folder / "prog.txt");
+    const RunResult fromRows = RunCompile(folder, "--rows " + (folder / "rows"));
+    EXPECT_EQ(fromRows.status, 0);
+    EXPECT_EQ(fromRows.out, fromLadder.out);
+}
+
+struct FailureCase {
+    const char* name;
+    std::string bytes;
+    bool plainRows;
+    int status;
+    // The whole of standard error, or, when it ends in "*", its beginning.
+    std::string err;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CompileCommandFailure : public CompileCommandTest,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CompileCommandFailure, WritesOnlyTheMessage) {
+    const FailureCase& c = GetParam();
+    WriteBytes(folder / "in", c.bytes);
+    const RunResult run = RunCompile(folder, (c.plainRows ? "--rows " : "") + (folder / "in"));
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    if (!c.err.empty() && c.err.back() == '*') {
+        EXPECT_EQ(run.err.substr(0, c.err.size() - 1), c.err.substr(0, c.err.size() - 1));
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    } else {
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CompileCommandFailure,
+    ::testing::Values(FailureCase{"RungWithoutALink",
+                                  LadderFileBytes(BuildRows({"", "X000 .. (Y000)",
+                                                             "X001 .. (Y001)"})),
+                                  false, 1, "List index out of bounds (-1)\n"},
+                      FailureCase{"DamagedKindField", SheetText({"x@0&0@0&0&0&0@0"}), true, 1,
+                                  "'x' is not a valid integer value\n"},
+                      FailureCase{"EmptyLadderFileIsAnEmptySheet", "", false, 1,
+                                  "List index out of bounds (-1)\n"},
+                      FailureCase{"ShortFile", "ab", false, 2, "vornletc: *"},
+                      FailureCase{"NotAZlibStream", std::string("\x10\0\0\0garbage-garbage", 19),
+                                  false, 2, "vornletc: *"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CompileCommandTest, MissingFileAndWrongUsageExitWithTwo) {
+    EXPECT_EQ(RunCompile(folder, folder / "absent").status, 2);
+    EXPECT_EQ(RunCompile(folder, "").status, 2);
+    EXPECT_EQ(RunCompile(folder, "--rows").status, 2);
+    const RunResult twoFiles = RunCompile(folder, "a b");
+    EXPECT_EQ(twoFiles.status, 2);
+    EXPECT_EQ(twoFiles.out, "");
+}
+
+}  // namespace
+}  // namespace vornlet::testing

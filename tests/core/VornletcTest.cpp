@@ -1,0 +1,180 @@
+// vornletc dump and pack, run as the real program: standard output bytes, standard error and
+// exit status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "SheetTestRows.h"
+#include "TempFolder.h"
+#include "ZlibStreams.h"
+#include "sheet/LadderFile.h"
+
+extern char** environ;
+
+namespace vornlet {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunVornletc(const TempFolder& folder, const std::vector<std::string>& args) {
+    const std::string outName = folder / ".stdout";
+    const std::string errName = folder / ".stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> argv = {VORNLETC_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (auto& arg : argv)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, VORNLETC_PATH, &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start vornletc");
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(outName),
+                ReadBytes(errName)};
+    ::unlink(outName.c_str());
+    ::unlink(errName.c_str());
+    return run;
+}
+
+class VornletcTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+};
+
+TEST_F(VornletcTest, DumpWritesTheStoredTextByteForByte) {
+    // Bytes no sheet row would hold, to show that nothing is cut, checked or converted.
+    std::string text = EmptyRowText() + "\r\n" + RowWith({{0, "4@0&0@X000&0&0&0@0"}}) + "\r\n";
+    text += std::string("odd\rrow\n\xff\x01 \r\n", 14);
+    WriteBytes(folder / "prog.txt", LadderBytes(text));
+    const Outcome run = RunVornletc(folder, {"dump", folder / "prog.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, text);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(VornletcTest, DumpOfAZeroByteFileWritesNothing) {
+    WriteBytes(folder / "empty.txt", "");
+    const Outcome run = RunVornletc(folder, {"dump", folder / "empty.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(VornletcTest, PackWritesWhatSavingThoseRowsWrites) {
+    const std::vector<std::string> rows = {EmptyRowText(), RowWith({{11, "8@0&0@Y0&0&0&0@0"}})};
+    WriteBytes(folder / "rows", rows[0] + "\n" + rows[1] + "\r\n");
+    const Outcome run = RunVornletc(folder, {"pack", folder / "rows", folder / "out.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    const std::string bytes = ReadBytes(folder / "out.txt");
+    const std::string text = rows[0] + "\r\n" + rows[1] + "\r\n";
+    ASSERT_GT(bytes.size(), 6u);
+    EXPECT_EQ(bytes.substr(0, 4), LittleEndian(static_cast<uint32_t>(text.size())));
+    EXPECT_EQ(bytes.substr(4, 2), "\x78\xDA");
+    EXPECT_EQ(Uncompress(bytes.substr(4), text.size()), text);
+    EXPECT_EQ(bytes, LadderFileBytes(rows));
+}
+
+TEST_F(VornletcTest, PackCutsLinesLikeOpeningAndReplacesTheOutput) {
+    WriteBytes(folder / "rows", std::string("a\rb\n\nc\0rest", 11));
+    WriteBytes(folder / "out.txt", "old");
+    const Outcome run = RunVornletc(folder, {"pack", folder / "rows", folder / "out.txt"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadBytes(folder / "out.txt"), LadderBytes("a\r\nb\r\n\r\nc\r\n"));
+    const Outcome dump = RunVornletc(folder, {"dump", folder / "out.txt"});
+    EXPECT_EQ(dump.out, "a\r\nb\r\n\r\nc\r\n");
+}
+
+TEST_F(VornletcTest, PackOfAnEmptyRowsFileWritesAZeroByteFile) {
+    WriteBytes(folder / "rows", "");
+    WriteBytes(folder / "out.txt", "old");
+    EXPECT_EQ(RunVornletc(folder, {"pack", folder / "rows", folder / "out.txt"}).status, 0);
+    EXPECT_EQ(ReadBytes(folder / "out.txt"), "");
+}
+
+struct BadInputCase {
+    const char* name;
+    std::vector<std::string> args;  // "@" stands for the test folder
+    std::string message;            // after "vornletc: "; "@" stands for the test folder
+};
+
+void PrintTo(const BadInputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string InFolder(std::string text, const TempFolder& folder) {
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
+        text.replace(at, 1, folder.path().string());
+        at += folder.path().string().size();
+    }
+    return text;
+}
+
+class BadInputTest : public VornletcTest, public ::testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(BadInputTest, OneLineOnStandardErrorExitTwoNothingWritten) {
+    WriteBytes(folder / "short.txt", "\x01\x02");
+    WriteBytes(folder / "wrong.txt", LittleEndian(30) + "not a zlib stream at all");
+    WriteBytes(folder / "cut.txt", LadderBytes(std::string(4000, 'q')).substr(0, 20));
+    WriteBytes(folder / "huge.txt", LittleEndian(2000000000) + "0123456789abcdef");
+    WriteBytes(folder / "negative.txt", LadderBytes("a\r\n", 0xFFFFFFFF));
+    WriteBytes(folder / "rows", "a\r\n");
+    WriteBytes(folder / "out.txt", "old");
+    const auto before = folder.Entries();
+    std::vector<std::string> args;
+    for (const auto& arg : GetParam().args)
+        args.push_back(InFolder(arg, folder));
+    const Outcome run = RunVornletc(folder, args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vornletc: " + InFolder(GetParam().message, folder) + "\n");
+    EXPECT_EQ(folder.Entries(), before);
+    EXPECT_EQ(ReadBytes(folder / "out.txt"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInputTest,
+    ::testing::Values(
+        BadInputCase{"DumpMissing", {"dump", "@/none.txt"}, "@/none.txt: no such file"},
+        BadInputCase{"DumpFolder", {"dump", "@"}, "@: Cannot open file @"},
+        BadInputCase{"DumpShort", {"dump", "@/short.txt"}, "@/short.txt: Stream read error"},
+        BadInputCase{"DumpWrongStream", {"dump", "@/wrong.txt"}, "@/wrong.txt: error"},
+        BadInputCase{"DumpTruncated", {"dump", "@/cut.txt"}, "@/cut.txt: error"},
+        BadInputCase{"DumpHugeLength", {"dump", "@/huge.txt"}, "@/huge.txt: error"},
+        BadInputCase{"DumpNegativeLength", {"dump", "@/negative.txt"}, "@/negative.txt: error"},
+        BadInputCase{"DumpWithoutFile", {"dump"}, "usage: vornletc dump FILE"},
+        BadInputCase{"PackMissingRows", {"pack", "@/none", "@/out.txt"}, "@/none: no such file"},
+        BadInputCase{"PackRowsFolder", {"pack", "@", "@/out.txt"}, "Cannot open file @"},
+        BadInputCase{"PackIntoMissingFolder",
+                     {"pack", "@/rows", "@/no/out.txt"},
+                     "Cannot create file @/no/out.txt"},
+        BadInputCase{
+            "PackOneArgument", {"pack", "@/rows"}, "usage: vornletc pack ROWS_FILE OUT_FILE"},
+        BadInputCase{"UnknownCommand", {"frob"}, "unknown command 'frob' (see vornletc --help)"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(VornletcTest, HelpNamesDumpAndPack) {
+    const Outcome run = RunVornletc(folder, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("dump FILE"), std::string::npos);
+    EXPECT_NE(run.out.find("pack ROWS_FILE OUT_FILE"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace vornlet
