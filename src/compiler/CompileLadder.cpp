@@ -2,6 +2,7 @@
 #include "compiler/Compiler.h"
 
 #include "compiler/BranchTree.h"
+#include "compiler/CheckedCompile.h"
 #include "compiler/ListingGeneration.h"
 #include "compiler/ListingGrid.h"
 #include "compiler/RungSegmentation.h"
@@ -23,13 +24,16 @@ void StartCompilerModule() {
     ListingRowCount = 1;
     BranchTree.Clear("qoj");
     StatementGrid() = ListingGrid();
+    SetLastCompileSummary({});
 }
 
+// Rung by rung, every rung checked against its diagram; the grid is written only once the
+// whole listing stands.
 void CompileLadder() {
-    IntermediateCode.clear();
-    SegmentRungs();
-    TranslateRungs();
-    BuildListing();
+    CompileSummary summary;
+    const std::vector<std::string> listing = CompileListing(true, &summary);
+    WriteListingGrid(listing);
+    SetLastCompileSummary(summary);
 }
 
 }  // namespace vornlet

@@ -91,10 +91,6 @@ struct UnionFind {
     void Join(int a, int b) { parent[static_cast<size_t>(Find(a))] = Find(b); }
 };
 
-std::string Place(int row, int col) {
-    return "line " + std::to_string(row + 1) + ", column " + std::to_string(col + 1);
-}
-
 // A reduced edge of the network: a series path between two nodes.
 struct PathEdge {
     int from = 0;
@@ -269,14 +265,13 @@ Graph BuildGraph(const std::vector<std::string>& rows) {
     return g;
 }
 
-// The empty cell that opens a line between one of its elements and its output, if any.
+// The first empty cell right of an element of the line, in the stretch that separates the
+// element from the output; -1 when the line holds no such gap.
 int GapColumn(const std::vector<Cell>& line, int outputCol) {
     int gap = -1;
     for (int c = outputCol - 1; c >= 0; --c) {
-        const int kind = line[static_cast<size_t>(c)].kind;
-        if (!Conducts(kind)) {
-            if (gap < 0 && !line[static_cast<size_t>(c)].link)
-                gap = c;
+        if (!Conducts(line[static_cast<size_t>(c)].kind)) {
+            gap = c;
         } else if (gap >= 0) {
             return gap;
         }
@@ -285,12 +280,13 @@ int GapColumn(const std::vector<Cell>& line, int outputCol) {
 }
 
 std::optional<RungFault> UnreachedFault(const Graph& g, const std::vector<bool>& fromRail) {
+    const auto Place = [&g](int row, int col) { return CellPlace(g.net, row, col); };
     for (const auto& out : g.net.outputs) {
         if (fromRail[static_cast<size_t>(out.node)])
             continue;
         const int gap = GapColumn(g.cells[static_cast<size_t>(out.row)], out.col);
         if (gap >= 0) {
-            return RungFault{"line " + std::to_string(out.row + 1) +
+            return RungFault{"line " + std::to_string(g.net.firstRow + out.row + 1) +
                                  " has a gap: the empty cell in column " + std::to_string(gap + 1) +
                                  " opens the path to its output",
                              out.row, gap};
@@ -323,9 +319,16 @@ std::string ContactConditionKey(int kind, const std::string& operands) {
     return std::to_string(family) + "|" + operands;
 }
 
-RungNetwork AnalyseRungNetwork(const std::vector<std::string>& rows) {
+std::string CellPlace(const RungNetwork& network, int row, int col) {
+    return "line " + std::to_string(network.firstRow + row + 1) + ", column " +
+           std::to_string(col + 1);
+}
+
+RungNetwork AnalyseRungNetwork(const std::vector<std::string>& rows, int firstRow) {
     Graph g = BuildGraph(rows);
     RungNetwork& net = g.net;
+    net.firstRow = firstRow;
+    const auto Place = [&net](int row, int col) { return CellPlace(net, row, col); };
     const auto n = static_cast<size_t>(net.nodeCount);
     std::vector<bool> railOnly(n, false);
     railOnly[0] = true;

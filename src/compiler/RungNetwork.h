@@ -54,6 +54,7 @@ struct RungFault {
 };
 
 struct RungNetwork {
+    int firstRow = 0;                // the sheet row of the rung's first line, for messages
     int nodeCount = 1;               // node 0 is the left rail
     std::vector<int> nodeColumn;     // column of each node's junctions; -1 for the rail
     std::vector<NetEdge> edges;      // every conducting cell as drawn
@@ -70,8 +71,11 @@ bool IsContactKind(int kind);
 // Condition key of a contact: normally open and closed contacts on one device share it.
 std::string ContactConditionKey(int kind, const std::string& operands);
 
-// Reads the rung's rows (row 0 is the rung's first line). Fails with the conversion error
-// when a kind or link field is not a decimal integer.
-RungNetwork AnalyseRungNetwork(const std::vector<std::string>& rows);
+// Reads the rung's rows (row 0 is the rung's first line, sheet row firstRow). Fails with the
+// conversion error when a kind or link field is not a decimal integer.
+RungNetwork AnalyseRungNetwork(const std::vector<std::string>& rows, int firstRow = 0);
+
+// "line L, column C" of a rung-relative cell, counted from 1 on the sheet.
+std::string CellPlace(const RungNetwork& network, int row, int col);
 
 }  // namespace vornlet

@@ -23,10 +23,6 @@ std::string_view Mnemonic(Form form, int kind) {
     return form == Form::Load ? load[index] : form == Form::And ? conj[index] : disj[index];
 }
 
-std::string Place(int row, int col) {
-    return "line " + std::to_string(row + 1) + ", column " + std::to_string(col + 1);
-}
-
 struct Refusal {
     RungFault fault;
 };
@@ -57,9 +53,9 @@ private:
 
     RungFault NoContact(int output) const {
         const NetOutput& out = net_.outputs[static_cast<size_t>(output)];
-        return {
-            "the output in " + Place(out.row, out.col) + " has no contact between it and the rail",
-            out.row, out.col};
+        return {"the output in " + CellPlace(net_, out.row, out.col) +
+                    " has no contact between it and the rail",
+                out.row, out.col};
     }
 
     static int FirstOutput(const ForkNode& node) {
@@ -124,7 +120,7 @@ private:
                     break;
                 case NetItem::Type::Inv:
                     if (!loaded) {
-                        Refuse({"the INV in " + Place(item.row, item.col) +
+                        Refuse({"the INV in " + CellPlace(net_, item.row, item.col) +
                                     " has nothing to its left in its branch",
                                 item.row, item.col});
                     }
@@ -146,7 +142,7 @@ private:
             const NetSeries& branch = item.branches[i];
             if (branch.empty()) {
                 Refuse({"a branch of only lines shorts the parallel contacts at " +
-                            Place(item.row, item.col),
+                            CellPlace(net_, item.row, item.col),
                         item.row, item.col});
             }
             if (i > 0 && branch.size() == 1 && branch[0].type == NetItem::Type::Contact) {

@@ -4,6 +4,7 @@
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
+#include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
 
 namespace vornlet::testing {
@@ -90,18 +91,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"[ ]", "LD X000", "OUT Y000", "===", "[ ]"},
                     {},
                     "List index out of bounds (-1)"},
-        CompileCase{"RowAboveTheFirstBreakRowIsNeverCompiled",
+        CompileCase{"RowAboveTheFirstBreakRowIsRefused",
                     {"X000 .. (Y000)", ""},
                     {"1.1"},
                     {kStaleBlocks},
-                    {"[ ]", "==="},
-                    {"0 | END"}},
+                    {},
+                    {},
+                    "Rung at lines 1 to 1 cannot be written as a statement list: these lines "
+                    "lie above the first rung and belong to no rung"},
         CompileCase{"NoBreakRowGivesOneRungOverTheWholeSheet",
                     {"X000 .. (Y000)", "X001|"},
                     {"0.1"},
                     {"0.0", "1.11"},
                     {"[ ]", "LD X000", "OR X001", "---"},
-                    {"0 | LD | X000", "1 | OR | X001", "2 | END"}},
+                    {},
+                    "Rung at lines 1 to 2 cannot be written as a statement list: line 1 has a "
+                    "gap: the empty cell in column 2 opens the path to its output"},
         CompileCase{"FullRowWithALinkContinuesTheRungAbove",
                     {"X000 ~~ (Y000)", "X001| ~~ (Y001)"},
                     {"0.1"},
@@ -175,13 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
             {"0 | LD | X000", "1 | MPS", "2 | OUT | Y000", "3 | MPP", "4 | END"},
             "",
             true},
-        CompileCase{"OutputRowOfWiresOnlyInTheLastRungFailsTheListing",
+        CompileCase{"OutputRowOfWiresOnlyInTheLastRungIsWrittenWithoutIt",
                     {"X000 ~~ (Y000)", ".. .| -"},
                     {"0.1"},
                     {"0.10", "11.11"},
                     {"[ ]", "+++", "LD X000", "---", "MPS", "OUT Y000", "===", "MPP", "==="},
-                    {},
-                    "List index out of bounds (7)",
+                    {"0 | LD | X000", "1 | OUT | Y000", "2 | END"},
+                    "",
                     true},
         CompileCase{"LastOutputBlockOfWiresOnlyFailsTheListing",
                     {"X000 ~~ -", "X001|"},
@@ -207,13 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "ORB", "---", "+++", "OUT Y000", "==="},
                     {"0 | LD | X000", "1 | AND | X001", "2 | AND | X002", "3 | LD | X003",
                      "4 | OR | X005", "5 | AND | X004", "6 | ORB", "7 | OUT | Y000", "8 | END"}},
-        CompileCase{"LowerBranchStartingWithAWireFails",
-                    {"X000 X001 ~~ (Y000)", "- X003|"},
-                    {"0.1"},
-                    {"0.1", "2.11"},
-                    {"[ ]"},
-                    {},
-                    "List index out of bounds (-1)"},
+        CompileCase{
+            "LowerBranchStartingWithAWireIsRewritten",
+            {"X000 X001 ~~ (Y000)", "- X003|"},
+            {"0.1"},
+            {"0.1", "2.11"},
+            {"[ ]"},
+            {"0 | LD | X000", "1 | AND | X001", "2 | OR | X003", "3 | OUT | Y000", "4 | END"}},
         CompileCase{"DamagedKindFieldFailsTheConversion",
                     {"X000 ~~ (Y000)", "x@0&0@0&0&0&0@0 ~~ (Y001)"},
                     {"0.0", "1.1"},
@@ -279,7 +284,7 @@ TEST_F(CompilerTest, TheListingChangeIsAnnouncedOnlyAfterASuccessfulCompile) {
     CompileLadder();
     EXPECT_EQ(announced, 1);
     BuildSheet({"", "X000 .. (Y000)", "X001 .. (Y001)"});
-    EXPECT_THROW(CompileLadder(), ListIndexError);
+    EXPECT_THROW(CompileLadder(), RungError);
     EXPECT_EQ(announced, 1);
 }
 

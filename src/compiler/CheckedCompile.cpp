@@ -1,0 +1,191 @@
+// Each rung is translated by the pipeline and read as a network; the exact check decides
+// between the two, and the refusal names the rung's lines, the reason and the cell at fault.
+#include "compiler/CheckedCompile.h"
+
+#include "compiler/Compiler.h"
+#include "compiler/ListingGeneration.h"
+#include "compiler/RungCheck.h"
+#include "compiler/RungNetwork.h"
+#include "compiler/RungSegmentation.h"
+#include "compiler/RungTranslation.h"
+#include "compiler/SoundTranslation.h"
+#include "sheet/LadderSheet.h"
+#include "sheet/SplitText.h"
+
+namespace vornlet {
+
+namespace {
+
+CompileSummary lastSummary;
+
+std::string RefusalText(int firstLine, int lastLine, const std::string& reason) {
+    return "Rung at lines " + std::to_string(firstLine) + " to " + std::to_string(lastLine) +
+           " cannot be written as a statement list: " + reason;
+}
+
+struct RungRange {
+    int first = 0;
+    int last = 0;
+};
+
+RungRange RangeOf(int k) {
+    std::vector<std::string> parts;
+    SplitText(RungRanges[static_cast<size_t>(k)], '.', parts);
+    return {StrToInt(ListItem(parts, 0)), StrToInt(ListItem(parts, 1))};
+}
+
+// Rows above the first rung belong to none; if they hold anything, nothing may be dropped.
+std::optional<RungError> RowsAboveFirstRung() {
+    const int first = RungRanges.empty() ? 0 : RangeOf(0).first;
+    for (int r = 0; r < first; ++r) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (GetElementKind(LadderSheet, r, c) != 0 || IsVerticalLink(LadderSheet, r, c)) {
+                const std::string reason =
+                    "these lines lie above the first rung and belong to no rung";
+                return RungError(RefusalText(1, first, reason), reason, 1, first, c, r);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+struct PartsFragment {
+    std::optional<std::vector<std::string>> lines;  // resolved, without the rung marker
+    std::string error;                              // the pipeline's own message
+};
+
+PartsFragment TranslateWithPipeline(int k, size_t& codeLinesBefore) {
+    PartsFragment result;
+    const size_t start = IntermediateCode.size();
+    try {
+        TranslateRung(k);
+        std::vector<std::string> code(IntermediateCode.begin() + static_cast<long>(start),
+                                      IntermediateCode.end());
+        const bool followed = k + 1 < static_cast<int>(RungRanges.size());
+        std::vector<std::string> resolved = ResolveMarkers(code, followed, codeLinesBefore);
+        for (const auto& line : code)
+            codeLinesBefore += line == "===" ? 0 : 1;
+        std::vector<std::string> lines;
+        for (auto& line : resolved) {
+            if (line != "[ ]")
+                lines.push_back(std::move(line));
+        }
+        result.lines = std::move(lines);
+    } catch (const VornletError& e) {
+        result.error = e.what();
+    }
+    return result;
+}
+
+struct RungResult {
+    std::vector<std::string> lines;
+    RungOutcome outcome = RungOutcome::Kept;
+};
+
+RungError Refuse(const RungRange& range, const std::string& partsError, const RungFault& fault) {
+    const int firstLine = range.first + 1;
+    const int lastLine = range.last + 1;
+    const std::string message =
+        partsError.empty() ? RefusalText(firstLine, lastLine, fault.reason) : partsError;
+    const int row = fault.row < 0 ? -1 : range.first + fault.row;
+    return RungError(message, fault.reason, firstLine, lastLine, fault.col, row);
+}
+
+RungResult CompileRung(int k, size_t& codeLinesBefore) {
+    const RungRange range = RangeOf(k);
+    PartsFragment parts = TranslateWithPipeline(k, codeLinesBefore);
+    // A range without rows (a sheet of no lines) has no picture to translate.
+    if (range.last < range.first && !parts.lines) {
+        throw Refuse(range, parts.error, {"the rung has no lines", -1, -1});
+    }
+    std::vector<std::string> rows;
+    for (int r = range.first; r <= range.last; ++r)
+        rows.push_back(LadderSheet[static_cast<size_t>(r)]);
+    RungNetwork network;
+    try {
+        network = AnalyseRungNetwork(rows, range.first);
+    } catch (const VornletError& e) {
+        const RungFault damaged{"a cell of the rung cannot be read", -1, -1};
+        throw Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged);
+    }
+    const RungMeaning meaning(network);
+    if (parts.lines && meaning.Check(*parts.lines) == CheckVerdict::Same) {
+        return {std::move(*parts.lines), RungOutcome::Kept};
+    }
+    const RungFault bridge{"a link crosses between branches (a bridge)", -1, -1};
+    if (!meaning.Known())
+        throw Refuse(range, parts.error, network.fault.value_or(bridge));
+    RungStatements written = WriteRungStatements(network);
+    if (written.fault)
+        throw Refuse(range, parts.error, *written.fault);
+    if (meaning.Check(written.lines) != CheckVerdict::Same) {
+        throw Refuse(range, parts.error,
+                     {"its statements could not be made to match the diagram", -1, -1});
+    }
+    return {std::move(written.lines), RungOutcome::Rewritten};
+}
+
+}  // namespace
+
+std::vector<RungReport> CheckLadder() {
+    IntermediateCode.clear();
+    SegmentRungs();
+    std::vector<RungReport> reports;
+    if (auto above = RowsAboveFirstRung()) {
+        reports.push_back({1, above->LastLine(), RungOutcome::Refused, std::move(above)});
+    }
+    size_t codeLines = 0;
+    for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
+        const RungRange range = RangeOf(k);
+        RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
+        try {
+            report.outcome = CompileRung(k, codeLines).outcome;
+        } catch (const RungError& e) {
+            report.outcome = RungOutcome::Refused;
+            report.error = e;
+        }
+        reports.push_back(std::move(report));
+    }
+    return reports;
+}
+
+std::vector<std::string> CompileListing(bool check, CompileSummary* summary) {
+    IntermediateCode.clear();
+    SegmentRungs();
+    std::vector<std::string> listing;
+    if (!check) {
+        TranslateRungs();
+        listing = ResolveMarkers(IntermediateCode);
+        std::erase(listing, std::string("[ ]"));
+        listing.emplace_back("END");
+        if (summary)
+            *summary = {static_cast<int>(RungRanges.size()), static_cast<int>(listing.size())};
+        return listing;
+    }
+    if (auto above = RowsAboveFirstRung())
+        throw *above;
+    size_t codeLines = 0;
+    for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
+        for (auto& line : CompileRung(k, codeLines).lines)
+            listing.push_back(std::move(line));
+    }
+    listing.emplace_back("END");
+    return listing;
+}
+
+const CompileSummary& LastCompileSummary() {
+    return lastSummary;
+}
+
+void SetLastCompileSummary(const CompileSummary& summary) {
+    lastSummary = summary;
+}
+
+std::string CompileSummaryText(const CompileSummary& summary) {
+    return std::to_string(summary.rungs) + (summary.rungs == 1 ? " rung" : " rungs") + " and " +
+           std::to_string(summary.statements) +
+           (summary.statements == 1 ? " statement" : " statements") +
+           " written; every rung was checked against the diagram.";
+}
+
+}  // namespace vornlet
