@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "command/CommandInterpreter.h"
 #include "command/CommandWindow.h"
+#include "compiler/CheckedCompile.h"
 #include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
 #include "sheet/EditOperations.h"
@@ -66,16 +67,14 @@ void TForm1::ToolButton18Click() {
         ShowRungFault(error);
         throw;
     }
+    RichEdit1->setPlainText(QString::fromLatin1(CompileSummaryText(LastCompileSummary())));
 }
 
 void TForm1::ShowRungFault(const RungError& error) {
     QString where;
     if (error.FirstLine() > 0) {
-        where = error.FirstLine() == error.LastLine()
-                    ? QStringLiteral("Rung at line %1: ").arg(error.FirstLine())
-                    : QStringLiteral("Rung at lines %1 to %2: ")
-                          .arg(error.FirstLine())
-                          .arg(error.LastLine());
+        where =
+            QStringLiteral("Rung at lines %1 to %2: ").arg(error.FirstLine()).arg(error.LastLine());
     }
     RichEdit1->setPlainText(where + QString::fromLatin1(error.Reason()));
     // The pane opens to show why; the toggles keep their own states, as with the View menu.

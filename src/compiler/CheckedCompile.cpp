@@ -170,6 +170,8 @@ std::vector<std::string> CompileListing(bool check, CompileSummary* summary) {
             listing.push_back(std::move(line));
     }
     listing.emplace_back("END");
+    if (summary)
+        *summary = {static_cast<int>(RungRanges.size()), static_cast<int>(listing.size())};
     return listing;
 }
 

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <memory>
 
+#include "ModalAnswers.h"
 #include "app/EditorWindows.h"
 #include "compiler/Compiler.h"
 #include "sheet/LadderSheet.h"
@@ -20,13 +21,18 @@ namespace vornlet::test {
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        guard_ = ModalAnswers::Guard();
         StartSheetModule();
         StartCompilerModule();
         windows_ = std::make_unique<EditorWindows>();
         form1().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1()));
     }
-    void TearDown() override { windows_.reset(); }
+    void TearDown() override {
+        windows_.reset();
+        QStringList seen(guard_->Seen().begin(), guard_->Seen().end());
+        EXPECT_EQ(guard_->Unexpected(), 0) << "unexpected: " << seen.join(u'|').toStdString();
+    }
 
     TForm1& form1() { return windows_->form1; }
     TForm2& form2() { return windows_->form2; }
@@ -63,6 +69,7 @@ protected:
     }
 
 private:
+    std::unique_ptr<ModalAnswers> guard_;
     std::unique_ptr<EditorWindows> windows_;
 };
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vornlet::test {
@@ -18,10 +19,16 @@ class ModalAnswers {
 public:
     using Answer = std::function<void(QWidget& dialog)>;
 
-    explicit ModalAnswers(std::vector<Answer> answers) : answers_(std::move(answers)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerActiveDialog(); });
-        timer_.start();
+    explicit ModalAnswers(std::vector<Answer> answers) : ModalAnswers(std::move(answers), false) {}
+    ~ModalAnswers() {
+        if (!guard_)
+            --Answering();
+    }
+
+    // Rejects every dialog that no other ModalAnswers expects, so that a test that meets an
+    // unexpected box fails instead of hanging.
+    static std::unique_ptr<ModalAnswers> Guard() {
+        return std::unique_ptr<ModalAnswers>(new ModalAnswers({}, true));
     }
 
     // The texts of the message boxes met, in order; "<dialog>" for other dialogs.
@@ -57,7 +64,23 @@ public:
     }
 
 private:
+    ModalAnswers(std::vector<Answer> answers, bool guard)
+        : answers_(std::move(answers)), guard_(guard) {
+        if (!guard_)
+            ++Answering();
+        timer_.setInterval(guard_ ? 50 : 5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerActiveDialog(); });
+        timer_.start();
+    }
+
+    static int& Answering() {
+        static int count = 0;
+        return count;
+    }
+
     void AnswerActiveDialog() {
+        if (guard_ && Answering() > 0)
+            return;
         QWidget* active = QApplication::activeModalWidget();
         if (active == nullptr || active == last_.data())
             return;
@@ -74,6 +97,7 @@ private:
     }
 
     std::vector<Answer> answers_;
+    bool guard_;
     size_t next_ = 0;
     std::vector<QString> seen_;
     int unexpected_ = 0;
