@@ -80,8 +80,8 @@ TForm1::TForm1() {
     BuildToolBar1();
     BuildMainMenu1();
 
-    auto* messageSplit = new QSplitter(Qt::Vertical, this);
-    auto* projectSplit = new QSplitter(Qt::Horizontal, messageSplit);
+    messageSplit_ = new QSplitter(Qt::Vertical, this);
+    auto* projectSplit = new QSplitter(Qt::Horizontal, messageSplit_);
     projectSplit->addWidget(BuildProjectPanel());
     projectSplit->addWidget(BuildCentre());
     projectSplit->setCollapsible(0, false);
@@ -89,13 +89,13 @@ TForm1::TForm1() {
     projectSplit->setSizes({153, 836 - 153});
     Splitter2 = projectSplit->handle(1);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    messageSplit->addWidget(projectSplit);
-    messageSplit->addWidget(BuildMessagePane());
-    messageSplit->setStretchFactor(0, 1);
-    messageSplit->setCollapsible(1, false);
-    Splitter1 = messageSplit->handle(1);
+    messageSplit_->addWidget(projectSplit);
+    messageSplit_->addWidget(BuildMessagePane());
+    messageSplit_->setStretchFactor(0, 1);
+    messageSplit_->setCollapsible(1, false);
+    Splitter1 = messageSplit_->handle(1);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    setCentralWidget(messageSplit);
+    setCentralWidget(messageSplit_);
     BuildStatusBar();
     BuildPopupMenu1();
 
@@ -448,7 +448,6 @@ QFrame* TForm1::BuildMessagePane() {
     Panel3 = new QFrame(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setMinimumHeight(100);
-    Panel3->resize(Panel3->width(), 101);
     auto* layout = new QVBoxLayout(Panel3);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

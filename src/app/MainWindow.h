@@ -119,6 +119,7 @@ private:
     void PlaceAtOnce(int kind);
 
     void ShowRungFault(const RungError& error);
+    void SetMessagePaneVisible(bool visible);
     // Scrolls the view by whole notches of the wheel; false when nothing was turned.
     bool ScrollByWheel(const QWheelEvent& event);
 
@@ -128,6 +129,9 @@ private:
     void MarkSheetSaved();
     void OpenAndMarkSaved(const std::string& name);
 
+    static constexpr int kMessagePaneHeight = 101;
+
+    QSplitter* messageSplit_ = nullptr;
     TForm2* commandWindow_ = nullptr;
     TForm3* statementListWindow_ = nullptr;
     QAction* compileView1_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -78,8 +79,7 @@ void TForm1::ShowRungFault(const RungError& error) {
     }
     RichEdit1->setPlainText(where + QString::fromLatin1(error.Reason()));
     // The pane opens to show why; the toggles keep their own states, as with the View menu.
-    Panel3->show();
-    Splitter1->show();
+    SetMessagePaneVisible(true);
     if (error.FaultCol() >= 0 && error.FaultRow() >= 0) {
         CursorCol = error.FaultCol();
         CursorRow = error.FaultRow();
@@ -102,9 +102,19 @@ void TForm1::ToolButton24Click() {
 }
 
 void TForm1::ToolButton15Click() {
-    Panel3->setVisible(MessagePaneHidden);
-    Splitter1->setVisible(MessagePaneHidden);
+    SetMessagePaneVisible(MessagePaneHidden);
     MessagePaneHidden = !MessagePaneHidden;
+}
+
+void TForm1::SetMessagePaneVisible(bool visible) {
+    const bool opening = visible && Panel3->isHidden();
+    Panel3->setVisible(visible);
+    Splitter1->setVisible(visible);
+    // An opening pane takes its own 101 pixels, not a share of the window.
+    if (opening) {
+        const int total = messageSplit_->height() - messageSplit_->handleWidth();
+        messageSplit_->setSizes({total - kMessagePaneHeight, kMessagePaneHeight});
+    }
 }
 
 // The menu entry's check mark has already changed when this runs.
@@ -114,8 +124,7 @@ void TForm1::STLView1Click() {
 }
 
 void TForm1::CompileView1Click() {
-    Panel3->setVisible(!compileView1_->isChecked());
-    Splitter1->setVisible(!compileView1_->isChecked());
+    SetMessagePaneVisible(!compileView1_->isChecked());
 }
 
 void TForm1::About1Click() {

@@ -42,6 +42,7 @@ TEST_F(MainWindowTest, StartsWithOneEmptyLineAndOnlyTheProjectPanelShown) {
     EXPECT_EQ(form1().ScrollBox1->verticalScrollBar()->singleStep(), 41);
 
     EXPECT_TRUE(form1().Panel1->isVisible());
+    EXPECT_EQ(form1().Panel1->width(), 153);
     EXPECT_TRUE(form1().Splitter2->isVisible());
     EXPECT_FALSE(form1().StringGrid1->isVisible());
     EXPECT_FALSE(form1().Splitter4->isVisible());
@@ -419,6 +420,7 @@ TEST_F(MainWindowTest, CompileViewAndToolButton15SwitchTheMessagePaneEachFromIts
     EXPECT_FALSE(Action("CompileView1")->isChecked());
     EXPECT_TRUE(form1().Panel3->isVisible());
     EXPECT_TRUE(form1().Splitter1->isVisible());
+    EXPECT_EQ(form1().Panel3->height(), 101);
     EXPECT_EQ(form1().RichEdit1->toPlainText(), QStringLiteral("RichEdit1"));
     ClickButton("ToolButton15");
     EXPECT_TRUE(form1().Panel3->isVisible());
