@@ -1,6 +1,7 @@
 // vornletc dump and pack: the stored text of a ladder file to standard output, and a plain
 // rows file to the ladder file that saving those rows writes.
 #include <cstdio>
+#include <optional>
 
 #include "cli/CliCommands.h"
 #include "sheet/Errors.h"

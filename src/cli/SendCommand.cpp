@@ -4,11 +4,6 @@
 #include <iostream>
 
 #include "cli/CliCommands.h"
-#include "compiler/Compiler.h"
-#include "sheet/Errors.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
 #include "transfer/ListingSender.h"
 
 namespace vornlet::cli {
@@ -43,27 +38,6 @@ bool ParseSendOptions(const Args& args, SendOptions& options) {
     return haveFile;
 }
 
-// The rows of the sheet the file holds; no value (and the reason reported) when it cannot.
-std::optional<std::vector<std::string>> ReadSheetRows(const SendOptions& options) {
-    const std::string& name = options.file;
-    try {
-        const std::optional<std::string> text =
-            options.rows ? ReadWholeFile(name, MaxLadderTextSize) : ReadLadderFileText(name);
-        if (!text) {
-            ReportError(name + ": no such file");
-            return std::nullopt;
-        }
-        if (text->size() > MaxLadderTextSize) {
-            ReportError(name + ": too large for a ladder file");
-            return std::nullopt;
-        }
-        return SplitLines(*text);
-    } catch (const VornletError& e) {
-        ReportError(name + ": " + e.what());
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 int SendCommand(const Args& args) {
@@ -72,19 +46,10 @@ int SendCommand(const Args& args) {
         ReportError(kSendUsage);
         return kBadInput;
     }
-    std::optional<std::vector<std::string>> rows = ReadSheetRows(options);
-    if (!rows)
-        return kBadInput;
-    StartSheetModule();
-    StartCompilerModule();
-    LadderSheet = std::move(*rows);
-    LineCount = static_cast<int>(LadderSheet.size());
-    try {
-        CompileLadder();
-    } catch (const VornletError& e) {
-        ReportError(e.what());
-        return kRefused;
-    }
+    if (const int status = LoadSheetFile(options.file, options.rows))
+        return status;
+    if (const int status = CompileLoadedSheet())
+        return status;
     // The sender waits in an event loop, which needs the application object.
     int argc = 1;
     char name[] = "vornletc";

@@ -22,11 +22,13 @@ const char* const kUsage =
     "  compile [--rows] FILE     compile a ladder file (with --rows a plain text file of rows)\n"
     "                            and write the statement list, one numbered statement a line,\n"
     "                            its words separated by tabs; a compile error goes to\n"
-    "                            standard error\n"
+    "                            standard error, the refused rung's lines on a second line\n"
     "  send [--rows] FILE [--host HOST] [--port PORT]\n"
     "                            compile a ladder file (--rows: a plain text file of rows) and\n"
     "                            send its statement list over TCP, by default to 127.0.0.1\n"
     "                            port 5001\n"
+    "  check [--rows] FILE       compile every rung and tell for each whether its statements\n"
+    "                            were kept, rewritten to match the diagram, or refused\n"
     "  --help                    show this text\n"
     "\n"
     "exit status: 0 done, 1 refused, 2 unreadable or damaged file or wrong usage\n";
@@ -35,6 +37,7 @@ using Command = int (*)(const Args&);
 
 const std::map<std::string, Command>& CommandTable() {
     static const std::map<std::string, Command> table = {
+        {"check", CheckCommand},
         {"compile", CompileCommand},
         {"dump", DumpCommand},
         {"pack", PackCommand},

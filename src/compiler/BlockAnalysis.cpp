@@ -23,10 +23,14 @@ int MarkColumn(const std::string& mark) {
     return StrToInt(TextItems(mark, '~').At(1));
 }
 
+// Reads the links of the second row as IsVerticalLink does, with one split of the row.
 std::vector<std::string> CollectLinkMarks(int first, int last) {
     std::vector<std::string> marks;
+    if (first + 1 >= LineCount)
+        return marks;
+    const TextItems cells(ListItem(LadderSheet, first + 1), ';', ItemsThrough(ColumnCount - 2));
     for (int c = 0; c <= ColumnCount - 2; ++c) {
-        if (!IsVerticalLink(LadderSheet, first + 1, c))
+        if (!CellHasLink(cells.At(c)))
             continue;
         for (int r = first + 1; r <= last; ++r) {
             if (GetElementKind(LadderSheet, r, c) != 0) {

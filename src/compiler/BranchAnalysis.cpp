@@ -13,11 +13,13 @@
 
 namespace vornlet {
 
+// Tests each column as IsVerticalLink(WorkRows, row + 1, c) does, with one split of the row.
 int FindLinkBelow(int row, int fromCol, int toCol) {
-    if (row >= static_cast<int>(WorkRows.size()) - 1)
+    if (row >= static_cast<int>(WorkRows.size()) - 1 || fromCol < toCol || row + 1 >= LineCount)
         return -1;
+    const TextItems cells(ListItem(WorkRows, row + 1), ';', ItemsThrough(fromCol));
     for (int c = fromCol; c >= toCol; --c) {
-        if (IsVerticalLink(WorkRows, row + 1, c))
+        if (CellHasLink(cells.At(c)))
             return c;
     }
     return -1;

@@ -105,7 +105,7 @@ RungResult CompileRung(int k, size_t& codeLinesBefore) {
     try {
         network = AnalyseRungNetwork(rows, range.first);
     } catch (const VornletError& e) {
-        const RungFault damaged{"a cell of the rung cannot be read", -1, -1};
+        const RungFault damaged{kDamagedCellReason, -1, -1};
         throw Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged);
     }
     const RungMeaning meaning(network);
@@ -142,6 +142,7 @@ std::vector<RungReport> CheckLadder() {
             report.outcome = CompileRung(k, codeLines).outcome;
         } catch (const RungError& e) {
             report.outcome = RungOutcome::Refused;
+            report.damaged = e.Reason() == kDamagedCellReason;
             report.error = e;
         }
         reports.push_back(std::move(report));

@@ -22,7 +22,11 @@ struct RungReport {
     int lastLine = 0;
     RungOutcome outcome = RungOutcome::Kept;
     std::optional<RungError> error;  // set when refused
+    bool damaged = false;            // refused because a cell cannot be read
 };
+
+// The reason of a refusal at a cell whose fields cannot be read.
+inline constexpr const char* kDamagedCellReason = "a cell of the rung cannot be read";
 
 // What the last successful compile wrote.
 struct CompileSummary {

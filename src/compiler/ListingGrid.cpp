@@ -19,13 +19,16 @@ void ListingGrid::SetRowCount(int count) {
 
 const std::string& ListingGrid::Cell(int col, int row) const {
     static const std::string empty;
-    if (row < 0 || row >= RowCount() || col < 0 || col >= kColumnCount) return empty;
+    if (row < 0 || row >= RowCount() || col < 0 || col >= kColumnCount)
+        return empty;
     return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }
 
 void ListingGrid::SetCell(int col, int row, std::string text) {
-    if (row < 0 || row >= RowCount()) throw ListIndexError(row);
-    if (col < 0 || col >= kColumnCount) throw ListIndexError(col);
+    if (row < 0 || row >= RowCount())
+        throw ListIndexError(row);
+    if (col < 0 || col >= kColumnCount)
+        throw ListIndexError(col);
     rows_[static_cast<size_t>(row)][static_cast<size_t>(col)] = std::move(text);
 }
 

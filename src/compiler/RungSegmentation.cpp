@@ -10,9 +10,13 @@ namespace vornlet {
 bool IsVerticalLink(const std::vector<std::string>& list, int row, int col) {
     if (row >= LineCount)
         return false;
-    const TextItems cells(ListItem(list, row), ';');
-    const TextItems fields(cells.At(col), '@');
-    const TextItems link(fields.At(1), '&');
+    const TextItems cells(ListItem(list, row), ';', ItemsThrough(col));
+    return CellHasLink(cells.At(col));
+}
+
+bool CellHasLink(std::string_view cellText) {
+    const TextItems fields(cellText, '@', 2);
+    const TextItems link(fields.At(1), '&', 1);
     return StrToInt(link.At(0)) == 3;
 }
 
@@ -20,13 +24,15 @@ namespace {
 
 enum class RowClass { Blank, Full, Other };
 
+// Reads each cell as GetElementKind and IsVerticalLink would, with one split of the row.
 RowClass ClassifyRow(int row) {
+    const TextItems cells(ListItem(LadderSheet, row), ';', ItemsThrough(ColumnCount - 1));
     bool anyOccupied = false;
     bool anyEmpty = false;
     bool anyLink = false;
     for (int c = 0; c < ColumnCount; ++c) {
-        const bool occupied = GetElementKind(LadderSheet, row, c) != 0;
-        const bool link = IsVerticalLink(LadderSheet, row, c);
+        const bool occupied = CellKind(cells.At(c)) != 0;
+        const bool link = CellHasLink(cells.At(c));
         anyOccupied = anyOccupied || occupied;
         anyEmpty = anyEmpty || !occupied;
         anyLink = anyLink || link;

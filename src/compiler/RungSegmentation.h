@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vornlet {
@@ -14,5 +15,7 @@ void SegmentRungs();
 // Whether cell col of list[row] carries a vertical link (first LinkField item is 3). False
 // when row >= LineCount, whichever list is given, like GetElementKind.
 bool IsVerticalLink(const std::vector<std::string>& list, int row, int col);
+// Whether one CellText carries a vertical link.
+bool CellHasLink(std::string_view cellText);
 
 }  // namespace vornlet

@@ -2,6 +2,8 @@
 // to column 0 and translated as a one-line block, a parallel block or the output block.
 #include "compiler/RungTranslation.h"
 
+#include <algorithm>
+
 #include "compiler/BlockAnalysis.h"
 #include "compiler/BranchAnalysis.h"
 #include "compiler/BranchMerge.h"
@@ -15,7 +17,7 @@
 namespace vornlet {
 
 std::string GetListCell(const std::vector<std::string>& list, int col, int row) {
-    const TextItems cells(ListItem(list, row), ';');
+    const TextItems cells(ListItem(list, row), ';', ItemsThrough(col));
     return std::string(cells.At(col));
 }
 
@@ -33,6 +35,62 @@ void PutListCell(std::vector<std::string>& list, int col, int row, const std::st
     rowText = std::move(joined);
 }
 
+void MoveBlockByCells(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
+                      int first, int last) {
+    const int rows = static_cast<int>(rungRows.size());
+    for (int j = 0; j < rows; ++j) {
+        for (int c = first; c <= last; ++c) {
+            PutListCell(blockRows, c - first, j, GetListCell(rungRows, c, j));
+        }
+    }
+    const std::string empty(EmptyCellText);
+    for (int j = 0; j < rows; ++j) {
+        for (int c = last - first + 1; c < ColumnCount; ++c)
+            PutListCell(blockRows, c, j, empty);
+    }
+}
+
+namespace {
+
+// A cell text that comes back as this one cell when it is joined into a row and the row is
+// split again: only a quoted item of a damaged row can hold a blank or a ";", or begin with
+// a quote.
+bool StaysOneCell(std::string_view cell) {
+    if (!cell.empty() && cell.front() == '"')
+        return false;
+    return std::none_of(cell.begin(), cell.end(),
+                        [](char ch) { return static_cast<unsigned char>(ch) <= 32 || ch == ';'; });
+}
+
+}  // namespace
+
+bool MoveBlockByRows(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
+                     int first, int last) {
+    std::vector<std::string> moved;
+    moved.reserve(rungRows.size());
+    for (const std::string& rungRow : rungRows) {
+        const TextItems cells(rungRow, ';', ItemsThrough(last));
+        if (static_cast<int>(cells.Size()) <= last)
+            return false;
+        std::string row;
+        row.reserve(rungRow.size());
+        for (int c = first; c <= last; ++c) {
+            if (!StaysOneCell(cells[static_cast<size_t>(c)]))
+                return false;
+            if (c > first)
+                row += ';';
+            row += cells[static_cast<size_t>(c)];
+        }
+        for (int c = last - first + 1; c < ColumnCount; ++c) {
+            row += ';';
+            row += EmptyCellText;
+        }
+        moved.push_back(std::move(row));
+    }
+    blockRows = std::move(moved);
+    return true;
+}
+
 namespace {
 
 void AppendLines(const std::vector<std::string>& lines) {
@@ -45,22 +103,6 @@ void TranslateOneRowRung(int row) {
     TranslateRow(lines, 0);
     AppendLines(lines);
     IntermediateCode.push_back("===");
-}
-
-// Moves the block's columns of every rung row to column 0 of blockRows and empties the rest.
-void MoveBlock(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
-               int first, int last) {
-    const int rows = static_cast<int>(rungRows.size());
-    for (int j = 0; j < rows; ++j) {
-        for (int c = first; c <= last; ++c) {
-            PutListCell(blockRows, c - first, j, GetListCell(rungRows, c, j));
-        }
-    }
-    const std::string empty(EmptyCellText);
-    for (int j = 0; j < rows; ++j) {
-        for (int c = last - first + 1; c < ColumnCount; ++c)
-            PutListCell(blockRows, c, j, empty);
-    }
 }
 
 void TranslateOutputBlock(const std::vector<std::string>& blockRows) {
@@ -87,9 +129,13 @@ void TranslateOutputBlock(const std::vector<std::string>& blockRows) {
     }
 }
 
+// Tests the columns as IsVerticalLink(blockRows, 1, m) does, with one split of the row.
 bool HasLinkInSecondRow(const std::vector<std::string>& blockRows) {
+    if (1 >= LineCount)
+        return false;
+    const TextItems cells(ListItem(blockRows, 1), ';', ItemsThrough(ColumnCount - 1));
     for (int m = 0; m < ColumnCount; ++m) {
-        if (IsVerticalLink(blockRows, 1, m))
+        if (CellHasLink(cells.At(m)))
             return true;
     }
     return false;
@@ -129,10 +175,15 @@ void TranslateRungOfRows(int first, int last) {
     for (int r = first; r <= last; ++r)
         rungRows.push_back(ListItem(LadderSheet, r));
     std::vector<std::string> blockRows(rungRows.size(), EmptyRowText());
+    bool regularRows = true;
     const size_t blockCount = BlockRanges.size();
     for (size_t i = 0; i < blockCount; ++i) {
         const TextItems range(BlockRanges[i], '.');
-        MoveBlock(rungRows, blockRows, StrToInt(range.At(0)), StrToInt(range.At(1)));
+        const int first = StrToInt(range.At(0));
+        const int last = StrToInt(range.At(1));
+        regularRows = regularRows && MoveBlockByRows(rungRows, blockRows, first, last);
+        if (!regularRows)
+            MoveBlockByCells(rungRows, blockRows, first, last);
         if (i + 1 == blockCount) {
             TranslateOutputBlock(blockRows);
         } else {

@@ -16,6 +16,18 @@ std::string GetListCell(const std::vector<std::string>& list, int col, int row);
 // Replaces cell col of list[row] and joins the row again with ";".
 void PutListCell(std::vector<std::string>& list, int col, int row, const std::string& cellText);
 
+// Moves the columns first to last of every rung row to column 0 of the same row of blockRows
+// and empties the cells right of them, with GetListCell and PutListCell cell by cell.
+void MoveBlockByCells(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
+                      int first, int last);
+// The rows MoveBlockByCells leaves, built whole with one split and one join per row. Valid
+// when every row of blockRows holds ColumnCount cells that each stay one cell when joined and
+// split again, as fresh rows and rows built here do. Returns false and changes nothing when
+// a moved cell would not stay one cell (only a quoted item of a damaged row can fail to) or a
+// rung row is too short; the cell-by-cell move then gives the result or the error.
+bool MoveBlockByRows(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
+                     int first, int last);
+
 // Appends the intermediate code of rung RungRanges[k] to IntermediateCode, starting with its
 // "[ ]". A failure leaves what was appended before it in place. This is one rung's whole
 // contribution, so a caller may compile rung by rung and take the code appended by each call

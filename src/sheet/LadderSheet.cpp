@@ -62,17 +62,21 @@ std::string GetCell(int col, int row) {
 int GetElementKind(const std::vector<std::string>& rows, int row, int col) {
     if (row >= LineCount)
         return -1;
-    const TextItems cells(ListItem(rows, row), ';');
-    const TextItems fields(cells.At(col), '@');
+    const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
+    return CellKind(cells.At(col));
+}
+
+int CellKind(std::string_view cellText) {
+    const TextItems fields(cellText, '@', 1);
     return StrToInt(fields.At(0));
 }
 
 std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k) {
     if (row >= LineCount)
         return {};
-    const TextItems cells(ListItem(rows, row), ';');
-    const TextItems fields(cells.At(col), '@');
-    const TextItems operands(fields.At(2), '&');
+    const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
+    const TextItems fields(cells.At(col), '@', 3);
+    const TextItems operands(fields.At(2), '&', ItemsThrough(k));
     if (k >= 0 && k < static_cast<int>(operands.Size())) {
         return std::string(operands[static_cast<size_t>(k)]);
     }

@@ -36,6 +36,8 @@ void SetCell(int col, int row, const std::string& cellText);
 std::string GetCell(int col, int row);
 // Kind of cell col of rows[row]; -1 when row >= LineCount, whatever list is given.
 int GetElementKind(const std::vector<std::string>& rows, int row, int col);
+// The kind of one CellText: its first field as a decimal integer.
+int CellKind(std::string_view cellText);
 // Operand k of that cell; empty when row >= LineCount or the cell has no item k.
 std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k);
 // Sets (clear false) or removes the vertical link of a sheet cell; nothing in the last column

@@ -1,6 +1,8 @@
 // Splitting and joining of delimited texts, and the integer conversion of their fields.
 #include "sheet/SplitText.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace vornlet {
@@ -12,25 +14,44 @@ bool IsBlank(char ch) {
     return code >= 1 && code <= 32;
 }
 
+// Characters that end an unquoted item besides the delimiter: the blanks and the zero.
+constexpr std::array<bool, 256> kItemEnds = [] {
+    std::array<bool, 256> ends{};
+    for (int code = 0; code <= 32; ++code)
+        ends[static_cast<size_t>(code)] = true;
+    return ends;
+}();
+
 // The one scan behind both splits. Calls emit(raw, hasDoubledQuotes) per item: raw is the
 // item's text as it stands in the input (for a quoted item, what lies between its quotes,
-// doubled quotes still doubled).
+// doubled quotes still doubled). Stops after limit items, without reading further: the end
+// of the text, or a zero character, is found on the way.
 template <typename Emit>
-void ScanItems(std::string_view text, char delimiter, Emit&& emit) {
-    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
-        text = text.substr(0, nul);
-    }
-    const size_t n = text.size();
+void ScanItems(std::string_view text, char delimiter, size_t limit, Emit&& emit) {
+    if (limit == 0)
+        return;
+    size_t count = 0;
+    const auto give = [&](std::string_view raw, bool doubled) {
+        emit(raw, doubled);
+        return ++count < limit;
+    };
+    size_t n = text.size();
+    const auto atEnd = [&](size_t p) {
+        if (p < n && text[p] != '\0')
+            return false;
+        n = std::min(n, p);
+        return true;
+    };
     size_t p = 0;
-    while (p < n && IsBlank(text[p]))
+    while (!atEnd(p) && IsBlank(text[p]))
         ++p;
-    while (p < n) {
+    while (!atEnd(p)) {
         if (text[p] == '"') {
             const size_t start = ++p;
             bool doubled = false;
-            while (p < n) {
+            while (!atEnd(p)) {
                 if (text[p] == '"') {
-                    if (p + 1 < n && text[p + 1] == '"') {
+                    if (!atEnd(p + 1) && text[p + 1] == '"') {
                         doubled = true;
                         p += 2;
                         continue;
@@ -39,22 +60,24 @@ void ScanItems(std::string_view text, char delimiter, Emit&& emit) {
                 }
                 ++p;
             }
-            emit(text.substr(start, p - start), doubled);
-            if (p < n)
+            if (!give(text.substr(start, p - start), doubled))
+                return;
+            if (!atEnd(p))
                 ++p;
         } else {
             const size_t start = p;
-            while (p < n && !IsBlank(text[p]) && text[p] != delimiter)
+            while (p < n && !kItemEnds[static_cast<unsigned char>(text[p])] && text[p] != delimiter)
                 ++p;
-            emit(text.substr(start, p - start), false);
+            if (!give(text.substr(start, p - start), false))
+                return;
         }
-        while (p < n && IsBlank(text[p]))
+        while (!atEnd(p) && IsBlank(text[p]))
             ++p;
-        if (p < n && text[p] == delimiter) {
-            if (p + 1 == n)
-                emit(std::string_view(), false);
+        if (!atEnd(p) && text[p] == delimiter) {
+            if (atEnd(p + 1) && !give(std::string_view(), false))
+                return;
             ++p;
-            while (p < n && IsBlank(text[p]))
+            while (!atEnd(p) && IsBlank(text[p]))
                 ++p;
         }
     }
@@ -76,26 +99,29 @@ std::string Unescape(std::string_view raw) {
 
 void SplitText(std::string_view text, char delimiter, std::vector<std::string>& list) {
     list.clear();
-    ScanItems(text, delimiter, [&list](std::string_view raw, bool doubled) {
+    ScanItems(text, delimiter, TextItems::kAll, [&list](std::string_view raw, bool doubled) {
         list.push_back(doubled ? Unescape(raw) : std::string(raw));
     });
 }
 
-void TextItems::Split(std::string_view text, char delimiter) {
-    items_.clear();
+void TextItems::Split(std::string_view text, char delimiter, size_t limit) {
+    size_ = 0;
+    overflow_.clear();
     unescaped_.clear();
-    ScanItems(text, delimiter, [this](std::string_view raw, bool doubled) {
+    ScanItems(text, delimiter, limit, [this](std::string_view raw, bool doubled) {
         if (doubled) {
             unescaped_.push_back(Unescape(raw));
-            items_.push_back(unescaped_.back());
+            Push(unescaped_.back());
         } else {
-            items_.push_back(raw);
+            Push(raw);
         }
     });
 }
 
 std::string_view TextItems::At(long long index) const {
-    return ListItem(items_, index);
+    if (index < 0 || index >= static_cast<long long>(size_))
+        throw ListIndexError(index);
+    return Data()[index];
 }
 
 std::string JoinText(const std::vector<std::string>& items, char delimiter) {

@@ -1,7 +1,9 @@
 // The one rule by which every delimited text of the system is split, and its inverse.
 #pragma once
 
-#include <deque>
+#include <array>
+#include <list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,26 +20,55 @@ void SplitText(std::string_view text, char delimiter, std::vector<std::string>& 
 // The same split into views, for readers that only look at the items: most items are views
 // into the text itself; a quoted item with doubled quotes is unescaped into storage held here.
 // The views stay valid while both the text and this object live; the object is not copyable.
+// A split of a row or a cell allocates nothing.
 class TextItems {
 public:
     TextItems() = default;
-    TextItems(std::string_view text, char delimiter) { Split(text, delimiter); }
+    TextItems(std::string_view text, char delimiter, size_t limit = kAll) {
+        Split(text, delimiter, limit);
+    }
     TextItems(const TextItems&) = delete;
     TextItems& operator=(const TextItems&) = delete;
 
-    // Replaces the items by those of text, as SplitText gives them.
-    void Split(std::string_view text, char delimiter);
+    static constexpr size_t kAll = static_cast<size_t>(-1);
 
-    size_t Size() const { return items_.size(); }
-    std::string_view operator[](size_t index) const { return items_[index]; }
+    // Replaces the items by those of text, as SplitText gives them; with a limit, by the first
+    // limit of them only, and the scan stops there.
+    void Split(std::string_view text, char delimiter, size_t limit = kAll);
+
+    size_t Size() const { return size_; }
+    std::string_view operator[](size_t index) const { return Data()[index]; }
     // Item index, or the list-index error with that index.
     std::string_view At(long long index) const;
-    const std::vector<std::string_view>& Views() const { return items_; }
+    std::span<const std::string_view> Views() const { return {Data(), size_}; }
 
 private:
-    std::vector<std::string_view> items_;
-    std::deque<std::string> unescaped_;
+    static constexpr size_t kInline = 16;
+
+    const std::string_view* Data() const {
+        return size_ <= kInline ? inline_.data() : overflow_.data();
+    }
+    void Push(std::string_view item) {
+        if (size_ < kInline) {
+            inline_[size_] = item;
+        } else {
+            if (size_ == kInline)
+                overflow_.assign(inline_.begin(), inline_.end());
+            overflow_.push_back(item);
+        }
+        ++size_;
+    }
+
+    std::array<std::string_view, kInline> inline_{};
+    std::vector<std::string_view> overflow_;  // all items, once there are more than kInline
+    size_t size_ = 0;
+    std::list<std::string> unescaped_;
 };
+
+// The limit for a split that needs items 0 to index only.
+inline size_t ItemsThrough(long long index) {
+    return index < 0 ? 0 : static_cast<size_t>(index) + 1;
+}
 
 // The items in order with the delimiter between neighbours; nothing is escaped.
 std::string JoinText(const std::vector<std::string>& items, char delimiter);

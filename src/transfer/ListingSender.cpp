@@ -18,11 +18,17 @@ namespace vornlet {
 namespace {
 
 // Bytes kept queued in the socket ahead of what the operating system has taken: enough to
-// keep the connection busy, little enough that the count of lines taken stays exact and a
-// huge listing is not copied twice.
+// keep the connection busy, little enough that a huge listing is not copied into the
+// socket's buffer as a whole.
 constexpr qint64 kWriteAhead = 64 * 1024;
-// A peer that talks back must not fill memory while we never read.
+// Whatever a peer sends is read and thrown away as it comes, in pieces of at most this size:
+// bytes left unread make the final close a reset, which can drop the listing's last lines on
+// their way to the peer.
 constexpr qint64 kReadBufferSize = 64 * 1024;
+
+std::string Seconds(int milliseconds) {
+    return std::to_string(milliseconds / 1000) + " seconds";
+}
 
 std::optional<quint16> PortNumber(const std::string& port) {
     if (!port.empty() &&
@@ -46,6 +52,8 @@ class SendSession {
 public:
     explicit SendSession(SendResult& result) : result_(result) {
         timer_.setSingleShot(true);
+        // A coarse timer may fire 5 % early, and the result names the time waited.
+        timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, &loop_, [this] {
             timedOut_ = true;
             loop_.quit();
@@ -57,6 +65,7 @@ public:
             failed_ = true;
             loop_.quit();
         });
+        QObject::connect(&socket_, &QIODevice::readyRead, &loop_, [this] { socket_.readAll(); });
         QObject::connect(&socket_, &QIODevice::bytesWritten, &loop_, [this](qint64 count) {
             written_ += count;
             timer_.start(ListingSender::kStallTimeoutMs);
@@ -75,8 +84,9 @@ public:
         timer_.stop();
         if (socket_.state() == QAbstractSocket::ConnectedState)
             return true;
-        result_.failure = failed_ ? Latin1(socket_.errorString())
-                                  : std::string("Connecting timed out after 3 seconds");
+        result_.failure =
+            failed_ ? Latin1(socket_.errorString())
+                    : "Connecting timed out after " + Seconds(ListingSender::kConnectTimeoutMs);
         return false;
     }
 
@@ -88,12 +98,14 @@ public:
         while (!failed_ && !timedOut_ && socket_.state() == QAbstractSocket::ConnectedState) {
             while (lineEnds.size() < lines.size() && socket_.bytesToWrite() < kWriteAhead) {
                 const std::string& line = lines[lineEnds.size()];
-                if (socket_.write(line.data(), static_cast<qint64>(line.size())) < 0)
+                if (socket_.write(line.data(), static_cast<qint64>(line.size())) < 0) {
+                    failed_ = true;
                     break;
+                }
                 queued += static_cast<qint64>(line.size());
                 lineEnds.push_back(queued);
             }
-            if (lineEnds.size() == lines.size() && socket_.bytesToWrite() == 0)
+            if (failed_ || (lineEnds.size() == lines.size() && socket_.bytesToWrite() == 0))
                 break;
             loop_.exec();
         }
@@ -105,7 +117,8 @@ public:
         if (failed_) {
             result_.failure = Latin1(socket_.errorString());
         } else if (timedOut_) {
-            result_.failure = "The peer took no data for 5 seconds";
+            result_.failure =
+                "The peer took no data for " + Seconds(ListingSender::kStallTimeoutMs);
         } else {
             result_.failure = "The connection was closed";
         }
@@ -141,7 +154,7 @@ SendResult ListingSender::SendLines(const std::vector<std::string>& lines) const
     result.lineCount = static_cast<int>(lines.size());
     const std::optional<quint16> port = PortNumber(remotePort);
     if (!port) {
-        result.failure = "'" + remotePort + "' is not a port number or service name";
+        result.failure = "Not a port number or service name";
         return result;
     }
     SendSession session(result);

@@ -1,7 +1,9 @@
 // A save killed at any moment leaves the target with its old or its new content, and the
 // next save succeeds and clears what the killed one left behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +76,7 @@ TEST(InterruptedSaveTest, EveryKillLeavesOldOrNewContentAndTheNextSaveSucceeds) 
     int leftovers = 0;
     for (int i = 0; i < kKills; ++i) {
         WriteLadderFile(target, oldSheet);
+        ASSERT_EQ(ReadBytes(target), oldBytes) << "kill " << i;
         ASSERT_EQ(folder.Entries(), std::vector<std::string>{"prog.txt"}) << "kill " << i;
         const auto forked = Clock::now();
         const pid_t pid = StartSave(target, newSheet);
@@ -95,6 +98,27 @@ TEST(InterruptedSaveTest, EveryKillLeavesOldOrNewContentAndTheNextSaveSucceeds) 
     std::cout << "save of " << newBytes.size() << " bytes took " << ms << " ms; of " << kKills
               << " kills " << keptOld << " left the old content, " << foundNew << " the new, "
               << leftovers << " left a file beside the target\n";
+}
+
+TEST(InterruptedSaveTest, OnlyLeftoversOfDeadSavesAreCleared) {
+    TempFolder folder;
+    const std::string target = folder / "prog.txt";
+    const std::string dead = folder / ".prog.txt.save-dead01";
+    const std::string live = folder / ".prog.txt.save-live01";
+    const std::string other = folder / ".prog.txt.save-x";
+    for (const auto& name : {dead, live, other})
+        WriteBytes(name, "partial");
+    // A save in progress holds the lock on its file; this one is held here.
+    const int liveFd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+
+    WriteLadderFile(target, {"row"});
+    EXPECT_EQ(folder.Entries(),
+              (std::vector<std::string>{".prog.txt.save-live01", ".prog.txt.save-x", "prog.txt"}));
+    ::close(liveFd);
+    WriteLadderFile(target, {"row"});
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{".prog.txt.save-x", "prog.txt"}));
 }
 
 }  // namespace

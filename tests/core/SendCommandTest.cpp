@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "SheetTestRows.h"
+#include "SheetBuilder.h"
 #include "TempFolder.h"
 #include "TestPeer.h"
 #include "sheet/LadderFile.h"
@@ -47,36 +47,33 @@ CliRun RunVornletc(const TempFolder& folder, std::vector<std::string> args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
 }
 
-// One rung per line: a contact, a wire across, a coil.
-std::vector<std::string> ContactCoilRungs(int count) {
-    std::map<int, std::string> cells;
-    for (int col = 1; col < 11; ++col)
-        cells[col] = std::string(HLineCellText);
-    std::vector<std::string> rows;
-    for (int i = 0; i < count; ++i) {
-        cells[0] = "4@0&0@X" + std::to_string(100 + i % 100) + "&0&0&0@0";
-        cells[11] = "8@0&0@Y" + std::to_string(100 + i % 100) + "&0&0&0@0";
-        rows.push_back(RowWith(cells));
-    }
-    return rows;
-}
-
-// Rungs of eleven contacts in series and a coil: twelve statements each.
-std::vector<std::string> ContactChainRungs(int count) {
-    std::vector<std::string> rows;
-    rows.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        std::map<int, std::string> cells;
-        for (int col = 0; col < 11; ++col) {
-            cells[col] = "4@0&0@X" + std::to_string(100 + col) + "&0&0&0@0";
-        }
-        cells[11] = "8@0&0@Y" + std::to_string(100 + i % 100) + "&0&0&0@0";
-        rows.push_back(RowWith(cells));
-    }
-    return rows;
-}
-
 constexpr int kChainStatements = 12;
+
+std::string Device(char prefix, int col, size_t nameLength) {
+    return prefix + std::string(nameLength - 1, static_cast<char>('0' + col % 10));
+}
+
+// Rungs of eleven contacts in series and a coil, twelve statements each. Long device names
+// make long lines, so that a few rungs give megabytes to send.
+std::vector<std::string> ContactChainRungs(int count, size_t nameLength = 4) {
+    std::string description;
+    for (int col = 0; col < 11; ++col)
+        description += Device('X', col, nameLength) + " ";
+    description += "(" + Device('Y', 1, nameLength) + ")";
+    return std::vector<std::string>(static_cast<size_t>(count), testing::BuildRow(description));
+}
+
+// The bytes that sending the listing of those rungs puts on the wire.
+std::string ContactChainListing(int count, size_t nameLength = 4) {
+    std::string rung = " LD " + Device('X', 0, nameLength) + "   \r\n";
+    for (int col = 1; col < 11; ++col)
+        rung += " AND " + Device('X', col, nameLength) + "   \r\n";
+    rung += " OUT " + Device('Y', 1, nameLength) + "   \r\n";
+    std::string listing;
+    for (int i = 0; i < count; ++i)
+        listing += rung;
+    return listing + " END    \r\n";
+}
 
 class SendCommandTest : public ::testing::Test {
 protected:
@@ -91,8 +88,8 @@ protected:
 
 TEST_F(SendCommandTest, SendsTheCompiledListingOfALadderFile) {
     TestPeer peer(PeerKind::ReadAll);
-    const CliRun run =
-        RunVornletc(folder, {LadderFile(ContactCoilRungs(1)), "--port", peer.PortText()});
+    const CliRun run = RunVornletc(
+        folder, {LadderFile(testing::BuildRows({"X100 ~~ (Y100)"})), "--port", peer.PortText()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "3 lines sent to " + peer.Destination() + "\n");
     EXPECT_EQ(peer.Finish(),
@@ -101,7 +98,7 @@ TEST_F(SendCommandTest, SendsTheCompiledListingOfALadderFile) {
 
 TEST_F(SendCommandTest, SendsTheListingOfARowsFile) {
     const std::string rows = folder / "rows.txt";
-    WriteBytes(rows, SheetText(ContactCoilRungs(2)));
+    WriteBytes(rows, SheetText(testing::BuildRows({"X100 ~~ (Y100)", "X101 ~~ (Y101)"})));
     TestPeer peer(PeerKind::ReadAll);
     const CliRun run =
         RunVornletc(folder, {"--rows", rows, "--host", "127.0.0.1", "--port", peer.PortText()});
@@ -111,24 +108,25 @@ TEST_F(SendCommandTest, SendsTheListingOfARowsFile) {
                                        " OUT Y101   \r\n END    \r\n"});
 }
 
-TEST_F(SendCommandTest, SendsASixtyThousandLineSheetCompletely) {
-    const int rungs = 60000;
+TEST_F(SendCommandTest, SendsASixtyThousandLineListingCompletely) {
+    const int rungs = 5000;
     const std::string file = LadderFile(ContactChainRungs(rungs));
     TestPeer peer(PeerKind::ReadAll);
     const CliRun run = RunVornletc(folder, {file, "--port", peer.PortText()});
-    const int lines = rungs * kChainStatements + 1;
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, std::to_string(lines) + " lines sent to " + peer.Destination() + "\n");
-    const std::vector<std::string> received = peer.Finish();
-    ASSERT_EQ(received.size(), 1u);
-    const std::string rung =
-        " LD X100   \r\n AND X101   \r\n AND X102   \r\n AND X103   \r\n AND X104   \r\n"
-        " AND X105   \r\n AND X106   \r\n AND X107   \r\n AND X108   \r\n AND X109   \r\n"
-        " AND X110   \r\n";
-    EXPECT_EQ(received[0].substr(0, rung.size()), rung);
-    EXPECT_EQ(received[0].substr(rung.size(), 14), " OUT Y100   \r\n");
-    EXPECT_EQ(std::count(received[0].begin(), received[0].end(), '\n'), lines);
-    EXPECT_EQ(received[0].substr(received[0].size() - 10), " END    \r\n");
+    EXPECT_EQ(run.out, "60001 lines sent to " + peer.Destination() + "\n");
+    EXPECT_EQ(peer.Finish(), std::vector<std::string>{ContactChainListing(rungs)});
+}
+
+TEST_F(SendCommandTest, ACompileErrorSendsNothing) {
+    // The last rung's second output branch gives no instruction.
+    const std::string file =
+        LadderFile(testing::BuildRows({"", "X000 .. (Y000)", "X001 .. (Y001)"}));
+    TestPeer peer(PeerKind::ReadAll);
+    const CliRun run = RunVornletc(folder, {file, "--port", peer.PortText()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with("List index out of bounds (")) << run.err;
+    EXPECT_TRUE(peer.Finish().empty());
 }
 
 struct BadInputCase {
@@ -170,6 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {"other.txt"},
                      2,
                      "usage: vornletc send [--rows] FILE [--host HOST] [--port PORT]"},
+        BadInputCase{"UnknownPort",
+                     LadderFileBytes(testing::BuildRows({"X000 ~~ (Y000)"})),
+                     {"--port", "no-such-service"},
+                     1,
+                     "Nothing sent to 127.0.0.1 port no-such-service: Not a port number or "
+                     "service name"},
         BadInputCase{"PortWithoutValue",
                      "",
                      {"--port"},
@@ -177,15 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "usage: vornletc send [--rows] FILE [--host HOST] [--port PORT]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Its listing's bytes (over 5 MB) exceed every socket buffer between the two ends.
-constexpr int kHugeSheet = 30000;
+// Its listing's bytes (5 MB) exceed every socket buffer between the two ends.
+constexpr int kHugeSheet = 2000;
+constexpr size_t kHugeSheetNames = 200;
 
 class SendCommandPeerTest : public SendCommandTest,
                             public ::testing::WithParamInterface<PeerKind> {};
 
 TEST_P(SendCommandPeerTest, FailsWithTheReason) {
     const int rungs = test::LetsConnect(GetParam()) ? kHugeSheet : 1;
-    const std::string file = LadderFile(ContactChainRungs(rungs));
+    const std::string file = LadderFile(ContactChainRungs(rungs, kHugeSheetNames));
     TestPeer peer(GetParam());
     const CliRun run = RunVornletc(folder, {file, "--port", peer.PortText()});
     EXPECT_EQ(run.status, 1);

@@ -24,6 +24,10 @@ TEST_P(TranslateRowCase, GivesTheLines) {
     std::vector<std::string> expected{"before"};
     expected.insert(expected.end(), GetParam().lines.begin(), GetParam().lines.end());
     EXPECT_EQ(lines, expected);
+    std::vector<std::string> byCells{"before"};
+    for (int c = 0; c < ColumnCount; ++c)
+        TranslateCell(0, c, byCells);
+    EXPECT_EQ(byCells, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

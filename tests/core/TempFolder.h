@@ -2,13 +2,14 @@
 // it afterwards, and small helpers to put bytes into files and take them out again.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,8 @@
 // The view-based split agrees with SplitText.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sheet/Errors.h"
 #include "sheet/SplitText.h"
 
@@ -12,7 +14,7 @@ struct AgreeCase {
     char delimiter;
 };
 
-TEST(TextItemsTest, AgreesWithSplitText) {
+TEST(TextItemsTest, AgreesWithSplitTextAlsoWhenLimited) {
     const std::vector<AgreeCase> cases = {
         {"", ';'},
         {"  \t ", ','},
@@ -42,6 +44,13 @@ TEST(TextItemsTest, AgreesWithSplitText) {
         const TextItems items(c.text, c.delimiter);
         const std::vector<std::string> got(items.Views().begin(), items.Views().end());
         EXPECT_EQ(got, expected) << c.text;
+        for (size_t limit = 0; limit <= expected.size() + 1; ++limit) {
+            const TextItems first(c.text, c.delimiter, limit);
+            const std::vector<std::string> head(first.Views().begin(), first.Views().end());
+            const std::vector<std::string> wanted(
+                expected.begin(), expected.begin() + std::min(limit, expected.size()));
+            EXPECT_EQ(head, wanted) << c.text << " limit " << limit;
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 #include "TestPeer.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"
+#include "sheet/LadderSheet.h"
+#include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 #include "transfer/ListingWire.h"
 #include "transfer/StlWindow.h"
@@ -38,6 +40,7 @@ void SetListing(const Rows& rows) {
     ListingChanged();
 }
 
+// count rows of a function box, 21 bytes on the wire each.
 Rows AddRows(int count) {
     Rows rows;
     rows.reserve(static_cast<size_t>(count));
@@ -47,7 +50,7 @@ Rows AddRows(int count) {
     return rows;
 }
 
-// Larger than every socket buffer between the two ends on this machine.
+// 8 MB on the wire: more than the socket buffers between the two ends hold.
 constexpr int kHugeListing = 400000;
 
 struct CompilerStarted {
@@ -78,6 +81,7 @@ TEST_F(StlWindowTest, HasTheDesignedLayout) {
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(form.size(), QSize(458, 283));
+    EXPECT_EQ(form.pos(), QPoint(207, 441));
     EXPECT_EQ(form.StringGrid2->geometry(), QRect(0, 0, 458, 259));
     EXPECT_EQ(form.Panel1->geometry(), QRect(0, 259, 458, 24));
     EXPECT_EQ(form.BitBtn1->parentWidget(), form.Panel1);
@@ -106,15 +110,25 @@ TEST_F(StlWindowTest, HasTheDesignedLayout) {
     EXPECT_EQ(form.StringGrid2->palette().color(QPalette::Text), QColor(0, 128, 0));
 }
 
-TEST_F(StlWindowTest, ShowsTheListingWhenTheGridChanges) {
-    SetListing({{"0", "LD", "X000", "", "", ""},
-                {"1", "OUT", "T000", "K50", "", ""},
-                {"2", "END", "", "", "", ""}});
+TEST_F(StlWindowTest, ShowsTheCompiledListing) {
+    std::vector<std::string> cells(12, std::string(HLineCellText));
+    cells[0] = "4@0&0@X000&0&0&0@0";
+    cells[11] = "8@0&0@T000&K50&0&0@0";
+    LadderSheet = {JoinText(cells, ';')};
+    LineCount = 1;
+    CompileLadder();
     const QAbstractItemModel* model = form.StringGrid2->model();
     ASSERT_EQ(model->rowCount(), 3);
-    EXPECT_EQ(model->index(0, 1).data(), QStringLiteral("LD"));
-    EXPECT_EQ(model->index(1, 3).data(), QStringLiteral("K50"));
-    EXPECT_EQ(model->index(2, 0).data(), QStringLiteral("2"));
+    const std::vector<std::vector<const char*>> shown = {{"0", "LD", "X000", "", "", ""},
+                                                         {"1", "OUT", "T000", "K50", "", ""},
+                                                         {"2", "END", "", "", "", ""}};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 6; ++col) {
+            EXPECT_EQ(model->index(row, col).data().toString(),
+                      QString::fromLatin1(shown[row][col]))
+                << row << "," << col;
+        }
+    }
     EXPECT_EQ(form.StringGrid2->horizontalHeader()->sectionSize(0), 40);
     EXPECT_EQ(form.StringGrid2->rowHeight(2), 16);
 }
@@ -199,6 +213,16 @@ TEST_F(StlWindowTest, SendsSixtyThousandLinesCompletely) {
     const std::vector<std::string> received = peer.Finish();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], expected);
+}
+
+// What a peer says is not read as such, yet it must not cut the listing short.
+TEST_F(StlWindowTest, SendsCompletelyToAPeerThatTalksBack) {
+    SetListing(AddRows(60000));
+    TestPeer peer(PeerKind::TalksBack);
+    EXPECT_EQ(ClickSend(peer), "60000 lines sent to " + peer.Destination());
+    const std::vector<std::string> received = peer.Finish();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].size(), 60000u * ListingLine(StatementGrid(), 1).size());
 }
 
 // While a connect stalls the window goes on painting, and a second Send cannot start.

@@ -49,7 +49,8 @@ int BoundSocket(uint16_t& port, int receiveBuffer) {
     return fd;
 }
 
-// Starts a non-blocking connect and tells whether it completed within waitMs.
+// Starts a non-blocking connect and tells whether it completed within waitMs (false when it
+// is still pending); a connect that fails is an error of the set-up.
 bool ConnectsWithin(int fd, uint16_t port, int waitMs) {
     Check(::fcntl(fd, F_SETFL, O_NONBLOCK) == 0, "fcntl");
     sockaddr_in address = LoopbackAddress(port);
@@ -62,7 +63,9 @@ bool ConnectsWithin(int fd, uint16_t port, int waitMs) {
     int error = 0;
     socklen_t length = sizeof error;
     ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
-    return error == 0;
+    errno = error;
+    Check(error == 0, "connect to a full accept queue");
+    return true;
 }
 
 }  // namespace
@@ -71,6 +74,8 @@ const char* PeerKindName(PeerKind kind) {
     switch (kind) {
         case PeerKind::ReadAll:
             return "ReadAll";
+        case PeerKind::TalksBack:
+            return "TalksBack";
         case PeerKind::Refuse:
             return "Refuses";
         case PeerKind::NeverAccept:
@@ -205,6 +210,19 @@ int TestPeer::AcceptOne() {
     return ::accept(listener_, nullptr, nullptr);
 }
 
+// Small enough to fit the socket buffers between the two ends, so that it goes out in full
+// before the peer starts reading.
+void TestPeer::SendTalk(int connection) {
+    const std::string talk(kTalkBackBytes, 'a');
+    for (size_t sent = 0; sent < talk.size();) {
+        const ssize_t count =
+            ::send(connection, talk.data() + sent, talk.size() - sent, MSG_NOSIGNAL);
+        if (count <= 0)
+            return;
+        sent += static_cast<size_t>(count);
+    }
+}
+
 void TestPeer::Handle(int connection) {
     switch (kind_) {
         case PeerKind::CloseAtOnce:
@@ -213,6 +231,9 @@ void TestPeer::Handle(int connection) {
         case PeerKind::NeverRead:
             openSockets_.push_back(connection);
             return;
+        case PeerKind::TalksBack:
+            SendTalk(connection);
+            break;
         default:
             break;
     }

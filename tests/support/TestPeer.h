@@ -14,6 +14,7 @@ namespace vornlet::test {
 
 enum class PeerKind {
     ReadAll,      // accepts every connection and reads it to its end
+    TalksBack,    // like ReadAll, but first sends kTalkBackBytes of its own
     Refuse,       // the port is taken but nothing listens: connections are refused
     NeverAccept,  // the accept queue is full and nothing accepts: a connect never completes
     CloseAtOnce,  // accepts and closes at once
@@ -35,6 +36,7 @@ class TestPeer {
 public:
     // Bytes a ResetMidway peer reads before it resets.
     static constexpr size_t kBytesBeforeReset = 64 * 1024;
+    static constexpr size_t kTalkBackBytes = 256 * 1024;
 
     explicit TestPeer(PeerKind kind);
     ~TestPeer();
@@ -61,6 +63,7 @@ private:
     void Serve();
     int AcceptOne();
     void Handle(int connection);
+    void SendTalk(int connection);
 
     PeerKind kind_;
     int listener_ = -1;

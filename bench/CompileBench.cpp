@@ -1,0 +1,121 @@
+// Compile time of generated sheets of 100 to 10,000 rungs, beside the time to split the same
+// sheet's rows into cells once: the counter split_ratio is compile time / split time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "compiler/Compiler.h"
+#include "sheet/LadderSheet.h"
+#include "sheet/SplitText.h"
+
+namespace vornlet {
+namespace {
+
+enum Shape { OneRow, OutputStack, ParallelAtRail, ParallelInMiddle, Mixed };
+
+std::string Contact(const std::string& device, bool link = false) {
+    return std::string("4@") + (link ? "3" : "0") + "&0@" + device + "&0&0&0@0";
+}
+std::string Coil(const std::string& device) {
+    return "8@0&0@" + device + "&0&0&0@0";
+}
+const std::string kWire = "1@0&0@0&0&0&0@0";
+const std::string kEmpty = "0@0&0@0&0&0&0@0";
+const std::string kLinkOnly = "0@3&0@0&0&0&0@0";
+
+// cells: from column 0; the last cell given lands in column 11 when fill is set, the gap
+// being filled with wires (fill 1) or empty cells (fill 0).
+std::string Row(std::vector<std::string> head, std::vector<std::string> tail, int fill) {
+    std::vector<std::string> cells = std::move(head);
+    while (cells.size() + tail.size() < 12)
+        cells.push_back(fill == 1 ? kWire : kEmpty);
+    cells.insert(cells.end(), tail.begin(), tail.end());
+    return JoinText(cells, ';');
+}
+
+void AddRung(Shape shape, int n, std::vector<std::string>& sheet) {
+    const auto x = [n](int i) { return "X" + std::to_string(n * 8 + i); };
+    const auto y = [n](int i) { return "Y" + std::to_string(n * 4 + i); };
+    switch (shape) {
+        case OneRow:
+            sheet.push_back(Row({Contact(x(0)), "5@0&0@" + x(1) + "&0&0&0@0"}, {Coil(y(0))}, 1));
+            break;
+        case OutputStack:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({}, {kLinkOnly, Coil(y(1))}, 0));
+            sheet.push_back(Row({}, {kLinkOnly, Contact(x(2)), kWire, Coil(y(2))}, 0));
+            break;
+        case ParallelAtRail:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({Contact(x(2), true)}, {}, 0));
+            sheet.push_back(Row({Contact(x(3), true)}, {}, 0));
+            break;
+        case ParallelInMiddle:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1)), Contact(x(2))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({kLinkOnly, Contact(x(3)), Contact(x(4), true)}, {}, 0));
+            break;
+        case Mixed:
+            AddRung(static_cast<Shape>(n % 4), n, sheet);
+            break;
+    }
+}
+
+std::vector<std::string> MakeSheet(Shape shape, int rungs) {
+    std::vector<std::string> sheet;
+    for (int n = 0; n < rungs; ++n)
+        AddRung(shape, n, sheet);
+    return sheet;
+}
+
+double SplitSeconds(const std::vector<std::string>& sheet) {
+    std::vector<std::string> cells;
+    double best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const std::string& row : sheet) {
+            SplitText(row, ';', cells);
+            benchmark::DoNotOptimize(cells.data());
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+void BM_CompileLadder(benchmark::State& state) {
+    const auto shape = static_cast<Shape>(state.range(0));
+    const int rungs = static_cast<int>(state.range(1));
+    StartSheetModule();
+    StartCompilerModule();
+    LadderSheet = MakeSheet(shape, rungs);
+    LineCount = static_cast<int>(LadderSheet.size());
+    const double split = SplitSeconds(LadderSheet);
+    double compiled = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CompileLadder();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        compiled += took.count();
+    }
+    state.counters["lines"] = LineCount;
+    state.counters["statements"] = ListingRowCount - 1;
+    state.counters["split_ms"] = split * 1e3;
+    state.counters["split_ratio"] = compiled / static_cast<double>(state.iterations()) / split;
+    state.counters["us_per_rung"] =
+        compiled / static_cast<double>(state.iterations()) / rungs * 1e6;
+}
+
+void ShapesAndSizes(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"shape", "rungs"});
+    for (int shape : {OneRow, OutputStack, ParallelAtRail, ParallelInMiddle, Mixed}) {
+        for (int rungs : {100, 1000, 10000})
+            bench->Args({shape, rungs});
+    }
+}
+
+BENCHMARK(BM_CompileLadder)->Apply(ShapesAndSizes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vornlet

@@ -1,0 +1,55 @@
+// vornletc check: every rung of a ladder file compiled and checked against its diagram, one
+// line per rung saying whether the pipeline's statements were kept, rewritten or refused.
+#include <iostream>
+
+#include "cli/CliCommands.h"
+#include "compiler/CheckedCompile.h"
+#include "sheet/Errors.h"
+
+namespace vornlet::cli {
+
+namespace {
+
+constexpr int kRefused = 1;
+constexpr int kBadInput = 2;
+
+std::string Describe(const RungReport& report) {
+    switch (report.outcome) {
+        case RungOutcome::Kept:
+            return "kept";
+        case RungOutcome::Rewritten:
+            return "rewritten";
+        case RungOutcome::Refused:
+            break;
+    }
+    const RungError& e = *report.error;
+    std::string text = "refused: " + std::string(e.what());
+    if (text.find(e.Reason()) == std::string::npos)
+        text += "; " + e.Reason();
+    return text;
+}
+
+}  // namespace
+
+int CheckCommand(const Args& args) {
+    if (const int status = LoadSheetArgs(args, "check"))
+        return status;
+    std::vector<RungReport> reports;
+    try {
+        reports = CheckLadder();
+    } catch (const VornletError& e) {
+        ReportError(args.back() + ": " + e.what());
+        return kBadInput;
+    }
+    bool refused = false;
+    bool damaged = false;
+    for (const auto& report : reports) {
+        std::cout << "lines " << report.firstLine << '-' << report.lastLine << ' '
+                  << Describe(report) << '\n';
+        refused = refused || report.outcome == RungOutcome::Refused;
+        damaged = damaged || report.damaged;
+    }
+    return damaged ? kBadInput : refused ? kRefused : 0;
+}
+
+}  // namespace vornlet::cli

@@ -1,0 +1,67 @@
+// Moving a rung's blocks to column 0: the row-by-row move gives what the cell-by-cell move
+// gives, or declines and leaves it to the cell-by-cell move.
+#include <gtest/gtest.h>
+
+#include "CompilerTestSupport.h"
+#include "SheetBuilder.h"
+#include "compiler/RungTranslation.h"
+
+namespace vornlet::testing {
+namespace {
+
+struct MoveCase {
+    const char* name;
+    std::vector<std::string> rungRows;
+    bool movedByRows;
+    std::string error = {};
+    friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BlockMoveCase : public CompilerTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(BlockMoveCase, RowsAgreeWithCells) {
+    const MoveCase& c = GetParam();
+    const std::vector<std::pair<int, int>> blocks = {{0, 2}, {3, 3}, {4, 11}};
+    std::vector<std::string> byCells(c.rungRows.size(), EmptyRowText());
+    std::vector<std::string> byRows = byCells;
+    bool regular = true;
+    std::string cellsError;
+    std::string rowsError;
+    for (const auto& [first, last] : blocks) {
+        cellsError = ErrorOf([&] { MoveBlockByCells(c.rungRows, byCells, first, last); });
+        const std::vector<std::string> before = byRows;
+        regular = regular && MoveBlockByRows(c.rungRows, byRows, first, last);
+        if (!regular) {
+            EXPECT_EQ(byRows, before);
+            rowsError = ErrorOf([&] { MoveBlockByCells(c.rungRows, byRows, first, last); });
+        }
+        EXPECT_EQ(byRows, byCells) << first << "." << last;
+        EXPECT_EQ(rowsError, cellsError);
+        if (!cellsError.empty())
+            break;
+    }
+    EXPECT_EQ(regular, c.movedByRows);
+    EXPECT_EQ(cellsError, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BlockMoveCase,
+    ::testing::Values(
+        MoveCase{"PlainRows", BuildRows({"X0 X1 X2| X3 ~~ (Y0)", ".| X4| . .| X5 .. (Y1)"}), true},
+        MoveCase{"BlanksAroundCellsVanish",
+                 {" 4@0&0@X0&0&0&0@0 ;" + BuildRow("- - - - - - - - - - (Y0)")},
+                 true},
+        MoveCase{
+            "QuotedPlainCell", {"\"4@0&0@X0&0&0&0@0\";" + BuildRow("- - - - - - - - - - -")}, true},
+        MoveCase{"QuotedCellHoldingADelimiter",
+                 {"\"4@0&0@X0&0&0&0@0;1@0&0@0&0&0&0@0\";" + BuildRow("- - - - - - - - - - -")},
+                 false},
+        MoveCase{"QuotedCellHoldingABlank",
+                 {"\"4@0&0@X0 &0&0&0@0\";" + BuildRow("- - - - - - - - - - -")},
+                 false},
+        MoveCase{
+            "RowTooShort", {BuildRow("X0").substr(0, 40)}, false, "List index out of bounds (3)"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace vornlet::testing
