@@ -207,12 +207,18 @@ RungMeaning::RungMeaning(const RungNetwork& net) : impl_(std::make_unique<Impl>(
         m.outputLines.push_back(out.line);
     m.outputs.assign(net.outputs.size(), bddfalse);
 
+    m.known = true;
+    if (net.tree && net.everyCellUsed) {
+        m.Tree(*net.tree, bddtrue);
+        return;
+    }
+    // Cells off every path may still carry power backwards from one branch into another:
+    // the picture has one reading only when both directions of flow agree.
     const std::vector<bdd> forward = m.Connectivity(net, false);
     const std::vector<bdd> both = m.Connectivity(net, true);
     bool hasInv = false;
     for (const auto& e : net.edges)
         hasInv = hasInv || e.kind == 2;
-    m.known = true;
     for (const auto& out : net.outputs) {
         const auto node = static_cast<size_t>(out.node);
         if (forward[node] != both[node])
