@@ -2,7 +2,8 @@
 // sheet's rows into cells once: the counter split_ratio is compile time / split time.
 // BM_CompileLadder is the compile command as the editor runs it, every rung checked;
 // BM_TranslationPipeline is the translation stages alone (segmentation, rung translation,
-// listing and grid).
+// listing and grid). BM_CheckCost times both and a split on one mixed sheet in one run:
+// check_ratio = checked / unchecked.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,7 +20,20 @@
 namespace vornlet {
 namespace {
 
-enum Shape { OneRow, OutputStack, ParallelAtRail, ParallelInMiddle, Mixed };
+// The first four the pipeline translates right; the next four it gets wrong or fails on, and
+// the check rewrites them.
+enum Shape {
+    OneRow,
+    OutputStack,
+    ParallelAtRail,
+    ParallelInMiddle,
+    SideBySide,
+    NestedInBranch,
+    PaddedLeft,
+    InvInBranch,
+    Mixed
+};
+constexpr int kShapeCount = 8;
 
 std::string Contact(const std::string& device, bool link = false) {
     return std::string("4@") + (link ? "3" : "0") + "&0@" + device + "&0&0&0@0";
@@ -62,8 +76,26 @@ void AddRung(Shape shape, int n, std::vector<std::string>& sheet) {
             sheet.push_back(Row({Contact(x(0)), Contact(x(1)), Contact(x(2))}, {Coil(y(0))}, 1));
             sheet.push_back(Row({kLinkOnly, Contact(x(3)), Contact(x(4), true)}, {}, 0));
             break;
+        case SideBySide:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({Contact(x(2), true), Contact(x(3), true)}, {}, 0));
+            break;
+        case NestedInBranch:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1)), Contact(x(2))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({Contact(x(3)), Contact(x(4)), "1@3&0@0&0&0&0@0"}, {}, 0));
+            sheet.push_back(Row({kLinkOnly, Contact(x(5), true)}, {}, 0));
+            break;
+        case PaddedLeft:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1)), Contact(x(2))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({kWire, kWire, Contact(x(3), true)}, {}, 0));
+            break;
+        case InvInBranch:
+            sheet.push_back(
+                Row({Contact(x(0)), Contact(x(1)), "2@0&0@0&0&0&0@0"}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({Contact(x(2)), kWire, "1@3&0@0&0&0&0@0"}, {}, 0));
+            break;
         case Mixed:
-            AddRung(static_cast<Shape>(n % 4), n, sheet);
+            AddRung(static_cast<Shape>(n % kShapeCount), n, sheet);
             break;
     }
 }
@@ -90,11 +122,20 @@ double SplitSeconds(const std::vector<std::string>& sheet) {
     return best;
 }
 
+// The pipeline alone, rung by rung, as it stood before the check: its fragments unjudged,
+// a rung it fails on left out.
 void RunPipeline() {
     IntermediateCode.clear();
     SegmentRungs();
-    TranslateRungs();
-    BuildListing();
+    for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
+        try {
+            TranslateRung(k);
+        } catch (const std::exception&) {
+        }
+    }
+    std::vector<std::string> listing = ResolveMarkers(IntermediateCode, false, 0);
+    listing.emplace_back("END");
+    WriteListingGrid(listing);
 }
 
 void MeasureCompile(benchmark::State& state, void (*compile)()) {
@@ -130,7 +171,8 @@ void BM_TranslationPipeline(benchmark::State& state) {
 
 void ShapesAndSizes(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"shape", "rungs"});
-    for (int shape : {OneRow, OutputStack, ParallelAtRail, ParallelInMiddle, Mixed}) {
+    for (int shape : {OneRow, OutputStack, ParallelAtRail, ParallelInMiddle, SideBySide,
+                      NestedInBranch, PaddedLeft, InvInBranch, Mixed}) {
         for (int rungs : {100, 1000, 10000})
             bench->Args({shape, rungs});
     }
@@ -138,6 +180,52 @@ void ShapesAndSizes(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(BM_CompileLadder)->Apply(ShapesAndSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TranslationPipeline)->Apply(ShapesAndSizes)->Unit(benchmark::kMillisecond);
+
+template <typename Step>
+double BestSeconds(const Step& step) {
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+// Checked compile (timed by the loop), unchecked compile and one split pass of the same mixed
+// sheet, in one run.
+void BM_CheckCost(benchmark::State& state) {
+    const int rungs = static_cast<int>(state.range(0));
+    StartSheetModule();
+    StartCompilerModule();
+    LadderSheet = MakeSheet(Mixed, rungs);
+    LineCount = static_cast<int>(LadderSheet.size());
+    const double split = SplitSeconds(LadderSheet);
+    const double unchecked = BestSeconds(RunPipeline);
+    double checked = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CompileLadder();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        checked += took.count();
+    }
+    checked /= static_cast<double>(state.iterations());
+    state.counters["statements"] = ListingRowCount - 1;
+    state.counters["checked_ms"] = checked * 1e3;
+    state.counters["unchecked_ms"] = unchecked * 1e3;
+    state.counters["split_ms"] = split * 1e3;
+    state.counters["check_ratio"] = checked / unchecked;
+    state.counters["split_ratio"] = checked / split;
+    state.counters["us_per_rung"] = checked / rungs * 1e6;
+}
+
+BENCHMARK(BM_CheckCost)
+    ->ArgName("rungs")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vornlet

@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libbdd-dev
     clang libclang-rt-14-dev
     xvfb xauth fontconfig fonts-dejavu-core
+    libx11-dev
 )
 
 missing=()

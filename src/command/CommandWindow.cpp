@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <string_view>
 
+#include "app/VornletApplication.h"
 #include "command/CommandInterpreter.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/UiHooks.h"
@@ -90,7 +91,7 @@ TForm2::TForm2(QWidget* parent)
     connect(edit1_, &QLineEdit::textChanged, this, &TForm2::Edit1Change);
 
     toolButton2_ = PictureButton(toolBar1_, "ToolButton2", 285, 16);
-    connect(toolButton2_, &QToolButton::clicked, this, &TForm2::ToolButton2Click);
+    connect(toolButton2_, &QToolButton::clicked, this, Handler([this] { ToolButton2Click(); }));
     toolButton3_ = PictureButton(toolBar1_, "ToolButton3", 308, 17);
     connect(toolButton3_, &QToolButton::clicked, this, &TForm2::ToolButton3Click);
 
@@ -138,7 +139,8 @@ bool TForm2::event(QEvent* event) {
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit1_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        Edit1KeyDown(key->key());
+        // The interpreter's errors end at the handler's edge, never inside the toolkit.
+        RunHandler([&] { Edit1KeyDown(key->key()); });
         // A shortcut such as Ctrl+X carries its letter as text but types nothing; with Alt
         // as well it is AltGr on some systems, which does type.
         const Qt::KeyboardModifiers held = key->modifiers();

@@ -2,6 +2,9 @@
 // between the two, and the refusal names the rung's lines, the reason and the cell at fault.
 #include "compiler/CheckedCompile.h"
 
+#include <algorithm>
+#include <span>
+
 #include "compiler/Compiler.h"
 #include "compiler/ListingGeneration.h"
 #include "compiler/RungCheck.h"
@@ -98,9 +101,9 @@ RungResult CompileRung(int k, size_t& codeLinesBefore) {
     if (range.last < range.first && !parts.lines) {
         throw Refuse(range, parts.error, {"the rung has no lines", -1, -1});
     }
-    std::vector<std::string> rows;
-    for (int r = range.first; r <= range.last; ++r)
-        rows.push_back(LadderSheet[static_cast<size_t>(r)]);
+    const std::span<const std::string> rows(
+        LadderSheet.data() + range.first,
+        static_cast<size_t>(std::max(0, range.last - range.first + 1)));
     RungNetwork network;
     try {
         network = AnalyseRungNetwork(rows, range.first);
@@ -150,27 +153,24 @@ std::vector<RungReport> CheckLadder() {
     return reports;
 }
 
-std::vector<std::string> CompileListing(bool check, CompileSummary* summary) {
+std::vector<std::string> CompileListing(CompileSummary* summary) {
     IntermediateCode.clear();
     SegmentRungs();
-    std::vector<std::string> listing;
-    if (!check) {
-        TranslateRungs();
-        listing = ResolveMarkers(IntermediateCode);
-        std::erase(listing, std::string("[ ]"));
-        listing.emplace_back("END");
-        if (summary)
-            *summary = {static_cast<int>(RungRanges.size()), static_cast<int>(listing.size())};
-        return listing;
-    }
     if (auto above = RowsAboveFirstRung())
         throw *above;
+    std::vector<std::string> listing;
+    CompileSummary written;
     size_t codeLines = 0;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        for (auto& line : CompileRung(k, codeLines).lines)
+        RungResult rung = CompileRung(k, codeLines);
+        written.rungs += rung.lines.empty() ? 0 : 1;
+        for (auto& line : rung.lines)
             listing.push_back(std::move(line));
     }
     listing.emplace_back("END");
+    written.statements = static_cast<int>(listing.size());
+    if (summary)
+        *summary = written;
     return listing;
 }
 

@@ -37,9 +37,9 @@ struct CompileSummary {
 // Every rung of LadderSheet, checked, without stopping at a refusal. Leaves the grid alone.
 std::vector<RungReport> CheckLadder();
 
-// The listing of the whole sheet, "END" included; throws the first rung's RungError. With
-// check false, the pipeline's listing as it is, unchecked. summary receives the figures.
-std::vector<std::string> CompileListing(bool check = true, CompileSummary* summary = nullptr);
+// The listing of the whole sheet, "END" included; throws the first rung's RungError.
+// summary, when given, receives the figures.
+std::vector<std::string> CompileListing(CompileSummary* summary = nullptr);
 
 // The figures of the last successful CompileLadder; zero before the first.
 const CompileSummary& LastCompileSummary();

@@ -31,7 +31,7 @@ void StartCompilerModule() {
 // whole listing stands.
 void CompileLadder() {
     CompileSummary summary;
-    const std::vector<std::string> listing = CompileListing(true, &summary);
+    const std::vector<std::string> listing = CompileListing(&summary);
     WriteListingGrid(listing);
     SetLastCompileSummary(summary);
 }

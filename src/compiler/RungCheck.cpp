@@ -17,6 +17,9 @@ namespace vornlet {
 
 namespace {
 
+// Beyond this many cells off every path the two readings of flow are not compared.
+constexpr int kMaxUnusedContacts = 16;
+
 void StartBdd() {
     if (bdd_isrunning())
         return;
@@ -203,32 +206,34 @@ RungMeaning::RungMeaning(const RungNetwork& net) : impl_(std::make_unique<Impl>(
     // of series-parallel functions small.
     if (net.tree)
         m.NameConditions(*net.tree);
+    // The rest in line order, which keeps the power-flow diagrams of a tall rung narrow.
+    for (const auto& e : net.edges)
+        m.Edge(e);
     for (const auto& out : net.outputs)
         m.outputLines.push_back(out.line);
     m.outputs.assign(net.outputs.size(), bddfalse);
 
+    // A network that is no tree of series-parallel paths is a bridge, read one way by power
+    // that flows only rightwards and another by power that flows both ways: no meaning.
+    // Its diagrams could also grow without bound on a large mesh.
+    m.known = net.tree && net.unusedContacts <= kMaxUnusedContacts;
+    if (!m.known)
+        return;
+    if (net.everyCellUsed) {
+        m.Tree(*net.tree, bddtrue);
+        return;
+    }
+    // Cells off every path may still carry power backwards from one branch into another:
+    // the picture has one reading only when both directions of flow agree.
     const std::vector<bdd> forward = m.Connectivity(net, false);
     const std::vector<bdd> both = m.Connectivity(net, true);
-    bool hasInv = false;
-    for (const auto& e : net.edges)
-        hasInv = hasInv || e.kind == 2;
-    m.known = true;
     for (const auto& out : net.outputs) {
         const auto node = static_cast<size_t>(out.node);
         if (forward[node] != both[node])
             m.known = false;
     }
-    if (!m.known)
-        return;
-    if (net.tree) {
+    if (m.known)
         m.Tree(*net.tree, bddtrue);
-    } else if (!hasInv) {
-        for (size_t i = 0; i < net.outputs.size(); ++i) {
-            m.outputs[i] = forward[static_cast<size_t>(net.outputs[i].node)];
-        }
-    } else {
-        m.known = false;
-    }
 }
 
 RungMeaning::~RungMeaning() = default;

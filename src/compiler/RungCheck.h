@@ -24,8 +24,9 @@ public:
     RungMeaning(const RungMeaning&) = delete;
     RungMeaning& operator=(const RungMeaning&) = delete;
 
-    // False where the picture reads differently with power flowing only rightwards and in
-    // both directions, or where an INV sits in a network that is not series-parallel.
+    // False where the rung is no series-parallel tree (a bridge), where cells off every path
+    // make power flowing only rightwards and flowing both ways read differently, or where
+    // there are too many such cells to compare the two.
     bool Known() const;
     CheckVerdict Check(const std::vector<std::string>& fragment) const;
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <list>
 #include <map>
 #include <numeric>
+#include <string_view>
 
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
@@ -26,29 +28,35 @@ bool Conducts(int kind) {
     return kind == 1 || kind == 2 || IsContactKind(kind);
 }
 
+// A cell as read from its row; the operands are views into the row's text.
 struct Cell {
     int kind = 0;
     bool link = false;
-    std::array<std::string, 4> op;
+    std::array<std::string_view, 4> op;
 };
 
-Cell ParseCell(const std::string& text) {
-    std::vector<std::string> fields;
-    SplitText(text, '@', fields);
+// An item unescaped by the split lives in the splitter; such an item is kept in spill.
+std::string_view Keep(std::string_view item, std::string_view text, std::list<std::string>& spill) {
+    if (item.data() >= text.data() && item.data() + item.size() <= text.data() + text.size()) {
+        return item;
+    }
+    return spill.emplace_back(item);
+}
+
+Cell ParseCell(std::string_view text, std::list<std::string>& spill) {
+    const TextItems fields(text, '@', 3);
     Cell cell;
-    cell.kind = StrToInt(ListItem(fields, 0));
-    std::vector<std::string> items;
-    SplitText(ListItem(fields, 1), '&', items);
-    cell.link = StrToInt(ListItem(items, 0)) == 3;
-    if (fields.size() > 2) {
-        SplitText(fields[2], '&', items);
-        for (size_t k = 0; k < cell.op.size() && k < items.size(); ++k)
-            cell.op[k] = items[k];
+    cell.kind = StrToInt(fields.At(0));
+    cell.link = StrToInt(TextItems(fields.At(1), '&', 1).At(0)) == 3;
+    if (fields.Size() > 2) {
+        const TextItems items(fields[2], '&', cell.op.size());
+        for (size_t k = 0; k < items.Size(); ++k)
+            cell.op[k] = Keep(items[k], text, spill);
     }
     return cell;
 }
 
-std::string JoinWords(const std::vector<std::string>& words) {
+std::string JoinWords(std::initializer_list<std::string_view> words) {
     std::string out;
     for (const auto& w : words) {
         if (w.empty())
@@ -209,19 +217,21 @@ private:
 
 struct Graph {
     RungNetwork net;
+    std::list<std::string> spill;
     std::vector<std::vector<Cell>> cells;
     std::vector<std::vector<int>> linkCells;  // per node: link cells (row * 12 + col)
 };
 
-Graph BuildGraph(const std::vector<std::string>& rows) {
+Graph BuildGraph(std::span<const std::string> rows) {
     Graph g;
     const int rowCount = static_cast<int>(rows.size());
-    std::vector<std::string> texts;
+    TextItems texts;
     for (const auto& row : rows) {
-        SplitText(row, ';', texts);
+        texts.Split(row, ';', static_cast<size_t>(ColumnCount));
         std::vector<Cell> line;
+        line.reserve(static_cast<size_t>(ColumnCount));
         for (int c = 0; c < ColumnCount; ++c)
-            line.push_back(ParseCell(ListItem(texts, c)));
+            line.push_back(ParseCell(Keep(texts.At(c), row, g.spill), g.spill));
         g.cells.push_back(std::move(line));
     }
     const auto junction = [](int r, int c) { return 1 + r * ColumnCount + c; };
@@ -324,7 +334,7 @@ std::string CellPlace(const RungNetwork& network, int row, int col) {
            std::to_string(col + 1);
 }
 
-RungNetwork AnalyseRungNetwork(const std::vector<std::string>& rows, int firstRow) {
+RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow) {
     Graph g = BuildGraph(rows);
     RungNetwork& net = g.net;
     net.firstRow = firstRow;
@@ -355,12 +365,16 @@ RungNetwork AnalyseRungNetwork(const std::vector<std::string>& rows, int firstRo
                 pe.path.push_back(std::move(item));
             }
             alive.push_back(std::move(pe));
-        } else if (e.kind != 1 && !fault) {
-            fault = RungFault{"no path from the rail through the element in " +
-                                  Place(e.row, e.col) + " reaches an output",
-                              e.row, e.col};
+        } else if (e.kind != 1) {
+            ++net.unusedContacts;
+            if (!fault) {
+                fault = RungFault{"no path from the rail through the element in " +
+                                      Place(e.row, e.col) + " reaches an output",
+                                  e.row, e.col};
+            }
         }
     }
+    const bool everyCellUsed = alive.size() == net.edges.size();
     Reducer reducer(net.nodeCount, std::move(alive), hasOutput);
     reducer.Reduce();
     if (const int bridge = reducer.BridgeNode(); bridge >= 0) {
@@ -376,6 +390,7 @@ RungNetwork AnalyseRungNetwork(const std::vector<std::string>& rows, int firstRo
         }
     } else {
         net.tree = reducer.BuildTree(0, {}, net.outputs);
+        net.everyCellUsed = everyCellUsed;
     }
     net.fault = std::move(fault);
     return net;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ struct RungNetwork {
     std::vector<NetEdge> edges;      // every conducting cell as drawn
     std::vector<NetOutput> outputs;  // in line order, then column order
     std::optional<ForkNode> tree;    // the series-parallel reading, when there is one
+    // Every conducting cell lies on a path from the rail to an output. With a tree, power
+    // then flows the same whichever way a cell may pass it.
+    bool everyCellUsed = false;
+    int unusedContacts = 0;          // contacts and INVs on no path from the rail to an output
     std::optional<RungFault> fault;  // the first reason the rung cannot be written
 };
 
@@ -73,7 +78,7 @@ std::string ContactConditionKey(int kind, const std::string& operands);
 
 // Reads the rung's rows (row 0 is the rung's first line, sheet row firstRow). Fails with the
 // conversion error when a kind or link field is not a decimal integer.
-RungNetwork AnalyseRungNetwork(const std::vector<std::string>& rows, int firstRow = 0);
+RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow = 0);
 
 // "line L, column C" of a rung-relative cell, counted from 1 on the sheet.
 std::string CellPlace(const RungNetwork& network, int row, int col);

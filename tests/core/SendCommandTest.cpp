@@ -129,6 +129,28 @@ TEST_F(SendCommandTest, ACompileErrorSendsNothing) {
     EXPECT_TRUE(peer.Finish().empty());
 }
 
+// The largest sheets people keep: 60,000 lines, here 30,000 rungs of two lines with a
+// contact in parallel at the rail, packed into a ladder file, opened, compiled and sent.
+TEST_F(SendCommandTest, SixtyThousandLineSheetIsSavedOpenedCompiledAndSent) {
+    const std::vector<std::string> rung =
+        testing::BuildRows({"X000 X001 ~~ (Y000)", "X002| . .. ."});
+    std::vector<std::string> rows;
+    for (int i = 0; i < 30000; ++i)
+        rows.insert(rows.end(), rung.begin(), rung.end());
+    ASSERT_EQ(rows.size(), 60000u);
+    const std::string file = LadderFile(rows);
+    TestPeer peer(PeerKind::ReadAll);
+    const CliRun run = RunVornletc(folder, {file, "--port", peer.PortText()});
+    const int lines = 30000 * 4 + 1;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, std::to_string(lines) + " lines sent to " + peer.Destination() + "\n");
+    const std::vector<std::string> received = peer.Finish();
+    ASSERT_EQ(received.size(), 1u);
+    const std::string listing = " LD X000   \r\n OR X002   \r\n AND X001   \r\n OUT Y000   \r\n";
+    EXPECT_EQ(received[0].substr(0, listing.size()), listing);
+    EXPECT_EQ(received[0].size(), 30000 * listing.size() + std::string(" END    \r\n").size());
+}
+
 struct BadInputCase {
     const char* name;
     std::string bytes;  // empty: no file at all

@@ -181,6 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     0,
                     1},
+        RefusalCase{"BranchOfOnlyLines",
+                    {"X000 X001 ~~ (Y000)", "- -|"},
+                    "List index out of bounds (-1)",
+                    "a branch of only lines shorts the parallel contacts at line 1, column 1",
+                    1,
+                    2,
+                    0,
+                    0},
+        RefusalCase{"OutputStraightFromTheRail",
+                    {"- - - - - - - - - - - (Y000)"},
+                    "",
+                    "the output in line 1, column 12 has no contact between it and the rail",
+                    1,
+                    1,
+                    11,
+                    0},
         RefusalCase{"LinesAboveTheFirstRung",
                     {"X000 . (Y000)", "", "X001 ~~ (Y001)"},
                     "",
@@ -190,6 +206,18 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoundCompileTest, SummaryCountsTheRungsAndStatementsWritten) {
+    BuildSheet({"X000 ~~ (Y000)", "", "X001 X007 ~~ (Y001)", "X014| X010|"});
+    CompileLadder();
+    EXPECT_EQ(LastCompileSummary().rungs, 2);
+    EXPECT_EQ(LastCompileSummary().statements, 9);
+    EXPECT_EQ(CompileSummaryText(LastCompileSummary()),
+              "2 rungs and 9 statements written; every rung was checked against the diagram.");
+    BuildSheet({"X000 . (Y000)"});
+    EXPECT_THROW(CompileLadder(), RungError);
+    EXPECT_EQ(LastCompileSummary().statements, 9);
+}
 
 // A twelve-column sheet forks at most at eleven junctions along one path, so the deepest
 // drawable rung needs exactly the eleven levels the controller's output stack holds.
@@ -556,6 +584,31 @@ TEST_F(SoundCompileTest, EverySeriesParallelRungCompilesToWhatItMeans) {
         }
         if (!rung.hasInv)
             ExpectListingConducts(listing);
+    }
+}
+
+// A tall mesh of contacts and links, hundreds of conditions: refused as a bridge at once,
+// without building the power-flow diagrams that such a mesh makes explode.
+TEST_F(SoundCompileTest, TallMeshIsRefusedAsABridge) {
+    std::mt19937 rng(9);
+    const auto chance = [&rng](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(rng) < percent;
+    };
+    std::vector<std::string> rows = {"X0 X1 X2 X3 X4 X5 X6 X7 X8 X9 X10 (Y0)"};
+    for (int r = 1; r <= 40; ++r) {
+        std::string row;
+        for (int c = 0; c < 11; ++c) {
+            const std::string cell = chance(20) ? "-" : "X" + std::to_string(11 * r + c);
+            row += cell + (chance(35) ? "| " : " ");
+        }
+        rows.push_back(row + "(Y" + std::to_string(r) + ")");
+    }
+    BuildSheet(rows);
+    try {
+        CompileListing();
+        FAIL() << "compiled";
+    } catch (const RungError& e) {
+        EXPECT_NE(e.Reason().find("(a bridge)"), std::string::npos) << e.Reason();
     }
 }
 

@@ -1,12 +1,13 @@
-// Entry of the GUI tests: one QApplication on the offscreen platform for all of them.
+// Entry of the GUI tests: one application object, the editor's own, on the offscreen platform
+// for all of them.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "app/VornletApplication.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    vornlet::VornletApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,15 @@
+// Start-up wiring of the three windows.
+#include "app/EditorWindows.h"
+
+namespace vornlet {
+
+EditorWindows::EditorWindows() : form2(&form1), form3(&form1) {
+    // Only the main window's closing ends the program.
+    form2.setAttribute(Qt::WA_QuitOnClose, false);
+    form3.setAttribute(Qt::WA_QuitOnClose, false);
+    form2.hide();
+    form3.hide();
+    form1.AttachWindows(&form2, &form3);
+}
+
+}  // namespace vornlet

@@ -1,0 +1,21 @@
+// The program's three windows, created in start-up order and wired together: the main
+// window first, then the command window and the statement-list window, both hidden.
+#pragma once
+
+#include "app/MainWindow.h"
+#include "command/CommandWindow.h"
+#include "transfer/StlWindow.h"
+
+namespace vornlet {
+
+class EditorWindows {
+public:
+    EditorWindows();
+
+    // Declared in creation order; destroyed in the reverse one, the main window last.
+    TForm1 form1;
+    TForm2 form2;
+    TForm3 form3;
+};
+
+}  // namespace vornlet

@@ -1,0 +1,489 @@
+// The main window's creation and destruction, its layout, and the hooks through which the
+// core reaches it.
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "command/CommandInterpreter.h"
+#include "compiler/Compiler.h"
+#include "sheet/EditOperations.h"
+#include "sheet/LadderSheet.h"
+#include "view/ImageList.h"
+#include "view/LadderView.h"
+
+namespace vornlet {
+namespace {
+
+const QColor clBtnFace(240, 240, 240);
+const QColor clGreen(0, 128, 0);
+const QColor clGray(128, 128, 128);
+
+// A header strip in white bold text on a raised bevel.
+QLabel* HeaderLabel(const QString& caption, const char* name, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label->setFixedHeight(20);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Window, clGray);
+    colours.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(colours);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+QAction* NamedAction(QObject* parent, const char* name, const QString& text, int picture) {
+    auto* action = new QAction(text, parent);
+    action->setObjectName(QString::fromLatin1(name));
+    if (picture >= 0)
+        action->setIcon(ImageList1(picture));
+    return action;
+}
+
+QTreeWidgetItem* TreeItem(QTreeWidgetItem* parent, const char* text, int picture) {
+    auto* item = new QTreeWidgetItem(parent, QStringList(QString::fromLatin1(text)));
+    item->setIcon(0, ImageList1(picture));
+    return item;
+}
+
+void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette colours = widget->palette();
+    colours.setColor(role, colour);
+    widget->setPalette(colours);
+}
+
+}  // namespace
+
+TForm1::TForm1() {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Vornlet V0.11"));
+    resize(836, 561);
+    BuildToolBar1();
+    BuildMainMenu1();
+
+    messageSplit_ = new QSplitter(Qt::Vertical, this);
+    auto* projectSplit = new QSplitter(Qt::Horizontal, messageSplit_);
+    projectSplit->addWidget(BuildProjectPanel());
+    projectSplit->addWidget(BuildCentre());
+    projectSplit->setCollapsible(0, false);
+    projectSplit->setStretchFactor(1, 1);
+    projectSplit->setSizes({153, 836 - 153});
+    Splitter2 = projectSplit->handle(1);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    messageSplit_->addWidget(projectSplit);
+    messageSplit_->addWidget(BuildMessagePane());
+    messageSplit_->setStretchFactor(0, 1);
+    messageSplit_->setCollapsible(1, false);
+    Splitter1 = messageSplit_->handle(1);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    setCentralWidget(messageSplit_);
+    BuildStatusBar();
+    BuildPopupMenu1();
+
+    FormCreate();
+    InstallHooks();
+}
+
+TForm1::~TForm1() {
+    Hooks().requestRepaint = {};
+    Hooks().setViewHeight = {};
+    Hooks().setPointer = {};
+    Hooks().setCaption = {};
+    Hooks().askFileName = {};
+    Hooks().askYesNo = {};
+    Hooks().showInformation = {};
+    LadderSheet.clear();
+    WorkRows.clear();
+    RungRanges.clear();
+    BlockRanges.clear();
+    IntermediateCode.clear();
+}
+
+void TForm1::AttachWindows(TForm2* commandWindow, TForm3* statementListWindow) {
+    commandWindow_ = commandWindow;
+    statementListWindow_ = statementListWindow;
+}
+
+void TForm1::FormCreate() {
+    setAcceptDrops(true);
+    SetupRegisterGrid();
+    LadderSheet.clear();
+    WorkRows.clear();
+    RungRanges.clear();
+    BlockRanges.clear();
+    IntermediateCode.clear();
+    LadderSheet.push_back(EmptyRowText());
+    LineCount = 1;
+    PaintBox1->setFixedHeight((LineCount + 1) * RowHeight);
+    MarkSheetSaved();
+}
+
+void TForm1::SetupRegisterGrid() {
+    ProgramWindowHidden = true;
+    RegisterGridHidden = true;
+    MessagePaneHidden = true;
+    QStringList registers;
+    for (int row = 1; row <= 5; ++row) {
+        registers << QStringLiteral("D%1").arg((row - 1) * 10, 3, 10, QLatin1Char('0'));
+    }
+    StringGrid1->setVerticalHeaderLabels(registers);
+    QStringList offsets;
+    for (int col = 1; col <= 16; ++col)
+        offsets << QStringLiteral("+%1").arg(col - 1);
+    StringGrid1->setHorizontalHeaderLabels(offsets);
+}
+
+void TForm1::InstallHooks() {
+    Hooks().requestRepaint = [this] { PaintBox1->update(); };
+    Hooks().setViewHeight = [this](int height) { PaintBox1->setFixedHeight(height); };
+    Hooks().setPointer = [this](PointerShape shape) {
+        if (shape == PointerShape::Drag) {
+            PaintBox1->setCursor(Qt::DragMoveCursor);
+        } else {
+            PaintBox1->unsetCursor();
+        }
+    };
+    Hooks().setCaption = [this](const std::string& caption) {
+        setWindowTitle(QString::fromLatin1(caption));
+    };
+    Hooks().askFileName = [this](FileDialogKind kind) { return AskFileName(kind); };
+    Hooks().askYesNo = [this](const std::string& text, const std::string& caption) {
+        QMessageBox box(QMessageBox::Question, QString::fromLatin1(caption),
+                        QString::fromLatin1(text), QMessageBox::Yes | QMessageBox::No, this);
+        return box.exec() == QMessageBox::Yes;
+    };
+    Hooks().showInformation = [this](const std::string& text, const std::string& caption) {
+        QMessageBox box(QMessageBox::Information, QString::fromLatin1(caption),
+                        QString::fromLatin1(text), QMessageBox::Ok, this);
+        box.exec();
+    };
+}
+
+std::optional<std::string> TForm1::AskFileName(FileDialogKind kind) {
+    QFileDialog dialog(this);
+    dialog.setNameFilter(QStringLiteral("*.txt (*.txt)"));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (!lastDirectory_.isEmpty())
+        dialog.setDirectory(lastDirectory_);
+    if (kind == FileDialogKind::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        // The save flow asks its own question before it covers a file.
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    lastDirectory_ = dialog.directory().absolutePath();
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+}
+
+void TForm1::BuildToolBar1() {
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(24);
+    ToolBar1->setMovable(false);
+    ToolBar1->setIconSize(QSize(ImageListSize, ImageListSize));
+
+    struct Button {
+        const char* name;
+        int picture;
+        std::function<void(TForm1&)> click;
+    };
+    const std::vector<Button> buttons = {
+        {"ToolButton1", 0, nullptr},
+        {"ToolButton5", 28, &TForm1::ToolButton5Click},
+        {"ToolButton2", 1, &TForm1::ToolButton2Click},
+        {nullptr, 0, nullptr},
+        {"ToolButton18", 35, &TForm1::ToolButton18Click},
+        {nullptr, 0, nullptr},
+        {"ToolButton3", 2, [](TForm1& f) { f.ChooseKind(4); }},
+        {"ToolButton4", 3, [](TForm1& f) { f.ChooseKind(5); }},
+        {"ToolButton12", 12, [](TForm1& f) { f.ChooseKind(6); }},
+        {"ToolButton13", 11, [](TForm1& f) { f.ChooseKind(7); }},
+        {"ToolButton7", 6, [](TForm1& f) { f.PlaceAtOnce(3); }},
+        {"ToolButton8", 7, [](TForm1& f) { f.PlaceAtOnce(1); }},
+        {"ToolButton11", 10, [](TForm1& f) { f.PlaceAtOnce(2); }},
+        {"ToolButton9", 8, [](TForm1& f) { f.ChooseKind(8); }},
+        {"ToolButton10", 9, [](TForm1& f) { f.ChooseKind(9); }},
+        {"ToolButton16", 15, &TForm1::ToolButton16Click},
+        {nullptr, 0, nullptr},
+        {"ToolButton19", 36, [](TForm1& f) { f.ChooseKind(10); }},
+        {"ToolButton20", 37, [](TForm1& f) { f.ChooseKind(11); }},
+        {"ToolButton23", 38, [](TForm1& f) { f.ChooseKind(12); }},
+        {"ToolButton25", 39, [](TForm1& f) { f.ChooseKind(13); }},
+        {"ToolButton26", 40, [](TForm1& f) { f.ChooseKind(14); }},
+        {"ToolButton27", 41, [](TForm1& f) { f.ChooseKind(15); }},
+        {nullptr, 0, nullptr},
+        {"ToolButton29", 42, [](TForm1& f) { f.ChooseKind(16); }},
+    };
+    for (const Button& button : buttons) {
+        if (button.name == nullptr) {
+            ToolBar1->addSeparator();
+            continue;
+        }
+        QAction* action =
+            NamedAction(this, button.name, QString::fromLatin1(button.name), button.picture);
+        ToolBar1->addAction(action);
+        if (button.click) {
+            connect(action, &QAction::triggered, this,
+                    Handler([this, click = button.click] { click(*this); }));
+        }
+    }
+}
+
+void TForm1::BuildPopupMenu1() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    struct Entry {
+        const char* name;
+        const char* text;
+        int picture;
+        std::function<void(TForm1&)> click;
+    };
+    const std::vector<Entry> entries = {
+        {"HLine1", "H-Line", 7, [](TForm1& f) { f.PlaceAtOnce(1); }},
+        {"VLine1", "V-Line", 6, [](TForm1& f) { f.PlaceAtOnce(3); }},
+        {"INV1", "INV", 10, [](TForm1& f) { f.PlaceAtOnce(2); }},
+        {"DeletePic1", "DeletePic", 15, &TForm1::ToolButton16Click},
+        {nullptr, nullptr, 0, nullptr},
+        {"AutoLine1", "AutoLine", 7, [](TForm1&) { AutoLineRow(CursorRow); }},
+        {"Insert", "Insert-Line", 16, [](TForm1&) { InsertLine(); }},
+        {"Delete", "Delete-Line", 17, [](TForm1&) { DeleteLine(); }},
+    };
+    for (const Entry& entry : entries) {
+        if (entry.name == nullptr) {
+            PopupMenu1->addSeparator();
+            continue;
+        }
+        QAction* action =
+            NamedAction(this, entry.name, QString::fromLatin1(entry.text), entry.picture);
+        PopupMenu1->addAction(action);
+        connect(action, &QAction::triggered, this,
+                Handler([this, click = entry.click] { click(*this); }));
+    }
+}
+
+void TForm1::BuildMainMenu1() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    const auto entries = [](QMenu* menu, std::initializer_list<const char*> texts) {
+        for (const char* text : texts)
+            menu->addAction(QString::fromLatin1(text));
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    entries(file->addMenu(QStringLiteral("&New")), {"N&ew File", "Ne&w Project"});
+    entries(file->addMenu(QStringLiteral("&Open...")), {"O&pen File", "Op&en Project"});
+    file->addSeparator();
+    entries(file->addMenu(QStringLiteral("&Save")), {"S&ave File", "Sa&ve As", "Sav&e Project"});
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Exit"));
+    entries(bar->addMenu(QStringLiteral("&Edit")), {"&Cut", "C&opy", "&Paste"});
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    stlView1_ = NamedAction(this, "STLView1", QStringLiteral("Project View"), -1);
+    compileView1_ = NamedAction(this, "CompileView1", QStringLiteral("CompileView"), -1);
+    for (QAction* toggle : {stlView1_, compileView1_}) {
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+        view->addAction(toggle);
+    }
+    connect(stlView1_, &QAction::triggered, this, Handler([this] { STLView1Click(); }));
+    connect(compileView1_, &QAction::triggered, this, Handler([this] { CompileView1Click(); }));
+
+    bar->addMenu(QStringLiteral("Run"));
+    bar->addMenu(QStringLiteral("&Program"));
+    bar->addMenu(QStringLiteral("&Tools"));
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QAction* about = NamedAction(this, "About1", QStringLiteral("&About..."), -1);
+    help->addAction(about);
+    connect(about, &QAction::triggered, this, Handler([this] { About1Click(); }));
+}
+
+QFrame* TForm1::BuildProjectPanel() {
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setMinimumWidth(115);
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel2 = HeaderLabel(QStringLiteral("ProjectView"), "Panel2", Panel1);
+    layout->addWidget(Panel2);
+    // The compiler's branch tree in the designer's layout; it keeps no state of its own here.
+    TreeView1 = new QTreeWidget(Panel2);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setGeometry(0, 0, 10, 10);
+    TreeView1->setEnabled(false);
+    TreeView1->hide();
+
+    TreeView2 = new QTreeWidget(Panel1);
+    TreeView2->setObjectName(QStringLiteral("TreeView2"));
+    TreeView2->setHeaderHidden(true);
+    TreeView2->setRootIsDecorated(false);
+    TreeView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView2->setIconSize(QSize(ImageListSize, ImageListSize));
+    auto* root = new QTreeWidgetItem(TreeView2, QStringList(QStringLiteral("Vornlet")));
+    root->setIcon(0, ImageList1(33));
+    QTreeWidgetItem* program = TreeItem(root, "Program", 43);
+    TreeItem(program, "Ladder", 32);
+    TreeItem(program, "Stl", 31);
+    TreeItem(program, "Fun unit", 44);
+    QTreeWidgetItem* config = TreeItem(root, "SystemConfig", 29);
+    TreeItem(config, "COM", 45);
+    TreeItem(config, "CAN", 0);
+    TreeItem(config, "PassWord", 0);
+    QTreeWidgetItem* plc = TreeItem(root, "PLC", 30);
+    TreeItem(plc, "Message", 0);
+    TreeItem(plc, "IO config", 0);
+    connect(TreeView2, &QTreeWidget::itemSelectionChanged, this, [this] {
+        for (QTreeWidgetItem* selected : TreeView2->selectedItems())
+            selected->setExpanded(true);
+    });
+    layout->addWidget(TreeView2, 1);
+
+    ToolBar2 = new QToolBar(Panel1);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setFixedHeight(23);
+    ToolBar2->setIconSize(QSize(ImageListSize, ImageListSize));
+    struct Button {
+        const char* name;
+        const char* caption;
+        int picture;
+        void (TForm1::*click)();
+    };
+    const Button buttons[] = {
+        {"ToolButton21", "Setting", 29, nullptr},
+        {"ToolButton22", "IOconfig", 34, &TForm1::ToolButton22Click},
+        {"ToolButton24", "Program", 31, &TForm1::ToolButton24Click},
+        {"ToolButton15", "", 32, &TForm1::ToolButton15Click},
+    };
+    for (const Button& button : buttons) {
+        QAction* action =
+            NamedAction(this, button.name, QString::fromLatin1(button.caption), button.picture);
+        action->setCheckable(true);
+        if (*button.caption == '\0')
+            action->setToolTip(QStringLiteral("compiler message"));
+        ToolBar2->addAction(action);
+        if (button.click != nullptr) {
+            connect(action, &QAction::triggered, this,
+                    Handler([this, click = button.click] { (this->*click)(); }));
+        }
+    }
+    layout->addWidget(ToolBar2);
+    return Panel1;
+}
+
+QSplitter* TForm1::BuildCentre() {
+    Panel4 = new QSplitter(Qt::Vertical, this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+
+    ScrollBox1 = new QScrollArea(Panel4);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBox1->verticalScrollBar()->setSingleStep(41);
+    ScrollBox1->viewport()->setAutoFillBackground(true);
+    Colour(ScrollBox1->viewport(), QPalette::Window, clBtnFace);
+    ScrollBox1->viewport()->setBackgroundRole(QPalette::Window);
+    ScrollBox1->viewport()->installEventFilter(this);
+    PaintBox1 = new LadderView;
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    ScrollBox1->setWidget(PaintBox1);
+    connect(PaintBox1, &LadderView::mousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position,
+                   bool doubleClick) {
+                RunHandler([&] { PaintBox1MouseDown(button, modifiers, position, doubleClick); });
+            });
+    connect(PaintBox1, &LadderView::doubleClicked, this, Handler([this] { PaintBox1DblClick(); }));
+    connect(PaintBox1, &LadderView::contextMenuRequested, this,
+            [this](QPoint globalPosition) { PopupMenu1->popup(globalPosition); });
+    Panel4->addWidget(ScrollBox1);
+
+    StringGrid1 = new QTableWidget(5, 16, Panel4);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->verticalHeader()->setFixedWidth(40);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(16);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(16);
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(16);
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(38);
+    StringGrid1->horizontalHeader()->setFixedHeight(16);
+    StringGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                                 QAbstractItemView::DoubleClicked |
+                                 QAbstractItemView::EditKeyPressed);
+    Colour(StringGrid1, QPalette::Text, clGreen);
+    StringGrid1->setFixedHeight(86);
+    Panel4->addWidget(StringGrid1);
+    Panel4->setStretchFactor(0, 1);
+    Panel4->setCollapsible(1, false);
+    Splitter4 = Panel4->handle(1);
+    Splitter4->setObjectName(QStringLiteral("Splitter4"));
+    StringGrid1->hide();
+    Splitter4->hide();
+    return Panel4;
+}
+
+QFrame* TForm1::BuildMessagePane() {
+    Panel3 = new QFrame(this);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setMinimumHeight(100);
+    auto* layout = new QVBoxLayout(Panel3);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(HeaderLabel(QStringLiteral("compiler message"), "Label1", Panel3));
+    RichEdit1 = new QTextEdit(Panel3);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1->setAcceptDrops(false);
+    RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
+    layout->addWidget(RichEdit1, 1);
+    Panel3->hide();
+    return Panel3;
+}
+
+void TForm1::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(20);
+    bar->setSizeGripEnabled(false);
+    for (int panel = 0; panel < 3; ++panel) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        Colour(label, QPalette::WindowText, clGreen);
+        label->setMinimumWidth(50);
+        if (panel < 2) {
+            label->setFixedWidth(50);
+            label->setAlignment(Qt::AlignCenter);
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        }
+        // The last panel runs on beyond its 50 pixels for the line-count text.
+        bar->addWidget(label, panel == 2 ? 1 : 0);
+        StatusBar1.push_back(label);
+    }
+}
+
+}  // namespace vornlet

@@ -1,0 +1,199 @@
+// The main window's input: keys with key preview, mouse presses and double-clicks on the
+// ladder view, the wheel, and files dropped onto the window.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include "app/MainWindow.h"
+#include "command/CommandWindow.h"
+#include "sheet/EditOperations.h"
+#include "sheet/LadderSheet.h"
+#include "view/LadderView.h"
+#include "view/SheetGeometry.h"
+
+namespace vornlet {
+namespace {
+
+constexpr int VK_SPACE = 32;
+constexpr int VK_LEFT = 37;
+constexpr int VK_UP = 38;
+constexpr int VK_RIGHT = 39;
+constexpr int VK_DOWN = 40;
+constexpr int VK_DELETE = 46;
+constexpr int VK_OEM_5 = 220;
+
+// The virtual-key code of a key; modifiers are not looked at, so the shifted backslash key
+// (the bar) is the same key.
+int VirtualKeyCode(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        case Qt::Key_Backslash:
+        case Qt::Key_Bar:
+            return VK_OEM_5;
+        default:
+            return 0;
+    }
+}
+
+PressButton ToPressButton(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return PressButton::Left;
+        case Qt::RightButton:
+            return PressButton::Right;
+        case Qt::MiddleButton:
+            return PressButton::Middle;
+        default:
+            return PressButton::Other;
+    }
+}
+
+unsigned ToModifierKeys(Qt::KeyboardModifiers modifiers) {
+    unsigned keys = 0;
+    if (modifiers & Qt::ShiftModifier)
+        keys |= ShiftKey;
+    if (modifiers & Qt::AltModifier)
+        keys |= AltKey;
+    if (modifiers & Qt::ControlModifier)
+        keys |= CtrlKey;
+    if (modifiers & (Qt::MetaModifier | Qt::GroupSwitchModifier))
+        keys |= OtherModifier;
+    return keys;
+}
+
+}  // namespace
+
+void TForm1::PreviewKeyPress(const QKeyEvent& event) {
+    FormKeyDown(VirtualKeyCode(event));
+}
+
+void TForm1::FormKeyDown(int key) {
+    switch (key) {
+        case VK_SPACE:
+            PlaceAtOnce(1);
+            break;
+        case VK_DELETE:
+            ToolButton16Click();
+            break;
+        case VK_OEM_5:
+            PlaceAtOnce(3);
+            break;
+        case VK_RIGHT:
+            if (CursorCol != ColumnCount - 1 && CursorRow != LineCount) {
+                ++CursorCol;
+                PaintBox1->update();
+            }
+            break;
+        case VK_LEFT:
+            if (CursorCol != 0 && CursorRow != LineCount) {
+                --CursorCol;
+                PaintBox1->update();
+            }
+            break;
+        case VK_UP:
+            if (CursorRow != 0) {
+                --CursorRow;
+                PaintBox1->update();
+            }
+            break;
+        case VK_DOWN:
+            if (CursorRow < LineCount - 1) {
+                ++CursorRow;
+                PaintBox1->update();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TForm1::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                QPoint position, bool doubleClick) {
+    HitTestCell(position.x(), position.y());
+    PaintBox1->update();
+    StatusBar1[0]->setText(QString::number(CursorCol));
+    StatusBar1[1]->setText(QString::number(CursorRow));
+    StatusBar1[2]->setText(QStringLiteral("End_line_number ") + QString::number(LineCount));
+    ModifierClick(ToPressButton(button), ToModifierKeys(modifiers), doubleClick);
+}
+
+void TForm1::PaintBox1DblClick() {
+    PendingKind = GetElementKind(LadderSheet, CursorRow, CursorCol);
+    if (PendingKind >= -1 && PendingKind <= 3)
+        return;
+    if (commandWindow_ == nullptr)
+        return;
+    commandWindow_->Edit1()->setText(
+        QString::fromLatin1(GetOperand(LadderSheet, CursorRow, CursorCol, 0)));
+    commandWindow_->ShowCommandWindow();
+}
+
+bool TForm1::ScrollByWheel(const QWheelEvent& event) {
+    if (event.angleDelta().y() == 0)
+        return false;
+    // A notch is 120; finer wheels add up until they make one.
+    wheelRemainder_ += event.angleDelta().y();
+    const int notches = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelRemainder_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    QScrollBar* bar = ScrollBox1->verticalScrollBar();
+    bar->setValue(bar->value() - notches * RowHeight);
+    return true;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        return ScrollByWheel(*static_cast<QWheelEvent*>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::wheelEvent(QWheelEvent* event) {
+    if (ScrollByWheel(*event)) {
+        event->accept();
+    } else {
+        QMainWindow::wheelEvent(event);
+    }
+}
+
+void TForm1::FormDropFiles(const QStringList& names) {
+    if (names.isEmpty())
+        return;
+    const std::string name = QFile::encodeName(names.constFirst().left(255)).toStdString();
+    OpenAndMarkSaved(name);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList names;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            names << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    RunHandler([&] { FormDropFiles(names); });
+}
+
+}  // namespace vornlet

@@ -1,0 +1,187 @@
+// The main window's files: open and save through the real file dialogs, dropped files, and
+// the question before closing a sheet that changed since it was started, opened or saved.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "MainWindowFixture.h"
+#include "ModalAnswers.h"
+#include "sheet/EditOperations.h"
+#include "sheet/LadderFile.h"
+
+namespace vornlet {
+namespace {
+
+using test::MainWindowFixture;
+using test::ModalAnswers;
+
+const std::string kContactX000 = "4@0&0@X000&0&0&0@0";
+
+class MainWindowFilesTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(folder_.isValid());
+    }
+
+    QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+    static std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+    // A ladder file holding one line with the given cell in column 0.
+    QString LadderFileWith(const char* name, const std::string& cell) {
+        std::vector<std::string> sheet{EmptyRowText()};
+        sheet[0].replace(0, EmptyCellText.size(), cell);
+        WriteLadderFile(Bytes(Path(name)), sheet);
+        return Path(name);
+    }
+
+    static std::string FileContent(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll().toStdString();
+    }
+
+    void Drop(const QStringList& paths) {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        QMimeData data;
+        data.setUrls(urls);
+        QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
+        // The application delivers a drop only during a drag that the window system runs, so
+        // the test hands the event to the window's own event handler.
+        static_cast<QObject&>(form1()).event(&drop);
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+TEST_F(MainWindowFilesTest, UnchangedSheetClosesAtOnce) {
+    ModalAnswers answers({});
+    EXPECT_TRUE(form1().close());
+    EXPECT_TRUE(answers.Seen().empty());
+}
+
+TEST_F(MainWindowFilesTest, ChangedSheetAsksAndDiscardCloses) {
+    SetCell(0, 0, kContactX000);
+    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Discard)});
+    EXPECT_TRUE(form1().close());
+    ASSERT_EQ(answers.Seen().size(), 1u);
+    EXPECT_TRUE(answers.Seen()[0].contains(QStringLiteral("changed")));
+    EXPECT_EQ(answers.Unexpected(), 0);
+}
+
+TEST_F(MainWindowFilesTest, ChangedSheetAndCancelStaysOpen) {
+    SetCell(0, 0, kContactX000);
+    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Cancel)});
+    EXPECT_FALSE(form1().close());
+    EXPECT_TRUE(form1().isVisible());
+    EXPECT_EQ(GetCell(0, 0), kContactX000);
+}
+
+TEST_F(MainWindowFilesTest, SaveAnsweredWithAFileSavesAndCloses) {
+    SetCell(0, 0, kContactX000);
+    const QString path = Path("closing.txt");
+    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Save), ModalAnswers::ChooseFile(path)});
+    EXPECT_TRUE(form1().close());
+    EXPECT_EQ(answers.Unexpected(), 0);
+    const auto text = ReadLadderFileText(Bytes(path));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(SplitLines(*text), LadderSheet);
+}
+
+TEST_F(MainWindowFilesTest, SaveThatDoesNotSaveKeepsTheWindowOpen) {
+    SetCell(0, 0, kContactX000);
+    {
+        ModalAnswers answers({ModalAnswers::Click(QMessageBox::Save), ModalAnswers::Cancel()});
+        EXPECT_FALSE(form1().close());
+        EXPECT_EQ(answers.Unexpected(), 0);
+    }
+    // Declining to cover an existing file does not save either.
+    const QString existing = LadderFileWith("existing.txt", "5@0&0@X001&0&0&0@0");
+    const std::string before = FileContent(existing);
+    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Save),
+                          ModalAnswers::ChooseFile(existing), ModalAnswers::Click(QMessageBox::No),
+                          ModalAnswers::Click(QMessageBox::Ok)});
+    EXPECT_FALSE(form1().close());
+    EXPECT_TRUE(form1().isVisible());
+    ASSERT_EQ(answers.Seen().size(), 4u);
+    EXPECT_EQ(answers.Seen()[2], QStringLiteral("FileExists! Cover it?"));
+    EXPECT_EQ(answers.Seen()[3], QStringLiteral("File not save"));
+    EXPECT_EQ(FileContent(existing), before);
+}
+
+TEST_F(MainWindowFilesTest, SavedSheetClosesWithoutAskingUntilItChangesAgain) {
+    SetCell(0, 0, kContactX000);
+    {
+        ModalAnswers answers({ModalAnswers::ChooseFile(Path("saved.txt"))});
+        ClickButton("ToolButton2");
+        EXPECT_EQ(answers.Unexpected(), 0);
+    }
+    EXPECT_FALSE(form1().SheetChanged());
+    DeleteElement(0, 0);
+    EXPECT_TRUE(form1().SheetChanged());
+    SetCell(0, 0, kContactX000);
+    EXPECT_FALSE(form1().SheetChanged());
+    ModalAnswers answers({});
+    EXPECT_TRUE(form1().close());
+    EXPECT_TRUE(answers.Seen().empty());
+}
+
+TEST_F(MainWindowFilesTest, OpenButtonLoadsTheChosenFileAndExpandsTheProjectTree) {
+    const QString path = LadderFileWith("opened.txt", kContactX000);
+    SetCell(5, 0, "5@0&0@X001&0&0&0@0");
+    ModalAnswers answers({ModalAnswers::ChooseFile(path)});
+    ClickButton("ToolButton5");
+    EXPECT_EQ(answers.Unexpected(), 0);
+    EXPECT_EQ(GetCell(0, 0), kContactX000);
+    EXPECT_EQ(GetCell(5, 0), EmptyCellText);
+    EXPECT_TRUE(form1().TreeView2->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(form1().TreeView2->topLevelItem(0)->child(2)->isExpanded());
+    EXPECT_FALSE(form1().SheetChanged());
+}
+
+TEST_F(MainWindowFilesTest, OpenCancelledKeepsTheChangedSheetAndTheQuestion) {
+    SetCell(0, 0, kContactX000);
+    {
+        ModalAnswers answers({ModalAnswers::Cancel()});
+        ClickButton("ToolButton5");
+    }
+    EXPECT_EQ(GetCell(0, 0), kContactX000);
+    EXPECT_TRUE(form1().SheetChanged());
+}
+
+TEST_F(MainWindowFilesTest, DroppingTwoFilesOpensOnlyTheFirst) {
+    const QString first = LadderFileWith("first.txt", kContactX000);
+    const QString second = LadderFileWith("second.txt", "5@0&0@X001&0&0&0@0");
+    Drop({first, second});
+    EXPECT_EQ(GetCell(0, 0), kContactX000);
+    EXPECT_FALSE(form1().SheetChanged());
+    EXPECT_FALSE(form1().TreeView2->topLevelItem(0)->isExpanded());
+}
+
+TEST_F(MainWindowFilesTest, DroppedFileThatCannotBeReadShowsTheErrorAndKeepsTheSheet) {
+    const QString damaged = Path("damaged.txt");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ab");
+    file.close();
+    SetCell(0, 0, kContactX000);
+    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
+    Drop({damaged});
+    ASSERT_EQ(answers.Seen().size(), 1u);
+    EXPECT_EQ(answers.Seen()[0], QStringLiteral("Stream read error"));
+    EXPECT_EQ(GetCell(0, 0), kContactX000);
+    EXPECT_TRUE(form1().SheetChanged());
+}
+
+}  // namespace
+}  // namespace vornlet

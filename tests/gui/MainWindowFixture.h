@@ -1,0 +1,76 @@
+// A fresh editor per test: the modules started, the three windows created, the main window
+// shown; and the few moves that the main-window tests make on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+#include <QToolBar>
+#include <memory>
+
+#include "ModalAnswers.h"
+#include "app/EditorWindows.h"
+#include "compiler/Compiler.h"
+#include "sheet/LadderSheet.h"
+#include "view/LadderView.h"
+#include "view/SheetGeometry.h"
+
+namespace vornlet::test {
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        guard_ = ModalAnswers::Guard();
+        StartSheetModule();
+        StartCompilerModule();
+        windows_ = std::make_unique<EditorWindows>();
+        form1().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1()));
+    }
+    void TearDown() override {
+        windows_.reset();
+        QStringList seen(guard_->Seen().begin(), guard_->Seen().end());
+        EXPECT_EQ(guard_->Unexpected(), 0) << "unexpected: " << seen.join(u'|').toStdString();
+    }
+
+    TForm1& form1() { return windows_->form1; }
+    TForm2& form2() { return windows_->form2; }
+    TForm3& form3() { return windows_->form3; }
+
+    QAction* Action(const char* name) {
+        auto* action = form1().findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        return action;
+    }
+
+    // Clicks a toolbar button with the mouse, as a person does.
+    void ClickButton(const char* name) {
+        QAction* action = Action(name);
+        QWidget* button = form1().ToolBar1->widgetForAction(action);
+        if (button == nullptr)
+            button = form1().ToolBar2->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static QPoint CellCentre(int col, int row) { return {CellLeft(col) + 25, CellTop(row) + 20}; }
+
+    void PressCell(int col, int row, Qt::KeyboardModifiers modifiers = {},
+                   Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(form1().PaintBox1, button, modifiers, CellCentre(col, row));
+    }
+
+    // A sheet of the given number of empty lines, as the line operations leave it.
+    void EmptyLines(int count) {
+        LadderSheet.assign(static_cast<size_t>(count), EmptyRowText());
+        LineCount = count;
+        form1().PaintBox1->setFixedHeight((count + 1) * RowHeight);
+    }
+
+private:
+    std::unique_ptr<ModalAnswers> guard_;
+    std::unique_ptr<EditorWindows> windows_;
+};
+
+}  // namespace vornlet::test
