@@ -88,15 +88,7 @@ Mnemonic ParseMnemonic(std::string_view m) {
 std::string NormalizeLine(const std::string& line) {
     std::vector<std::string> words;
     SplitText(line, ' ', words);
-    std::string out;
-    for (const auto& w : words) {
-        if (w.empty())
-            continue;
-        if (!out.empty())
-            out += ' ';
-        out += w;
-    }
-    return out;
+    return JoinWords(words);
 }
 
 struct RungMeaning::Impl {

@@ -56,18 +56,6 @@ Cell ParseCell(std::string_view text, std::list<std::string>& spill) {
     return cell;
 }
 
-std::string JoinWords(std::initializer_list<std::string_view> words) {
-    std::string out;
-    for (const auto& w : words) {
-        if (w.empty())
-            continue;
-        if (!out.empty())
-            out += ' ';
-        out += w;
-    }
-    return out;
-}
-
 // The instruction line of an output cell, as series translation writes it, in words.
 std::string OutputLine(const Cell& cell) {
     const auto& op = cell.op;

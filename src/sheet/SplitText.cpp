@@ -134,6 +134,31 @@ std::string JoinText(const std::vector<std::string>& items, char delimiter) {
     return out;
 }
 
+namespace {
+
+template <typename Words>
+std::string JoinNonEmpty(const Words& words) {
+    std::string out;
+    for (const auto& w : words) {
+        if (w.empty())
+            continue;
+        if (!out.empty())
+            out += ' ';
+        out += w;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string JoinWords(std::initializer_list<std::string_view> words) {
+    return JoinNonEmpty(words);
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+    return JoinNonEmpty(words);
+}
+
 int StrToInt(std::string_view text) {
     const char* first = text.data();
     const char* last = first + text.size();

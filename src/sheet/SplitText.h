@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <list>
 #include <span>
 #include <string>
@@ -72,6 +73,11 @@ inline size_t ItemsThrough(long long index) {
 
 // The items in order with the delimiter between neighbours; nothing is escaped.
 std::string JoinText(const std::vector<std::string>& items, char delimiter);
+
+// The non-empty words in order with one blank between neighbours: the form of an instruction
+// line, whatever blanks or empty operands the words came with.
+std::string JoinWords(std::initializer_list<std::string_view> words);
+std::string JoinWords(const std::vector<std::string>& words);
 
 // Decimal text to a 32-bit integer; ConversionError when the text is not one.
 int StrToInt(std::string_view text);
