@@ -1,29 +1,17 @@
 // vornletc check, run as the real program on real files: one verdict per rung.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 
 #include "SheetBuilder.h"
 #include "TempFolder.h"
+#include "VornletcProcess.h"
 #include "sheet/LadderFile.h"
 
 namespace vornlet::testing {
 namespace {
 
-struct CheckRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CheckRun RunCheck(const TempFolder& folder, const std::string& args) {
-    const std::string out = folder / "stdout";
-    const std::string err = folder / "stderr";
-    const std::string command =
-        std::string("'") + VORNLETC_PATH + "' check " + args + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(out), ReadBytes(err)};
+VornletcRun RunCheck(const TempFolder& folder, std::vector<std::string> args) {
+    args.insert(args.begin(), "check");
+    return RunVornletc(folder, std::move(args));
 }
 
 TEST(CheckCommandTest, TellsForEveryRungWhetherItWasKeptRewrittenOrRefused) {
@@ -35,7 +23,7 @@ TEST(CheckCommandTest, TellsForEveryRungWhetherItWasKeptRewrittenOrRefused) {
         "X002 . ~~ (Y002)",  // a gap: refused
     };
     WriteBytes(folder / "prog.txt", LadderFileBytes(BuildRows(sheet)));
-    const CheckRun run = RunCheck(folder, folder / "prog.txt");
+    const VornletcRun run = RunCheck(folder, {folder / "prog.txt"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
@@ -48,7 +36,7 @@ TEST(CheckCommandTest, AllRungsSoundExitsWithZero) {
     TempFolder folder;
     WriteBytes(folder / "rows",
                SheetText(BuildRows({"X000 ~~ (Y000)", "", "X001 X007 ~~ (Y001)", "X014| X010|"})));
-    const CheckRun run = RunCheck(folder, "--rows " + (folder / "rows"));
+    const VornletcRun run = RunCheck(folder, {"--rows", folder / "rows"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "lines 1-1 kept\nlines 2-2 kept\nlines 3-4 rewritten\n");
 }
@@ -56,11 +44,11 @@ TEST(CheckCommandTest, AllRungsSoundExitsWithZero) {
 TEST(CheckCommandTest, DamagedOrMissingFilesExitWithTwo) {
     TempFolder folder;
     WriteBytes(folder / "rows", SheetText({"x@0&0@0&0&0&0@0"}));
-    const CheckRun damaged = RunCheck(folder, "--rows " + (folder / "rows"));
+    const VornletcRun damaged = RunCheck(folder, {"--rows", folder / "rows"});
     EXPECT_EQ(damaged.status, 2);
     EXPECT_EQ(damaged.out, "");
-    EXPECT_EQ(RunCheck(folder, folder / "absent").status, 2);
-    EXPECT_EQ(RunCheck(folder, "").status, 2);
+    EXPECT_EQ(RunCheck(folder, {folder / "absent"}).status, 2);
+    EXPECT_EQ(RunCheck(folder, {}).status, 2);
 }
 
 }  // namespace

@@ -1,34 +1,18 @@
 // vornletc compile, run as the real program on real files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
 #include "TempFolder.h"
+#include "VornletcProcess.h"
 #include "sheet/LadderFile.h"
 
 namespace vornlet::testing {
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunCompile(const TempFolder& folder, const std::string& args) {
-    const std::string out = folder / "stdout";
-    const std::string err = folder / "stderr";
-    const std::string command =
-        std::string("'") + VORNLETC_PATH + "' compile " + args + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    RunResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadBytes(out);
-    result.err = ReadBytes(err);
-    return result;
+VornletcRun RunCompile(const TempFolder& folder, std::vector<std::string> args) {
+    args.insert(args.begin(), "compile");
+    return RunVornletc(folder, std::move(args));
 }
 
 // The grid rows as the command writes them: " | " between cells becomes a tab.
@@ -59,7 +43,7 @@ const std::vector<std::string> kSheet = {"X000 ~~ (Y000)",
 
 TEST_F(CompileCommandTest, LadderFileGivesTheGridsListing) {
     WriteBytes(folder / "prog.txt", LadderFileBytes(BuildRows(kSheet)));
-    const RunResult run = RunCompile(folder, folder / "prog.txt");
+    const VornletcRun run = RunCompile(folder, {folder / "prog.txt"});
     BuildSheet(kSheet);
     CompileLadder();
     EXPECT_EQ(run.status, 0);
@@ -73,8 +57,8 @@ TEST_F(CompileCommandTest, LadderFileGivesTheGridsListing) {
 TEST_F(CompileCommandTest, RowsFileGivesTheSameListing) {
     WriteBytes(folder / "prog.txt", LadderFileBytes(BuildRows(kSheet)));
     WriteBytes(folder / "rows", SheetText(BuildRows(kSheet)));
-    const RunResult fromLadder = RunCompile(folder, folder / "prog.txt");
-    const RunResult fromRows = RunCompile(folder, "--rows " + (folder / "rows"));
+    const VornletcRun fromLadder = RunCompile(folder, {folder / "prog.txt"});
+    const VornletcRun fromRows = RunCompile(folder, {"--rows", folder / "rows"});
     EXPECT_EQ(fromRows.status, 0);
     EXPECT_EQ(fromRows.out, fromLadder.out);
 }
@@ -95,7 +79,9 @@ class CompileCommandFailure : public CompileCommandTest,
 TEST_P(CompileCommandFailure, WritesOnlyTheMessage) {
     const FailureCase& c = GetParam();
     WriteBytes(folder / "in", c.bytes);
-    const RunResult run = RunCompile(folder, (c.plainRows ? "--rows " : "") + (folder / "in"));
+    const VornletcRun run =
+        RunCompile(folder, c.plainRows ? std::vector<std::string>{"--rows", folder / "in"}
+                                       : std::vector<std::string>{folder / "in"});
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, "");
     if (!c.err.empty() && c.err.back() == '*') {
@@ -123,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CompileCommandTest, MissingFileAndWrongUsageExitWithTwo) {
-    EXPECT_EQ(RunCompile(folder, folder / "absent").status, 2);
-    EXPECT_EQ(RunCompile(folder, "").status, 2);
-    EXPECT_EQ(RunCompile(folder, "--rows").status, 2);
-    const RunResult twoFiles = RunCompile(folder, "a b");
+    EXPECT_EQ(RunCompile(folder, {folder / "absent"}).status, 2);
+    EXPECT_EQ(RunCompile(folder, {}).status, 2);
+    EXPECT_EQ(RunCompile(folder, {"--rows"}).status, 2);
+    const VornletcRun twoFiles = RunCompile(folder, {"a", "b"});
     EXPECT_EQ(twoFiles.status, 2);
     EXPECT_EQ(twoFiles.out, "");
 }

@@ -1,17 +1,13 @@
 // vornletc send: a real vornletc process sending to real peers on 127.0.0.1.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 
 #include "SheetBuilder.h"
 #include "TempFolder.h"
 #include "TestPeer.h"
+#include "VornletcProcess.h"
 #include "sheet/LadderFile.h"
-
-extern char** environ;
 
 namespace vornlet {
 namespace {
@@ -19,32 +15,10 @@ namespace {
 using test::PeerKind;
 using test::TestPeer;
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunVornletc(const TempFolder& folder, std::vector<std::string> args) {
-    args.insert(args.begin(), {VORNLETC_PATH, "send"});
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const std::string out = folder / "stdout";
-    const std::string err = folder / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, VORNLETC_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start vornletc");
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+// vornletc send with these arguments.
+VornletcRun RunSend(const TempFolder& folder, std::vector<std::string> args) {
+    args.insert(args.begin(), "send");
+    return RunVornletc(folder, std::move(args));
 }
 
 constexpr int kChainStatements = 12;
@@ -88,7 +62,7 @@ protected:
 
 TEST_F(SendCommandTest, SendsTheCompiledListingOfALadderFile) {
     TestPeer peer(PeerKind::ReadAll);
-    const CliRun run = RunVornletc(
+    const VornletcRun run = RunSend(
         folder, {LadderFile(testing::BuildRows({"X100 ~~ (Y100)"})), "--port", peer.PortText()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "3 lines sent to " + peer.Destination() + "\n");
@@ -100,8 +74,8 @@ TEST_F(SendCommandTest, SendsTheListingOfARowsFile) {
     const std::string rows = folder / "rows.txt";
     WriteBytes(rows, SheetText(testing::BuildRows({"X100 ~~ (Y100)", "X101 ~~ (Y101)"})));
     TestPeer peer(PeerKind::ReadAll);
-    const CliRun run =
-        RunVornletc(folder, {"--rows", rows, "--host", "127.0.0.1", "--port", peer.PortText()});
+    const VornletcRun run =
+        RunSend(folder, {"--rows", rows, "--host", "127.0.0.1", "--port", peer.PortText()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(peer.Finish(),
               std::vector<std::string>{" LD X100   \r\n OUT Y100   \r\n LD X101   \r\n"
@@ -112,7 +86,7 @@ TEST_F(SendCommandTest, SendsASixtyThousandLineListingCompletely) {
     const int rungs = 5000;
     const std::string file = LadderFile(ContactChainRungs(rungs));
     TestPeer peer(PeerKind::ReadAll);
-    const CliRun run = RunVornletc(folder, {file, "--port", peer.PortText()});
+    const VornletcRun run = RunSend(folder, {file, "--port", peer.PortText()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "60001 lines sent to " + peer.Destination() + "\n");
     EXPECT_EQ(peer.Finish(), std::vector<std::string>{ContactChainListing(rungs)});
@@ -123,7 +97,7 @@ TEST_F(SendCommandTest, ACompileErrorSendsNothing) {
     const std::string file =
         LadderFile(testing::BuildRows({"", "X000 .. (Y000)", "X001 .. (Y001)"}));
     TestPeer peer(PeerKind::ReadAll);
-    const CliRun run = RunVornletc(folder, {file, "--port", peer.PortText()});
+    const VornletcRun run = RunSend(folder, {file, "--port", peer.PortText()});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.starts_with("List index out of bounds (")) << run.err;
     EXPECT_TRUE(peer.Finish().empty());
@@ -140,7 +114,7 @@ TEST_F(SendCommandTest, SixtyThousandLineSheetIsSavedOpenedCompiledAndSent) {
     ASSERT_EQ(rows.size(), 60000u);
     const std::string file = LadderFile(rows);
     TestPeer peer(PeerKind::ReadAll);
-    const CliRun run = RunVornletc(folder, {file, "--port", peer.PortText()});
+    const VornletcRun run = RunSend(folder, {file, "--port", peer.PortText()});
     const int lines = 30000 * 4 + 1;
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, std::to_string(lines) + " lines sent to " + peer.Destination() + "\n");
@@ -170,7 +144,7 @@ TEST_P(SendCommandInputTest, RefusesBeforeConnecting) {
     TestPeer peer(PeerKind::ReadAll);
     std::vector<std::string> args = {name, "--port", peer.PortText()};
     args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
-    const CliRun run = RunVornletc(folder, args);
+    const VornletcRun run = RunSend(folder, args);
     EXPECT_EQ(run.status, GetParam().status);
     std::string err = GetParam().err;
     if (const size_t at = err.find("NAME"); at != std::string::npos)
@@ -214,7 +188,7 @@ TEST_P(SendCommandPeerTest, FailsWithTheReason) {
     const int rungs = test::LetsConnect(GetParam()) ? kHugeSheet : 1;
     const std::string file = LadderFile(ContactChainRungs(rungs, kHugeSheetNames));
     TestPeer peer(GetParam());
-    const CliRun run = RunVornletc(folder, {file, "--port", peer.PortText()});
+    const VornletcRun run = RunSend(folder, {file, "--port", peer.PortText()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     const std::string prefix = "vornletc: ";

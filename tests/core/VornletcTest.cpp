@@ -1,55 +1,15 @@
 // vornletc dump and pack, run as the real program: standard output bytes, standard error and
 // exit status.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "SheetTestRows.h"
 #include "TempFolder.h"
+#include "VornletcProcess.h"
 #include "ZlibStreams.h"
 #include "sheet/LadderFile.h"
 
-extern char** environ;
-
 namespace vornlet {
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunVornletc(const TempFolder& folder, const std::vector<std::string>& args) {
-    const std::string outName = folder / ".stdout";
-    const std::string errName = folder / ".stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::vector<std::string> argv = {VORNLETC_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (auto& arg : argv)
-        pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, VORNLETC_PATH, &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start vornletc");
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(outName),
-                ReadBytes(errName)};
-    ::unlink(outName.c_str());
-    ::unlink(errName.c_str());
-    return run;
-}
 
 class VornletcTest : public ::testing::Test {
 protected:
@@ -61,7 +21,7 @@ TEST_F(VornletcTest, DumpWritesTheStoredTextByteForByte) {
     std::string text = EmptyRowText() + "\r\n" + RowWith({{0, "4@0&0@X000&0&0&0@0"}}) + "\r\n";
     text += std::string("odd\rrow\n\xff\x01 \r\n", 14);
     WriteBytes(folder / "prog.txt", LadderBytes(text));
-    const Outcome run = RunVornletc(folder, {"dump", folder / "prog.txt"});
+    const VornletcRun run = RunVornletc(folder, {"dump", folder / "prog.txt"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, text);
     EXPECT_EQ(run.err, "");
@@ -69,7 +29,7 @@ TEST_F(VornletcTest, DumpWritesTheStoredTextByteForByte) {
 
 TEST_F(VornletcTest, DumpOfAZeroByteFileWritesNothing) {
     WriteBytes(folder / "empty.txt", "");
-    const Outcome run = RunVornletc(folder, {"dump", folder / "empty.txt"});
+    const VornletcRun run = RunVornletc(folder, {"dump", folder / "empty.txt"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
 }
@@ -77,7 +37,7 @@ TEST_F(VornletcTest, DumpOfAZeroByteFileWritesNothing) {
 TEST_F(VornletcTest, PackWritesWhatSavingThoseRowsWrites) {
     const std::vector<std::string> rows = {EmptyRowText(), RowWith({{11, "8@0&0@Y0&0&0&0@0"}})};
     WriteBytes(folder / "rows", rows[0] + "\n" + rows[1] + "\r\n");
-    const Outcome run = RunVornletc(folder, {"pack", folder / "rows", folder / "out.txt"});
+    const VornletcRun run = RunVornletc(folder, {"pack", folder / "rows", folder / "out.txt"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
@@ -93,10 +53,10 @@ TEST_F(VornletcTest, PackWritesWhatSavingThoseRowsWrites) {
 TEST_F(VornletcTest, PackCutsLinesLikeOpeningAndReplacesTheOutput) {
     WriteBytes(folder / "rows", std::string("a\rb\n\nc\0rest", 11));
     WriteBytes(folder / "out.txt", "old");
-    const Outcome run = RunVornletc(folder, {"pack", folder / "rows", folder / "out.txt"});
+    const VornletcRun run = RunVornletc(folder, {"pack", folder / "rows", folder / "out.txt"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(ReadBytes(folder / "out.txt"), LadderBytes("a\r\nb\r\n\r\nc\r\n"));
-    const Outcome dump = RunVornletc(folder, {"dump", folder / "out.txt"});
+    const VornletcRun dump = RunVornletc(folder, {"dump", folder / "out.txt"});
     EXPECT_EQ(dump.out, "a\r\nb\r\n\r\nc\r\n");
 }
 
@@ -139,7 +99,7 @@ TEST_P(BadInputTest, OneLineOnStandardErrorExitTwoNothingWritten) {
     std::vector<std::string> args;
     for (const auto& arg : GetParam().args)
         args.push_back(InFolder(arg, folder));
-    const Outcome run = RunVornletc(folder, args);
+    const VornletcRun run = RunVornletc(folder, args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "vornletc: " + InFolder(GetParam().message, folder) + "\n");
@@ -169,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(VornletcTest, HelpNamesDumpAndPack) {
-    const Outcome run = RunVornletc(folder, {"--help"});
+    const VornletcRun run = RunVornletc(folder, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("dump FILE"), std::string::npos);
     EXPECT_NE(run.out.find("pack ROWS_FILE OUT_FILE"), std::string::npos);
