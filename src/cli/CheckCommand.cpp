@@ -2,7 +2,7 @@
 // line per rung saying whether the pipeline's statements were kept, rewritten or refused.
 #include <iostream>
 
-#include "cli/CliCommands.h"
+#include "CliCommands.h"
 #include "compiler/CheckedCompile.h"
 #include "sheet/Errors.h"
 

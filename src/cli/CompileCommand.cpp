@@ -2,7 +2,7 @@
 // standard output as the grid holds it.
 #include <cstdio>
 
-#include "cli/CliCommands.h"
+#include "CliCommands.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"
 

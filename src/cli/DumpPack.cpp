@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "cli/CliCommands.h"
+#include "CliCommands.h"
 #include "sheet/Errors.h"
 #include "sheet/FileSystem.h"
 #include "sheet/LadderFile.h"

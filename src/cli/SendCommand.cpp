@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <iostream>
 
-#include "cli/CliCommands.h"
+#include "CliCommands.h"
 #include "transfer/ListingSender.h"
 
 namespace vornlet::cli {

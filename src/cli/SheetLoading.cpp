@@ -2,7 +2,7 @@
 // plain rows file) into LadderSheet, and compiling it with the refusal reported.
 #include <iostream>
 
-#include "cli/CliCommands.h"
+#include "CliCommands.h"
 #include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
 #include "sheet/Errors.h"

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <map>
 
-#include "cli/CliCommands.h"
+#include "CliCommands.h"
 
 namespace vornlet::cli {
 
