@@ -59,8 +59,7 @@ void MeasureCompile(benchmark::State& state, void (*compile)()) {
     const int rungs = static_cast<int>(state.range(1));
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = MakeSheet(shape, rungs);
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(MakeSheet(shape, rungs));
     const double split = SplitSeconds(LadderSheet);
     double compiled = 0;
     for (auto _ : state) {
@@ -115,8 +114,7 @@ void BM_CheckCost(benchmark::State& state) {
     const int rungs = static_cast<int>(state.range(0));
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = MakeSheet(Mixed, rungs);
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(MakeSheet(Mixed, rungs));
     const double split = SplitSeconds(LadderSheet);
     const double unchecked = BestSeconds(RunPipeline);
     double checked = 0;

@@ -131,8 +131,7 @@ void BM_CompileBesideScan(benchmark::State& state) {
     const Sheet sheet = MakeFiles(static_cast<int>(state.range(0)));
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = sheet.rows;
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(sheet.rows);
     const double scan = BestSeconds(5, [&] { benchmark::DoNotOptimize(BareScan(sheet.rowsFile)); });
     CompileLadder();
     const long long before = heapInUse.load();

@@ -185,8 +185,7 @@ void ShowEarlierListing() {
 }
 
 void ReleaseModuleState() {
-    std::vector<std::string>().swap(LadderSheet);
-    LineCount = 0;
+    LoadSheet({});
     StartCompilerModule();
 }
 
@@ -199,8 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteReader in(data, size);
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = (in.Byte() & 1) ? StructuredSheet(in) : SplitLines(in.Rest());
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet((in.Byte() & 1) ? StructuredSheet(in) : SplitLines(in.Rest()));
 
     const std::vector<std::string> sheet = LadderSheet;
     ShowEarlierListing();

@@ -45,8 +45,7 @@ int LoadSheetFile(const std::string& name, bool plainRows) {
 
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = SplitLines(*text);
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(SplitLines(*text));
     return 0;
 }
 

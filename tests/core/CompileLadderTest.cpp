@@ -236,8 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CompilerTest, EmptySheetFailsInBlockAnalysis) {
-    LadderSheet.clear();
-    LineCount = 0;
+    LoadSheet({});
     EXPECT_EQ(ErrorOf(CompileLadder), "List index out of bounds (-1)");
     EXPECT_EQ(RungRanges, std::vector<std::string>{"0.-1"});
     EXPECT_EQ(IntermediateCode, std::vector<std::string>{"[ ]"});

@@ -57,9 +57,15 @@ public:
         in_ = in;
         std::string out;
         const size_t limit = std::min(wanted, MaxLadderTextSize);
+        // The length field sizes the buffer at once, as far as the stream could fill it:
+        // deflate packs at most about 1032 bytes into one, so a short file that claims a long
+        // text does not get the memory it claims.
+        const size_t reachable =
+            in.size() > MaxLadderTextSize / 1032 ? limit : in.size() * 1032 + (1 << 16);
+        const size_t first = std::min(limit, reachable);
         while (out.size() < limit) {
             const size_t produced = out.size();
-            out.resize(std::min(limit, std::max<size_t>(2 * produced, 1 << 16)));
+            out.resize(std::min(limit, std::max<size_t>(2 * produced, first)));
             const bool ended = Step(out.data() + produced, out.size() - produced);
             out.resize(out.size() - zs_.avail_out);
             if (ended)
@@ -168,14 +174,18 @@ std::string SheetText(const std::vector<std::string>& sheet) {
 std::vector<std::string> SplitLines(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     std::vector<std::string> lines;
-    size_t p = 0;
-    while (p < text.size()) {
-        const size_t end = std::min(text.find_first_of("\r\n", p), text.size());
-        lines.emplace_back(text.substr(p, end - p));
-        p = end + 1;
-        if (end < text.size() && text[end] == '\r' && p < text.size() && text[p] == '\n')
+    size_t start = 0;
+    for (size_t p = 0; p < text.size(); ++p) {
+        const char ch = text[p];
+        if (ch != '\r' && ch != '\n')
+            continue;
+        lines.emplace_back(text.substr(start, p - start));
+        if (ch == '\r' && p + 1 < text.size() && text[p + 1] == '\n')
             ++p;
+        start = p + 1;
     }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
     return lines;
 }
 
@@ -214,9 +224,8 @@ void OpenLadderFile(const std::string& name) {
     if (!text)
         return;
     PassThroughTempFile(*text);
-    LadderSheet = SplitLines(*text);
-    LineCount = static_cast<int>(LadderSheet.size());
-    SetViewHeight(LineCount * RowHeight + RowHeight);
+    LoadSheet(SplitLines(*text));
+    SetViewHeight(SheetViewHeight());
     RequestRepaint();
 }
 

@@ -1,9 +1,8 @@
-// Splitting and joining of delimited texts, and the integer conversion of their fields.
+// Splitting and joining of delimited texts.
 #include "sheet/SplitText.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace vornlet {
 
@@ -161,29 +160,6 @@ std::string JoinWords(const std::vector<std::string>& words) {
 
 std::string JoinWords(std::span<const std::string_view> words) {
     return JoinNonEmpty(words);
-}
-
-bool TryStrToInt(std::string_view text, int& value) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && *first == '-')
-            return false;
-    }
-    int parsed = 0;
-    const auto [end, ec] = std::from_chars(first, last, parsed);
-    if (first == last || ec != std::errc() || end != last)
-        return false;
-    value = parsed;
-    return true;
-}
-
-int StrToInt(std::string_view text) {
-    int value = 0;
-    if (!TryStrToInt(text, value))
-        throw ConversionError(std::string(text));
-    return value;
 }
 
 }  // namespace vornlet
