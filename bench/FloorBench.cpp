@@ -129,13 +129,15 @@ Sheet MakeFiles(int lines) {
 
 void BM_CompileBesideScan(benchmark::State& state) {
     const Sheet sheet = MakeFiles(static_cast<int>(state.range(0)));
+    const double scan = BestSeconds(5, [&] { benchmark::DoNotOptimize(BareScan(sheet.rowsFile)); });
+    // The peak counts everything the program holds for the sheet: its rows, the compile's
+    // working state and the listing it leaves in the grid (operator new only: BuDDy's tables
+    // come from malloc and are made once, at the first compile of the run).
     StartSheetModule();
     StartCompilerModule();
-    LoadSheet(sheet.rows);
-    const double scan = BestSeconds(5, [&] { benchmark::DoNotOptimize(BareScan(sheet.rowsFile)); });
-    CompileLadder();
     const long long before = heapInUse.load();
     heapPeak = before;
+    LoadSheet(sheet.rows);
     CompileLadder();
     const long long peak = heapPeak.load() - before;
     double compiled = 0;

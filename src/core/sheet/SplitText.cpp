@@ -103,10 +103,35 @@ void SplitText(std::string_view text, char delimiter, std::vector<std::string>& 
     });
 }
 
+bool TextItems::CutPlain(std::string_view text, char delimiter, size_t limit) {
+    if (static_cast<unsigned char>(delimiter) <= 32)
+        return false;
+    if (limit == 0 || text.empty())
+        return true;
+    size_t start = 0;
+    for (size_t p = 0; p < text.size(); ++p) {
+        const char ch = text[p];
+        if (static_cast<unsigned char>(ch) <= 32 || ch == '"')
+            return false;
+        if (ch == delimiter) {
+            Push(text.substr(start, p - start));
+            if (size_ == limit)
+                return true;
+            start = p + 1;
+        }
+    }
+    Push(text.substr(start));
+    return true;
+}
+
 void TextItems::Split(std::string_view text, char delimiter, size_t limit) {
     size_ = 0;
     overflow_.clear();
     unescaped_.clear();
+    if (CutPlain(text, delimiter, limit))
+        return;
+    size_ = 0;
+    overflow_.clear();
     ScanItems(text, delimiter, limit, [this](std::string_view raw, bool doubled) {
         if (doubled) {
             unescaped_.push_back(Unescape(raw));

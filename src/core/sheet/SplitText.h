@@ -49,6 +49,11 @@ public:
 private:
     static constexpr size_t kInline = 16;
 
+    // The split of a text without blanks, control characters and double quotes, by a
+    // delimiter that is no blank: the runs between delimiters. False, with items pushed that
+    // the caller drops, when the text is not so.
+    bool CutPlain(std::string_view text, char delimiter, size_t limit);
+
     const std::string_view* Data() const {
         return size_ <= kInline ? inline_.data() : overflow_.data();
     }
