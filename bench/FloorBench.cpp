@@ -140,13 +140,13 @@ void BM_CompileBesideScan(benchmark::State& state) {
     LoadSheet(sheet.rows);
     CompileLadder();
     const long long peak = heapPeak.load() - before;
-    double compiled = 0;
+    // The best round, as for the scan: other work on the machine only ever adds time.
+    double compiled = 1e9;
     for (auto _ : state) {
         const auto start = Clock::now();
         CompileLadder();
-        compiled += std::chrono::duration<double>(Clock::now() - start).count();
+        compiled = std::min(compiled, std::chrono::duration<double>(Clock::now() - start).count());
     }
-    compiled /= static_cast<double>(state.iterations());
     state.counters["lines"] = LineCount;
     state.counters["statements"] = ListingRowCount - 1;
     state.counters["text_MB"] = static_cast<double>(sheet.textBytes) / 1e6;
@@ -168,6 +168,7 @@ BENCHMARK(BM_CompileBesideScan)
     ->Arg(15000)
     ->Arg(30000)
     ->Arg(60000)
+    ->MinTime(4.0)
     ->Unit(benchmark::kMillisecond);
 
 // The file read and its stream inflated into a buffer of the length the file states.
