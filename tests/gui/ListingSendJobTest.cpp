@@ -1,0 +1,88 @@
+// A Send as an object: its name lookup runs aside, within the connect's bound, and a lookup
+// that hangs holds neither the Send nor anything after it.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <atomic>
+#include <future>
+
+#include "TestPeer.h"
+#include "transfer/ListingSendJob.h"
+
+namespace vornlet {
+namespace {
+
+using test::PeerKind;
+using test::TestPeer;
+
+const std::vector<std::string> kLines = {" LD X000   \r\n", " OUT Y000   \r\n", " END    \r\n"};
+
+SendResult RunToItsEnd(ListingSendJob& job) {
+    QSignalSpy finished(&job, &ListingSendJob::finished);
+    job.Start();
+    // Every Send ends within its own time-outs; this bound only keeps a fault from hanging.
+    EXPECT_TRUE(finished.count() == 1 || finished.wait(60000));
+    return job.Result();
+}
+
+TEST(ListingSendJobTest, AHungLookupEndsWithinTheConnectBound) {
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    ListingSendJob job(kLines, "plc.example", "5001");
+    job.SetHostLookup([gate, returned](const std::string&) {
+        gate.wait();
+        *returned = true;
+        return std::vector<QHostAddress>{};
+    });
+    const SendResult result = RunToItsEnd(job);
+    EXPECT_FALSE(*returned);
+    EXPECT_EQ(SendResultText(result),
+              "Nothing sent to plc.example port 5001: Connecting timed out after 3 seconds");
+    release.set_value();
+}
+
+TEST(ListingSendJobTest, ConnectsToTheAddressTheLookupGives) {
+    TestPeer peer(PeerKind::ReadAll);
+    ListingSendJob job(kLines, "plc.example", peer.PortText());
+    job.SetHostLookup([](const std::string& host) {
+        EXPECT_EQ(host, "plc.example");
+        return std::vector<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
+    });
+    EXPECT_EQ(SendResultText(RunToItsEnd(job)),
+              "3 lines sent to plc.example port " + peer.PortText());
+    EXPECT_EQ(peer.Finish(), std::vector<std::string>{kLines[0] + kLines[1] + kLines[2]});
+}
+
+TEST(ListingSendJobTest, AHostWithoutAddressesIsNotFound) {
+    ListingSendJob job(kLines, "plc.example", "5001");
+    job.SetHostLookup([](const std::string&) { return std::vector<QHostAddress>{}; });
+    EXPECT_EQ(SendResultText(RunToItsEnd(job)),
+              "Nothing sent to plc.example port 5001: Host not found");
+}
+
+// A job deleted while its lookup hangs leaves nothing behind that the lookup's late answer
+// could reach.
+TEST(ListingSendJobTest, DeletedDuringALookupIgnoresItsLateAnswer) {
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    {
+        ListingSendJob job(kLines, "plc.example", "5001");
+        job.SetHostLookup([gate, returned](const std::string&) {
+            gate.wait();
+            *returned = true;
+            return std::vector<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
+        });
+        job.Start();
+    }
+    release.set_value();
+    for (int i = 0; i < 1000 && !*returned; ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(*returned);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace vornlet
