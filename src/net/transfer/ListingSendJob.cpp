@@ -2,10 +2,12 @@
 // peer's acknowledgement, close.
 #include "transfer/ListingSendJob.h"
 
+#include <fcntl.h>
 #include <linux/sockios.h>
 #include <netdb.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <mutex>
@@ -125,6 +127,13 @@ ListingSendJob::~ListingSendJob() {
     }
     socket_.disconnect(this);
     socket_.abort();
+    CloseQueueFd();
+}
+
+void ListingSendJob::CloseQueueFd() {
+    if (queueFd_ >= 0)
+        ::close(queueFd_);
+    queueFd_ = -1;
 }
 
 void ListingSendJob::SetHostLookup(HostLookup lookup) {
@@ -187,6 +196,7 @@ void ListingSendJob::ConnectToNextAddress() {
 void ListingSendJob::OnConnected() {
     connectTimer_.stop();
     result_.connected = true;
+    queueFd_ = ::fcntl(static_cast<int>(socket_.socketDescriptor()), F_DUPFD_CLOEXEC, 0);
     stallTimer_.start(kStallTimeoutMs);
     acknowledgeTimer_.start();
     WriteMore();
@@ -194,7 +204,7 @@ void ListingSendJob::OnConnected() {
 }
 
 void ListingSendJob::WriteMore() {
-    while (lineEnds_.size() < lines_.size() && socket_.bytesToWrite() < kWriteAhead) {
+    while (!finished_ && lineEnds_.size() < lines_.size() && socket_.bytesToWrite() < kWriteAhead) {
         const std::string& line = lines_[lineEnds_.size()];
         if (socket_.write(line.data(), static_cast<qint64>(line.size())) < 0) {
             Finish(Latin1(socket_.errorString()));
@@ -209,17 +219,15 @@ void ListingSendJob::OnBytesWritten(qint64 count) {
     handedToKernel_ += count;
     stallTimer_.start(kStallTimeoutMs);
     WriteMore();
+    CheckAcknowledged();
 }
 
 // A line counts as sent once the peer's TCP has acknowledged all its bytes: what the local
 // send queue still holds (Linux's SIOCOUTQ) is not yet the peer's. The count stays right after
 // a reset, which leaves the queue's bounds as they were.
 void ListingSendJob::CheckAcknowledged() {
-    if (finished_ || !result_.connected)
-        return;
-    const qintptr fd = socket_.socketDescriptor();
     int unacknowledged = 0;
-    if (fd < 0 || ::ioctl(static_cast<int>(fd), SIOCOUTQ, &unacknowledged) != 0)
+    if (finished_ || queueFd_ < 0 || ::ioctl(queueFd_, SIOCOUTQ, &unacknowledged) != 0)
         return;
     const qint64 acknowledged = handedToKernel_ - unacknowledged;
     if (acknowledged > acknowledged_) {
@@ -273,6 +281,7 @@ void ListingSendJob::Finish(const std::string& failure) {
     if (socket_.state() == QAbstractSocket::ConnectedState && socket_.bytesToWrite() == 0)
         socket_.disconnectFromHost();
     socket_.abort();
+    CloseQueueFd();
     emit finished(result_);
 }
 

@@ -65,11 +65,15 @@ private:
     void WriteMore();
     void CheckAcknowledged();
     void Finish(const std::string& failure);
+    void CloseQueueFd();
 
     std::vector<std::string> lines_;
     std::vector<qint64> lineEnds_;  // byte offset after each line handed to the socket
     qint64 handedToKernel_ = 0;     // bytes the socket has written to the operating system
     qint64 acknowledged_ = 0;       // bytes the peer's TCP has acknowledged
+    // A second descriptor of the connected socket, so that its send queue can still be read
+    // after the socket reported an error and closed its own.
+    int queueFd_ = -1;
     std::vector<QHostAddress> addresses_;
     quint16 portNumber_ = 0;
     SendResult result_;
