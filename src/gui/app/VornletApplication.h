@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <new>
 #include <utility>
 
 class QKeyEvent;
@@ -44,6 +45,9 @@ template <typename Body>
 void RunHandler(Body&& body) noexcept {
     try {
         std::forward<Body>(body)();
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out of memory has let go of it by now; the sheet is as it was.
+        VornletApplication::ShowErrorBox(QStringLiteral("Out of memory"));
     } catch (const std::exception& error) {
         VornletApplication::ShowErrorBox(QString::fromLatin1(error.what()));
     } catch (...) {
