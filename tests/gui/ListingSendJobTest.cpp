@@ -26,21 +26,42 @@ SendResult RunToItsEnd(ListingSendJob& job) {
     return job.Result();
 }
 
+// A lookup that hangs until the test releases it, and then answers with `answer`.
+class HangingLookup {
+public:
+    explicit HangingLookup(std::vector<QHostAddress> answer) : answer_(std::move(answer)) {}
+    ~HangingLookup() { Release(); }
+
+    ListingSendJob::HostLookup Lookup() const {
+        return [gate = gate_, returned = returned_, answer = answer_](const std::string&) {
+            gate.wait();
+            *returned = true;
+            return answer;
+        };
+    }
+    void Release() {
+        if (!released_)
+            release_.set_value();
+        released_ = true;
+    }
+    bool Returned() const { return *returned_; }
+
+private:
+    std::vector<QHostAddress> answer_;
+    std::promise<void> release_;
+    std::shared_future<void> gate_ = release_.get_future().share();
+    std::shared_ptr<std::atomic<bool>> returned_ = std::make_shared<std::atomic<bool>>(false);
+    bool released_ = false;
+};
+
 TEST(ListingSendJobTest, AHungLookupEndsWithinTheConnectBound) {
-    std::promise<void> release;
-    std::shared_future<void> gate = release.get_future().share();
-    auto returned = std::make_shared<std::atomic<bool>>(false);
+    HangingLookup lookup({});
     ListingSendJob job(kLines, "plc.example", "5001");
-    job.SetHostLookup([gate, returned](const std::string&) {
-        gate.wait();
-        *returned = true;
-        return std::vector<QHostAddress>{};
-    });
+    job.SetHostLookup(lookup.Lookup());
     const SendResult result = RunToItsEnd(job);
-    EXPECT_FALSE(*returned);
+    EXPECT_FALSE(lookup.Returned());
     EXPECT_EQ(SendResultText(result),
               "Nothing sent to plc.example port 5001: Connecting timed out after 3 seconds");
-    release.set_value();
 }
 
 TEST(ListingSendJobTest, ConnectsToTheAddressTheLookupGives) {
@@ -65,22 +86,16 @@ TEST(ListingSendJobTest, AHostWithoutAddressesIsNotFound) {
 // A job deleted while its lookup hangs leaves nothing behind that the lookup's late answer
 // could reach.
 TEST(ListingSendJobTest, DeletedDuringALookupIgnoresItsLateAnswer) {
-    std::promise<void> release;
-    std::shared_future<void> gate = release.get_future().share();
-    auto returned = std::make_shared<std::atomic<bool>>(false);
+    HangingLookup lookup({QHostAddress(QHostAddress::LocalHost)});
     {
         ListingSendJob job(kLines, "plc.example", "5001");
-        job.SetHostLookup([gate, returned](const std::string&) {
-            gate.wait();
-            *returned = true;
-            return std::vector<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
-        });
+        job.SetHostLookup(lookup.Lookup());
         job.Start();
     }
-    release.set_value();
-    for (int i = 0; i < 1000 && !*returned; ++i)
+    lookup.Release();
+    for (int i = 0; i < 1000 && !lookup.Returned(); ++i)
         QTest::qWait(10);
-    EXPECT_TRUE(*returned);
+    EXPECT_TRUE(lookup.Returned());
     QCoreApplication::processEvents();
 }
 
