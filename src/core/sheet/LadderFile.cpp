@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 #include "sheet/Errors.h"
 #include "sheet/FileSystem.h"
@@ -171,22 +172,53 @@ std::string SheetText(const std::vector<std::string>& sheet) {
     return text;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
+namespace {
+
+// Hands every line of the text, up to a zero byte, to line, in one pass over the text; a
+// line ends at CR, LF or CR LF, and a final break gives no empty last line. Stops when line
+// returns false.
+template <typename Line>
+void ForEachLine(std::string_view text, Line&& line) {
     text = text.substr(0, text.find('\0'));
-    std::vector<std::string> lines;
     size_t start = 0;
     for (size_t p = 0; p < text.size(); ++p) {
         const char ch = text[p];
         if (ch != '\r' && ch != '\n')
             continue;
-        lines.emplace_back(text.substr(start, p - start));
+        if (!line(text.substr(start, p - start)))
+            return;
         if (ch == '\r' && p + 1 < text.size() && text[p + 1] == '\n')
             ++p;
         start = p + 1;
     }
     if (start < text.size())
-        lines.emplace_back(text.substr(start));
+        line(text.substr(start));
+}
+
+// The number of lines SplitLines gives, counted without making them; the count stops once it
+// is beyond limit.
+size_t CountLines(std::string_view text, size_t limit = SIZE_MAX) {
+    size_t count = 0;
+    ForEachLine(text, [&count, limit](std::string_view) { return ++count <= limit; });
+    return count;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    lines.reserve(CountLines(text));
+    ForEachLine(text, [&lines](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
     return lines;
+}
+
+std::vector<std::string> SheetLines(std::string_view text, const std::string& name) {
+    if (CountLines(text, MaxSheetLines) > MaxSheetLines)
+        throw FileOpenError(name, "more than " + std::to_string(MaxSheetLines) + " lines");
+    return SplitLines(text);
 }
 
 std::string LadderFileBytes(const std::vector<std::string>& sheet) {
@@ -223,8 +255,9 @@ void OpenLadderFile(const std::string& name) {
     const auto text = ReadLadderFileText(chosen);
     if (!text)
         return;
+    std::vector<std::string> lines = SheetLines(*text, chosen);
     PassThroughTempFile(*text);
-    LoadSheet(SplitLines(*text));
+    LoadSheet(std::move(lines));
     SetViewHeight(SheetViewHeight());
     RequestRepaint();
 }
