@@ -17,9 +17,6 @@ namespace vornlet {
 
 namespace {
 
-// Beyond this many cells off every path the two readings of flow are not compared.
-constexpr int kMaxUnusedContacts = 16;
-
 void StartBdd() {
     if (bdd_isrunning())
         return;
@@ -205,17 +202,16 @@ RungMeaning::RungMeaning(const RungNetwork& net) : impl_(std::make_unique<Impl>(
         m.outputLines.push_back(out.line);
     m.outputs.assign(net.outputs.size(), bddfalse);
 
-    // A network that is no tree of series-parallel paths is a bridge, read one way by power
-    // that flows only rightwards and another by power that flows both ways: no meaning.
-    // Its diagrams could also grow without bound on a large mesh.
-    m.known = net.tree && net.unusedContacts <= kMaxUnusedContacts;
+    // A network that is no tree of series-parallel paths, or one with elements off every
+    // path, is refused before it is read: its diagrams could grow without bound on a mesh.
+    m.known = net.tree && !net.fault;
     if (!m.known)
         return;
     if (net.everyCellUsed) {
         m.Tree(*net.tree, bddtrue);
         return;
     }
-    // Cells off every path may still carry power backwards from one branch into another:
+    // Lines off every path may still carry power backwards from one branch into another:
     // the picture has one reading only when both directions of flow agree.
     const std::vector<bdd> forward = m.Connectivity(net, false);
     const std::vector<bdd> both = m.Connectivity(net, true);
