@@ -62,7 +62,7 @@ struct PartsFragment {
 // The branch stages may spend this much per cell of the rung. Drawn rungs need a few units a
 // cell; tall linked columns make the nested expansions grow with a power of the rung's height,
 // and their fragment would be thrown away for the sound translation anyway.
-constexpr long long kBranchWorkPerCell = 16;
+constexpr long long kBranchWorkPerCell = 4;
 
 PartsFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, int rows) {
     PartsFragment result;

@@ -172,10 +172,19 @@ struct RungMeaning::Impl {
         return IsContactKind(e.kind) ? Condition(e.kind, e.operands) : bddtrue;
     }
 
+    // The conditions of the rung in the order the tree meets them, then the rest in line order.
+    std::vector<std::string> keys;
+
+    void Meet(int kind, const std::string& operands) {
+        std::string key = ContactConditionKey(kind, operands);
+        if (vars.emplace(key, 0).second)
+            keys.push_back(std::move(key));
+    }
+
     void NameConditions(const NetSeries& path) {
         for (const auto& item : path) {
             if (item.type == NetItem::Type::Contact)
-                Condition(item.kind, item.operands);
+                Meet(item.kind, item.operands);
             for (const auto& branch : item.branches)
                 NameConditions(branch);
         }
@@ -185,6 +194,17 @@ struct RungMeaning::Impl {
         NameConditions(node.path);
         for (const auto& child : node.children)
             NameConditions(child);
+    }
+
+    // Each condition met later stands higher in the order: a series or a parallel that adds
+    // a contact or a branch to what stands before it then costs the size of what it adds, not
+    // of everything before it, so a column of thousands of parallel contacts stays linear.
+    void NumberConditions() {
+        const int count = static_cast<int>(keys.size());
+        if (count > bdd_varnum())
+            bdd_extvarnum(count - bdd_varnum());
+        for (int i = 0; i < count; ++i)
+            vars[keys[static_cast<size_t>(i)]] = count - 1 - i;
     }
 };
 
@@ -196,8 +216,11 @@ RungMeaning::RungMeaning(const RungNetwork& net) : impl_(std::make_unique<Impl>(
     if (net.tree)
         m.NameConditions(*net.tree);
     // The rest in line order, which keeps the power-flow diagrams of a tall rung narrow.
-    for (const auto& e : net.edges)
-        m.Edge(e);
+    for (const auto& e : net.edges) {
+        if (IsContactKind(e.kind))
+            m.Meet(e.kind, e.operands);
+    }
+    m.NumberConditions();
     for (const auto& out : net.outputs)
         m.outputLines.push_back(out.line);
     m.outputs.assign(net.outputs.size(), bddfalse);

@@ -123,11 +123,13 @@ public:
         return -1;
     }
 
-    // Whether a used edge runs from one node to the other.
-    bool Feeds(int from, int to) const {
-        return std::any_of(edges_.begin(), edges_.end(), [&](const PathEdge& e) {
-            return e.alive && e.from == from && e.to == to;
-        });
+    std::vector<PathEdge> AliveEdges() const {
+        std::vector<PathEdge> alive;
+        for (const auto& e : edges_) {
+            if (e.alive)
+                alive.push_back(e);
+        }
+        return alive;
     }
 
     // Whether a series step removed the node: it lay inside a path of the reduced network.
@@ -421,17 +423,56 @@ std::optional<RungFault> NoOutput(const RungNetwork& net) {
     return std::nullopt;
 }
 
-// Where a network that does not reduce to a tree goes wrong at the node fed from two sides: an
-// output fed from a point inside one of its branches, or a link that joins two branches.
-RungFault NoTreeFault(const Graph& g, const Reducer& reducer, int bridge) {
+// The node each output hangs from once the paths that lead only to outputs are cut off: for
+// an output on such a path, the point where its path leaves the rest of the network.
+std::vector<int> CutOffOutputPaths(const RungNetwork& net, std::vector<PathEdge>& edges) {
+    std::vector<int> tap(static_cast<size_t>(net.nodeCount));
+    std::iota(tap.begin(), tap.end(), 0);
+    for (bool cut = true; cut;) {
+        cut = false;
+        std::vector<int> in(static_cast<size_t>(net.nodeCount), 0);
+        std::vector<int> out(static_cast<size_t>(net.nodeCount), 0);
+        for (const auto& e : edges) {
+            ++in[static_cast<size_t>(e.to)];
+            ++out[static_cast<size_t>(e.from)];
+        }
+        for (auto& e : edges) {
+            const auto to = static_cast<size_t>(e.to);
+            if (out[to] == 0 && in[to] == 1 && e.from != 0) {
+                tap[to] = e.from;
+                e.alive = false;
+                cut = true;
+            }
+        }
+        std::erase_if(edges, [](const PathEdge& e) { return !e.alive; });
+    }
+    // Follow each cut path up to the point where it left.
+    for (auto& t : tap) {
+        while (tap[static_cast<size_t>(t)] != t)
+            t = tap[static_cast<size_t>(t)];
+    }
+    return tap;
+}
+
+// Where a network that does not reduce to a tree goes wrong: an output fed from a point inside
+// a parallel branch, when the network without its outputs reduces, else a link that joins two
+// branches.
+RungFault NoTreeFault(const Graph& g, const Reducer& reduced, int bridge) {
     const RungNetwork& net = g.net;
-    for (const auto& out : net.outputs) {
-        if (!reducer.Feeds(out.node, bridge))
-            continue;
-        return {"the output in " + CellPlace(net, out.row, out.col) +
-                    " is fed from inside a parallel branch, where power can also reach it "
-                    "backwards through the rest of the branch",
-                out.row, out.col};
+    std::vector<PathEdge> edges = reduced.AliveEdges();
+    const std::vector<int> tap = CutOffOutputPaths(net, edges);
+    Reducer withoutOutputs(net.nodeCount, std::move(edges),
+                           std::vector<bool>(static_cast<size_t>(net.nodeCount), false));
+    withoutOutputs.Reduce();
+    if (withoutOutputs.BridgeNode() < 0) {
+        for (const auto& out : net.outputs) {
+            if (!withoutOutputs.Merged(tap[static_cast<size_t>(out.node)]))
+                continue;
+            return {"the output in " + CellPlace(net, out.row, out.col) +
+                        " is fed from inside a parallel branch, where power can also reach it "
+                        "backwards through the rest of the branch",
+                    out.row, out.col};
+        }
     }
     const auto& links = g.linkCells[static_cast<size_t>(bridge)];
     if (links.empty())
