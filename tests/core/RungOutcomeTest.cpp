@@ -105,11 +105,11 @@ TEST_F(RungOutcomeTest, TwoThousandLineMeshListsEachColumnAsOneParallelGroup) {
 }
 
 // The branch stages grow with the fourth power of a linked mesh's height; within a budget of
-// a few units per cell they give up on it, and the check then writes the rung itself.
+// one unit per cell (what a compile grants) they give up on it, and the check writes the rung.
 TEST_F(RungOutcomeTest, BranchAnalysisOfATallMeshOutgrowsItsBudget) {
     BuildSheet(LinkedMesh(100, 11, FewDevices));
     SegmentRungs();
-    WorkBudget budget(4LL * 100 * 12);
+    WorkBudget budget(100 * 12);
     IntermediateCode.clear();
     EXPECT_THROW(TranslateRung(0, &budget), WorkBudgetExceeded);
     const std::vector<RungReport> reports = CheckLadder();
@@ -120,7 +120,7 @@ TEST_F(RungOutcomeTest, BranchAnalysisOfATallMeshOutgrowsItsBudget) {
 TEST_F(RungOutcomeTest, BranchAnalysisOfADrawnRungStaysWithinItsBudget) {
     BuildSheet({"X000 X001 X003 ~~ (Y000)", "X002| . .|", "X004 X005 X006|"});
     SegmentRungs();
-    WorkBudget budget(4LL * 3 * 12);
+    WorkBudget budget(3 * 12);
     IntermediateCode.clear();
     EXPECT_NO_THROW(TranslateRung(0, &budget));
     EXPECT_EQ(CheckLadder()[0].outcome, RungOutcome::Kept);

@@ -59,10 +59,10 @@ struct PartsFragment {
     std::string error;                              // the pipeline's own message
 };
 
-// The branch stages may spend this much per cell of the rung. Drawn rungs need a few units a
-// cell; tall linked columns make the nested expansions grow with a power of the rung's height,
+// The branch stages may spend this much per cell of the rung. Drawn rungs need less than one
+// unit a cell; tall linked columns make the nested expansions grow with a power of the height,
 // and their fragment would be thrown away for the sound translation anyway.
-constexpr long long kBranchWorkPerCell = 4;
+constexpr long long kBranchWorkPerCell = 1;
 
 PartsFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, int rows) {
     PartsFragment result;
