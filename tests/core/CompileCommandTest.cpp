@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Rung at lines 1 to 3 cannot be written as a statement list: line 2 has a "
                     "gap: the empty cell in column 2 opens the path to its output\nlines 1 to 3: "
                     "line 2 has a gap: the empty cell in column 2 opens the path to its output\n"},
-        FailureCase{"DamagedKindField", SheetText({"x@0&0@0&0&0&0@0"}), true, 1,
+        FailureCase{"DamagedKindField", SheetText({"x@0&0@0&0&0&0@0"}), true, 2,
                     "'x' is not a valid integer value\n"},
         FailureCase{"EmptyLadderFileIsAnEmptySheet", "", false, 1,
                     "Rung at lines 1 to 1 cannot be written as a statement list: the sheet has "

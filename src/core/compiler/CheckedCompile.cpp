@@ -125,7 +125,8 @@ RungResult CompileRung(int k, size_t& codeLinesBefore) {
     } catch (const VornletError& e) {
         const PartsFragment parts = TranslateWithPipeline(k, codeLinesBefore, rowCount);
         const RungFault damaged{kDamagedCellReason, -1, -1};
-        throw Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged);
+        throw DamagedCellError(
+            Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged));
     }
     // The pipeline never runs on a network that is no tree of series-parallel paths. A drawing
     // fault is the rung's own, wherever the rung stands, whatever the pipeline made of it.
@@ -167,7 +168,7 @@ std::vector<RungReport> CheckEveryRung() {
             report.outcome = CompileRung(k, codeLines).outcome;
         } catch (const RungError& e) {
             report.outcome = RungOutcome::Refused;
-            report.damaged = e.Reason() == kDamagedCellReason;
+            report.damaged = dynamic_cast<const DamagedCellError*>(&e) != nullptr;
             report.error = e;
         }
         reports.push_back(std::move(report));

@@ -36,10 +36,15 @@ private:
     int faultRow_;
 };
 
-// A compile that ran out of memory: the sheet is left as it was and the grid unchanged.
-class CompileMemoryError : public VornletError {
+// A compile that ran out of memory, at no rung in particular: the sheet is left as it was and
+// the grid unchanged.
+class CompileMemoryError : public RungError {
 public:
-    CompileMemoryError() : VornletError("Not enough memory to compile the sheet") {}
+    CompileMemoryError()
+        : RungError(kMessage, kMessage, 0, 0, -1, -1) {}
+
+private:
+    static constexpr const char* kMessage = "Not enough memory to compile the sheet";
 };
 
 // Runs a compile step, turning a failed allocation into CompileMemoryError.
@@ -51,5 +56,12 @@ auto WithinMemory(Step&& step) -> decltype(step()) {
         throw CompileMemoryError();
     }
 }
+
+// A rung refused because one of its cells cannot be read: the input is damaged, not a
+// picture the compiler refuses.
+class DamagedCellError : public RungError {
+public:
+    explicit DamagedCellError(const RungError& error) : RungError(error) {}
+};
 
 }  // namespace vornlet
