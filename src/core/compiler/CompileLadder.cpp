@@ -2,6 +2,7 @@
 #include "compiler/Compiler.h"
 
 #include "compiler/CheckedCompile.h"
+#include "compiler/CompileError.h"
 #include "compiler/ListingGeneration.h"
 
 namespace vornlet {
@@ -11,7 +12,7 @@ namespace vornlet {
 void CompileLadder() {
     CompileSummary summary;
     const std::vector<std::string> listing = CompileListing(&summary);
-    WriteListingGrid(listing);
+    WithinMemory([&listing] { WriteListingGrid(listing); });
     SetLastCompileSummary(summary);
 }
 

@@ -17,9 +17,6 @@ namespace vornlet {
 
 namespace {
 
-// Beyond this many cells off every path the two readings of flow are not compared.
-constexpr int kMaxUnusedContacts = 16;
-
 void StartBdd() {
     if (bdd_isrunning())
         return;
@@ -177,10 +174,19 @@ struct RungMeaning::Impl {
         return IsContactKind(e.kind) ? Condition(e.kind, e.operands) : bddtrue;
     }
 
+    // The conditions of the rung in the order the tree meets them, then the rest in line order.
+    std::vector<std::string> keys;
+
+    void Meet(int kind, const std::string& operands) {
+        std::string key = ContactConditionKey(kind, operands);
+        if (vars.emplace(key, 0).second)
+            keys.push_back(std::move(key));
+    }
+
     void NameConditions(const NetSeries& path) {
         for (const auto& item : path) {
             if (item.type == NetItem::Type::Contact)
-                Condition(item.kind, item.operands);
+                Meet(item.kind, item.operands);
             for (const auto& branch : item.branches)
                 NameConditions(branch);
         }
@@ -190,6 +196,17 @@ struct RungMeaning::Impl {
         NameConditions(node.path);
         for (const auto& child : node.children)
             NameConditions(child);
+    }
+
+    // Each condition met later stands higher in the order: a series or a parallel that adds
+    // a contact or a branch to what stands before it then costs the size of what it adds, not
+    // of everything before it, so a column of thousands of parallel contacts stays linear.
+    void NumberConditions() {
+        const int count = static_cast<int>(keys.size());
+        if (count > bdd_varnum())
+            bdd_extvarnum(count - bdd_varnum());
+        for (int i = 0; i < count; ++i)
+            vars[keys[static_cast<size_t>(i)]] = count - 1 - i;
     }
 };
 
@@ -201,23 +218,25 @@ RungMeaning::RungMeaning(const RungNetwork& net) : impl_(std::make_unique<Impl>(
     if (net.tree)
         m.NameConditions(*net.tree);
     // The rest in line order, which keeps the power-flow diagrams of a tall rung narrow.
-    for (const auto& e : net.edges)
-        m.Edge(e);
+    for (const auto& e : net.edges) {
+        if (IsContactKind(e.kind))
+            m.Meet(e.kind, e.operands);
+    }
+    m.NumberConditions();
     for (const auto& out : net.outputs)
         m.outputLines.push_back(out.line);
     m.outputs.assign(net.outputs.size(), bddfalse);
 
-    // A network that is no tree of series-parallel paths is a bridge, read one way by power
-    // that flows only rightwards and another by power that flows both ways: no meaning.
-    // Its diagrams could also grow without bound on a large mesh.
-    m.known = net.tree && net.unusedContacts <= kMaxUnusedContacts;
+    // A network that is no tree of series-parallel paths, or one with elements off every
+    // path, is refused before it is read: its diagrams could grow without bound on a mesh.
+    m.known = net.tree && !net.fault;
     if (!m.known)
         return;
     if (net.everyCellUsed) {
         m.Tree(*net.tree, bddtrue);
         return;
     }
-    // Cells off every path may still carry power backwards from one branch into another:
+    // Lines off every path may still carry power backwards from one branch into another:
     // the picture has one reading only when both directions of flow agree.
     const std::vector<bdd> forward = m.Connectivity(net, false);
     const std::vector<bdd> both = m.Connectivity(net, true);
