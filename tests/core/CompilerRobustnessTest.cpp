@@ -70,7 +70,9 @@ TEST_F(CompilerTest, RandomSheetsCompileOrFailCleanly) {
             }
         }
     }
-    EXPECT_GT(listed, 0);
+    // The seeded sheets give exactly this many listings (pipeline and checked compile
+    // together); a change in what compiles shows here first.
+    EXPECT_EQ(listed, 80);
 }
 
 }  // namespace

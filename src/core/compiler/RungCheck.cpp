@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
@@ -106,7 +107,7 @@ struct RungMeaning::Impl {
             it = vars.emplace(key, index).first;
         }
         const bdd v = bdd_ithvar(it->second);
-        return kind == 5 ? !v : v;
+        return KindOf(kind) == ElementKind::NormallyClosed ? !v : v;
     }
 
     // A series path: acc is the power at its start; INV negates everything before it.
@@ -263,20 +264,13 @@ CheckVerdict RungMeaning::Check(const std::vector<std::string>& fragment) const 
     std::vector<bdd> saved;
     size_t outputIndex = 0;
     bool same = true;
-    std::vector<std::string> words;
+    TextItems words;
     for (const auto& line : fragment) {
-        SplitText(line, ' ', words);
-        if (words.empty())
+        words.Split(line, ' ');
+        if (words.Size() == 0)
             continue;
         const Mnemonic mn = ParseMnemonic(words[0]);
-        std::string operands;
-        for (size_t i = 1; i < words.size(); ++i) {
-            if (words[i].empty())
-                continue;
-            if (!operands.empty())
-                operands += ' ';
-            operands += words[i];
-        }
+        const std::string operands = JoinWords(words.Views().subspan(1));
         using Op = Mnemonic::Op;
         if (mn.op != Op::Load && mn.op != Op::Mrd && mn.op != Op::Mpp && blocks.empty()) {
             return CheckVerdict::Invalid;
