@@ -60,7 +60,7 @@ std::string StructuredCell(ByteReader& in, int col) {
 
 // Sheets of up to this many lines: enough for the tall rungs of linked columns on which the
 // branch stages once grew without bound, few enough that a sanitized run stays within 1 s.
-constexpr int kMaxLines = 200;
+constexpr int kMaxLines = 120;
 
 // A count byte of 0xF0 and up is followed by two bytes for up to kMaxLines lines, so that tall
 // rungs such as columns of linked contacts are reached; a line whose first byte has bit 7 set

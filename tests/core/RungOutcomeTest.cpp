@@ -87,22 +87,33 @@ INSTANTIATE_TEST_SUITE_P(Meshes, LinkedMeshTest,
                                            MeshCase{"ThirtyLinesElevenColumns", 30, 11}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every contact its own device: the listing is exactly one parallel group per column, each
-// joined to the ones before it.
-TEST_F(RungOutcomeTest, TwoThousandLineMeshListsEachColumnAsOneParallelGroup) {
+std::string SharedDevice(int r, int c) {
+    return "X" + std::to_string((r * 11 + c) % 1000);
+}
+
+// The listing is exactly one parallel group per column, each joined to the ones before it,
+// whether every contact has its own device or a thousand devices recur across the columns
+// (whose decision diagrams grow with the power of the columns).
+class TallMeshTest : public RungOutcomeTest,
+                     public ::testing::WithParamInterface<std::string (*)(int, int)> {};
+
+TEST_P(TallMeshTest, TwoThousandLinesListEachColumnAsOneParallelGroup) {
     const int lines = 2000;
-    BuildSheet(LinkedMesh(lines, 11, OwnDevice));
+    const auto device = GetParam();
+    BuildSheet(LinkedMesh(lines, 11, device));
     std::vector<std::string> expected;
     for (int c = 0; c < 11; ++c) {
-        expected.push_back("LD " + OwnDevice(0, c));
+        expected.push_back("LD " + device(0, c));
         for (int r = 1; r < lines; ++r)
-            expected.push_back("OR " + OwnDevice(r, c));
+            expected.push_back("OR " + device(r, c));
         if (c > 0)
             expected.push_back("ANB");
     }
     expected.push_back("OUT Y000");
     EXPECT_EQ(CompiledLines(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, TallMeshTest, ::testing::Values(OwnDevice, SharedDevice));
 
 // The branch stages grow with the fourth power of a linked mesh's height; within a budget of
 // one unit per cell (what a compile grants) they give up on it, and the check writes the rung.
