@@ -41,6 +41,16 @@ TEST(CheckCommandTest, AllRungsSoundExitsWithZero) {
     EXPECT_EQ(run.out, "lines 1-1 kept\nlines 2-2 kept\nlines 3-4 rewritten\n");
 }
 
+TEST(CheckCommandTest, AnEmptySheetIsRefusedAtLineOne) {
+    TempFolder folder;
+    WriteBytes(folder / "rows", "");
+    const VornletcRun run = RunCheck(folder, {"--rows", folder / "rows"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "lines 1-1 refused: Rung at lines 1 to 1 cannot be written as a statement list: "
+              "the sheet has no lines\n");
+}
+
 TEST(CheckCommandTest, DamagedOrMissingFilesExitWithTwo) {
     TempFolder folder;
     WriteBytes(folder / "rows", SheetText({"x@0&0@0&0&0&0@0"}));

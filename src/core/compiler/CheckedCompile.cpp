@@ -167,6 +167,9 @@ std::vector<RungReport> CheckEveryRung() {
         try {
             report.outcome = CompileRung(k, codeLines).outcome;
         } catch (const RungError& e) {
+            // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
+            report.firstLine = e.FirstLine();
+            report.lastLine = e.LastLine();
             report.outcome = RungOutcome::Refused;
             report.damaged = dynamic_cast<const DamagedCellError*>(&e) != nullptr;
             report.error = e;
