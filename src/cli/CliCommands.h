@@ -29,6 +29,10 @@ int SendCommand(const Args& args);
 // check [--rows] FILE: one line per rung, "lines A-B" and "kept", "rewritten" or the refusal;
 // status 1 when a rung is refused.
 int CheckCommand(const Args& args);
+// diff [--rows] OLD NEW: per output, unchanged, moved, changed (with an assignment where the
+// two part), added or removed; status 0 when nothing behaves differently, 1 when something
+// does or a rung is refused.
+int DiffCommand(const Args& args);
 
 // Reads the ladder file (with plainRows, a plain text file of rows) into LadderSheet, with
 // the sheet and compiler modules started afresh. 0 when loaded; otherwise it has reported why

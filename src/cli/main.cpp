@@ -29,6 +29,9 @@ const char* const kUsage =
     "                            port 5001\n"
     "  check [--rows] FILE       compile every rung and tell for each whether its statements\n"
     "                            were kept, rewritten to match the diagram, or refused\n"
+    "  diff [--rows] OLD NEW     compare what two ladder files do, output by output:\n"
+    "                            unchanged, moved, changed (with inputs where they part),\n"
+    "                            added or removed; status 1 when anything behaves differently\n"
     "  --help                    show this text\n"
     "\n"
     "exit status: 0 done, 1 refused, 2 unreadable or damaged file or wrong usage\n";
@@ -39,6 +42,7 @@ const std::map<std::string, Command>& CommandTable() {
     static const std::map<std::string, Command> table = {
         {"check", CheckCommand},
         {"compile", CompileCommand},
+        {"diff", DiffCommand},
         {"dump", DumpCommand},
         {"pack", PackCommand},
         {"send", SendCommand},

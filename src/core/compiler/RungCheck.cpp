@@ -92,19 +92,20 @@ std::string NormalizeLine(const std::string& line) {
 }
 
 struct RungMeaning::Impl {
-    std::unordered_map<std::string, int> vars;
+    std::shared_ptr<ConditionTable> table;
     std::vector<std::string> outputLines;
     std::vector<bdd> outputs;
     bool known = false;
 
     bdd Condition(int kind, const std::string& operands) {
         const std::string key = ContactConditionKey(kind, operands);
-        auto it = vars.find(key);
-        if (it == vars.end()) {
-            const int index = static_cast<int>(vars.size());
+        auto it = table->index.find(key);
+        if (it == table->index.end()) {
+            const int index = static_cast<int>(table->keys.size());
             if (index >= bdd_varnum())
                 bdd_extvarnum(bdd_varnum());
-            it = vars.emplace(key, index).first;
+            it = table->index.emplace(key, index).first;
+            table->keys.push_back(key);
         }
         const bdd v = bdd_ithvar(it->second);
         return kind == 5 ? !v : v;
@@ -191,9 +192,11 @@ struct RungMeaning::Impl {
     }
 };
 
-RungMeaning::RungMeaning(const RungNetwork& net) : impl_(std::make_unique<Impl>()) {
+RungMeaning::RungMeaning(const RungNetwork& net, std::shared_ptr<ConditionTable> conditions)
+    : impl_(std::make_unique<Impl>()) {
     StartBdd();
     Impl& m = *impl_;
+    m.table = conditions ? std::move(conditions) : std::make_shared<ConditionTable>();
     // Conditions are numbered in the order the tree meets them, which keeps the diagrams
     // of series-parallel functions small.
     if (net.tree)
@@ -232,6 +235,10 @@ RungMeaning::~RungMeaning() = default;
 
 bool RungMeaning::Known() const {
     return impl_->known;
+}
+
+int RungMeaning::OutputDiagram(size_t i) const {
+    return impl_->outputs.at(i).id();
 }
 
 CheckVerdict RungMeaning::Check(const std::vector<std::string>& fragment) const {
