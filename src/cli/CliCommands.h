@@ -33,6 +33,13 @@ int CheckCommand(const Args& args);
 // two part), added or removed; status 0 when nothing behaves differently, 1 when something
 // does or a rung is refused.
 int DiffCommand(const Args& args);
+// export --plcopen [--rows] FILE OUT: the PLCopen TC6 XML project of the sheet, replacing OUT;
+// 1 when an element has no PLCopen form, 2 for unreadable input or an unwritable OUT.
+int ExportCommand(const Args& args);
+// import --plcopen IN.xml OUT: the LD body as a ladder file replacing OUT; 1 with the element's
+// localId and the reason when it does not fit the grid, 2 for an unreadable document or OUT.
+// Nothing is written unless the whole body fits.
+int ImportCommand(const Args& args);
 
 // Reads the ladder file (with plainRows, a plain text file of rows) into LadderSheet, with
 // the sheet and compiler modules started afresh. 0 when loaded; otherwise it has reported why

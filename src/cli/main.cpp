@@ -32,6 +32,11 @@ const char* const kUsage =
     "  diff [--rows] OLD NEW     compare what two ladder files do, output by output:\n"
     "                            unchanged, moved, changed (with inputs where they part),\n"
     "                            added or removed; status 1 when anything behaves differently\n"
+    "  export --plcopen [--rows] FILE OUT\n"
+    "                            write the sheet as a PLCopen TC6 XML 2.01 project\n"
+    "  import --plcopen IN.xml OUT\n"
+    "                            write the LD body of a PLCopen TC6 XML project as a ladder\n"
+    "                            file; status 1 and the element's localId when it does not fit\n"
     "  --help                    show this text\n"
     "\n"
     "exit status: 0 done, 1 refused, 2 unreadable or damaged file or wrong usage\n";
@@ -40,12 +45,9 @@ using Command = int (*)(const Args&);
 
 const std::map<std::string, Command>& CommandTable() {
     static const std::map<std::string, Command> table = {
-        {"check", CheckCommand},
-        {"compile", CompileCommand},
-        {"diff", DiffCommand},
-        {"dump", DumpCommand},
-        {"pack", PackCommand},
-        {"send", SendCommand},
+        {"check", CheckCommand}, {"compile", CompileCommand}, {"diff", DiffCommand},
+        {"dump", DumpCommand},   {"export", ExportCommand},   {"import", ImportCommand},
+        {"pack", PackCommand},   {"send", SendCommand},
     };
     return table;
 }

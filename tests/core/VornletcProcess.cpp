@@ -13,7 +13,12 @@ extern char** environ;
 namespace vornlet {
 
 VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args) {
-    args.insert(args.begin(), VORNLETC_PATH);
+    return RunProgram(folder, VORNLETC_PATH, std::move(args));
+}
+
+VornletcRun RunProgram(const TempFolder& folder, const std::string& program,
+                       std::vector<std::string> args) {
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -27,10 +32,11 @@ VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args)
     posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, VORNLETC_PATH, &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
-        throw std::runtime_error("cannot start vornletc");
+        return {127, "", "cannot start " + program};
     int status = 0;
     ::waitpid(pid, &status, 0);
     VornletcRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(outName),

@@ -16,5 +16,8 @@ struct VornletcRun {
 
 // Starts vornletc with these arguments (no shell in between) and waits for it.
 VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args);
+// The same for another program, found on the PATH; status 127 when it cannot be started.
+VornletcRun RunProgram(const TempFolder& folder, const std::string& program,
+                       std::vector<std::string> args);
 
 }  // namespace vornlet

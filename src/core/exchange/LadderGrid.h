@@ -1,0 +1,30 @@
+// The sheet as a grid of read cells, for the exchange formats: each cell's kind, its vertical
+// link and its four operands, and the way back to the stored cell text.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace vornlet {
+
+struct GridCell {
+    int kind = 0;
+    bool link = false;  // joins this cell's right edge with the line above
+    std::array<std::string, 4> op{"0", "0", "0", "0"};
+};
+
+using LadderGrid = std::vector<std::vector<GridCell>>;
+
+// ColumnCount cells per row; a row with fewer cells is filled with empty ones. Fails with the
+// conversion error where a kind or link field is no decimal integer.
+LadderGrid ReadLadderGrid(const std::vector<std::string>& rows);
+
+// The stored text of a cell, e.g. "4@3&0@X000&0&0&0@0".
+std::string GridCellText(const GridCell& cell);
+std::vector<std::string> GridRows(const LadderGrid& grid);
+
+// Elements that conduct power from their left to their right edge (INV included).
+bool IsConductingElement(int kind);
+
+}  // namespace vornlet
