@@ -1,7 +1,6 @@
-// Reading rows into grid cells and writing them back.
+// Reading rows into grid cells through the cell codec, and writing them back.
 #include "exchange/LadderGrid.h"
 
-#include "compiler/RungNetwork.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
@@ -11,16 +10,14 @@ LadderGrid ReadLadderGrid(const std::vector<std::string>& rows) {
     LadderGrid grid;
     for (const std::string& row : rows) {
         std::vector<GridCell> line(static_cast<size_t>(ColumnCount));
-        const TextItems cells(row, ';', static_cast<size_t>(ColumnCount));
+        const CellRow cells(row, static_cast<size_t>(ColumnCount));
         for (size_t c = 0; c < cells.Size(); ++c) {
-            const TextItems fields(cells[c], '@', 3);
             GridCell& cell = line[c];
-            cell.kind = StrToInt(fields.At(0));
-            cell.link = fields.Size() > 1 && StrToInt(TextItems(fields[1], '&', 1).At(0)) == 3;
-            if (fields.Size() > 2) {
-                const TextItems ops(fields[2], '&', cell.op.size());
-                for (size_t k = 0; k < ops.Size(); ++k)
-                    cell.op[k] = std::string(ops[k]);
+            cell.kind = cells[c].Kind();
+            cell.link = cells[c].HasLink();
+            for (size_t k = 0; k < cell.op.size(); ++k) {
+                const std::string_view op = cells[c].Operand(k);
+                cell.op[k] = op.empty() ? "0" : std::string(op);
             }
         }
         grid.push_back(std::move(line));
@@ -29,8 +26,8 @@ LadderGrid ReadLadderGrid(const std::vector<std::string>& rows) {
 }
 
 std::string GridCellText(const GridCell& cell) {
-    return std::to_string(cell.kind) + (cell.link ? "@3&0@" : "@0&0@") +
-           JoinText({cell.op.begin(), cell.op.end()}, '&') + "@0";
+    return FormatCell(cell.kind, cell.link,
+                      std::vector<std::string>(cell.op.begin(), cell.op.end()));
 }
 
 std::vector<std::string> GridRows(const LadderGrid& grid) {
@@ -44,8 +41,8 @@ std::vector<std::string> GridRows(const LadderGrid& grid) {
     return rows;
 }
 
-bool IsConductingElement(int kind) {
-    return kind == 2 || IsContactKind(kind);
+bool IsConductingElement(ElementKind kind) {
+    return kind == ElementKind::Inverter || IsContact(kind) || IsCompare(kind);
 }
 
 }  // namespace vornlet

@@ -7,7 +7,6 @@
 
 #include <sstream>
 
-#include "compiler/RungNetwork.h"
 #include "exchange/LadderGrid.h"
 #include "exchange/PlcopenForms.h"
 #include "exchange/WireTrace.h"
@@ -53,10 +52,7 @@ public:
                 std::string reason;
                 const GridCell& cell = grid[r][c];
                 auto form = FormOfCell(cell, reason);
-                if (!form && cell.kind != 0 && cell.kind != 1 && cell.kind != 3) {
-                    if (reason == "no element")
-                        reason = "an element of kind " + std::to_string(cell.kind) +
-                                 " has no PLCopen form";
+                if (!form && !reason.empty()) {
                     throw PlcopenExportError("line " + std::to_string(r + 1) + ", column " +
                                              std::to_string(c + 1) + ": " + reason);
                 }
@@ -114,7 +110,7 @@ private:
         SetPosition(rail, "position", JunctionX(ColumnCount - 1), 0);
         for (size_t i = 0; i < elements_.size(); ++i) {
             const Element& e = elements_[i];
-            if (!IsOutputKind(grid_[static_cast<size_t>(e.row)][static_cast<size_t>(e.col)].kind))
+            if (!IsOutput(grid_[static_cast<size_t>(e.row)][static_cast<size_t>(e.col)].kind))
                 continue;
             pugi::xml_node in = rail.append_child("connectionPointIn");
             SetPosition(in, "relPosition", 0, RowWireY(e.row));

@@ -12,17 +12,17 @@ namespace vornlet {
 namespace {
 
 struct CompareBlock {
-    int kind;
+    ElementKind kind;
     std::string_view typeName;
 };
 
 constexpr std::array<CompareBlock, 6> kCompareBlocks = {{
-    {10, "EQ"},
-    {11, "GT"},
-    {12, "LT"},
-    {13, "NE"},
-    {14, "LE"},
-    {15, "GE"},
+    {ElementKind::CompareEqual, "EQ"},
+    {ElementKind::CompareGreater, "GT"},
+    {ElementKind::CompareLess, "LT"},
+    {ElementKind::CompareNotEqual, "NE"},
+    {ElementKind::CompareLessEqual, "LE"},
+    {ElementKind::CompareGreaterEqual, "GE"},
 }};
 
 struct CoilInstruction {
@@ -63,8 +63,10 @@ LdForm Block(std::string typeName, std::string powerIn, std::string powerOut) {
 std::optional<LdForm> ContactForm(const GridCell& cell) {
     LdForm form;
     form.variable = cell.op[0];
-    form.negated = cell.kind == 5;
-    form.edge = cell.kind == 6 ? "rising" : cell.kind == 7 ? "falling" : "none";
+    form.negated = cell.kind == ElementKind::NormallyClosed;
+    form.edge = cell.kind == ElementKind::RisingEdge    ? "rising"
+                : cell.kind == ElementKind::FallingEdge ? "falling"
+                                                        : "none";
     return form;
 }
 
@@ -110,7 +112,7 @@ std::optional<LdForm> FunctionBoxForm(const GridCell& cell) {
     return form;
 }
 
-GridCell Cell(int kind, std::array<std::string, 4> op) {
+GridCell MakeCell(ElementKind kind, std::array<std::string, 4> op) {
     GridCell cell;
     cell.kind = kind;
     cell.op = std::move(op);
@@ -129,17 +131,19 @@ std::string Input(const LdForm& form, std::string_view name) {
 std::optional<GridCell> BlockCell(const LdForm& form, std::string& reason) {
     const std::string& type = form.typeName;
     if (type == "NOT")
-        return Cell(2, {"0", "0", "0", "0"});
+        return MakeCell(ElementKind::Inverter, {"0", "0", "0", "0"});
     for (const auto& compare : kCompareBlocks) {
         if (type == compare.typeName)
-            return Cell(compare.kind, {Input(form, "IN1"), Input(form, "IN2"), "0", "0"});
+            return MakeCell(compare.kind, {Input(form, "IN1"), Input(form, "IN2"), "0", "0"});
     }
     if (type == "TON" || type == "CTU")
-        return Cell(8, {form.instanceName, Input(form, type == "TON" ? "PT" : "PV"), "0", "0"});
+        return MakeCell(ElementKind::Coil,
+                        {form.instanceName, Input(form, type == "TON" ? "PT" : "PV"), "0", "0"});
     if (Contains(kBlockInstructions, type))
-        return Cell(9, {type, Input(form, "IN1"), "0", "0"});
+        return MakeCell(ElementKind::OutputInstruction, {type, Input(form, "IN1"), "0", "0"});
     if (Contains(kFunctionBoxes, type)) {
-        return Cell(16, {type, Input(form, "IN1"), Input(form, "IN2"), Input(form, "IN3")});
+        return MakeCell(ElementKind::FunctionBox,
+                        {type, Input(form, "IN1"), Input(form, "IN2"), Input(form, "IN3")});
     }
     reason = "a block of type " + type + ", which Vornlet lacks";
     return std::nullopt;
@@ -148,9 +152,9 @@ std::optional<GridCell> BlockCell(const LdForm& form, std::string& reason) {
 }  // namespace
 
 std::optional<LdForm> FormOfCell(const GridCell& cell, std::string& reason) {
-    if (cell.kind >= 4 && cell.kind <= 7)
+    if (IsContact(cell.kind))
         return ContactForm(cell);
-    if (cell.kind == 2)
+    if (cell.kind == ElementKind::Inverter)
         return Block("NOT", "IN", "OUT");
     for (const auto& compare : kCompareBlocks) {
         if (cell.kind == compare.kind) {
@@ -159,14 +163,22 @@ std::optional<LdForm> FormOfCell(const GridCell& cell, std::string& reason) {
             return form;
         }
     }
-    if (cell.kind == 8)
-        return CoilForm(cell, reason);
-    if (cell.kind == 9)
-        return InstructionForm(cell);
-    if (cell.kind == 16)
-        return FunctionBoxForm(cell);
-    reason = "no element";
-    return std::nullopt;
+    switch (cell.kind) {
+        case ElementKind::Coil:
+            return CoilForm(cell, reason);
+        case ElementKind::OutputInstruction:
+            return InstructionForm(cell);
+        case ElementKind::FunctionBox:
+            return FunctionBoxForm(cell);
+        case ElementKind::Empty:
+        case ElementKind::HorizontalLine:
+        case ElementKind::VerticalLink:
+            return std::nullopt;
+        default:
+            reason = "an element of kind " + std::to_string(KindValue(cell.kind)) +
+                     " has no PLCopen form";
+            return std::nullopt;
+    }
 }
 
 std::optional<GridCell> CellOfForm(const LdForm& form, std::string& reason) {
@@ -180,11 +192,11 @@ std::optional<GridCell> CellOfForm(const LdForm& form, std::string& reason) {
                 reason = "a contact with storage " + form.storage + ", which Vornlet lacks";
                 return std::nullopt;
             }
-            return Cell(form.negated             ? 5
-                        : form.edge == "rising"  ? 6
-                        : form.edge == "falling" ? 7
-                                                 : 4,
-                        {form.variable, "0", "0", "0"});
+            return MakeCell(form.negated             ? ElementKind::NormallyClosed
+                            : form.edge == "rising"  ? ElementKind::RisingEdge
+                            : form.edge == "falling" ? ElementKind::FallingEdge
+                                                     : ElementKind::NormallyOpen,
+                            {form.variable, "0", "0", "0"});
         case LdForm::Shape::Coil:
             if (form.negated) {
                 reason = "a negated coil, which Vornlet lacks";
@@ -192,13 +204,14 @@ std::optional<GridCell> CellOfForm(const LdForm& form, std::string& reason) {
             }
             for (const auto& coil : kCoilInstructions) {
                 if (form.edge == coil.edge && form.storage == coil.storage)
-                    return Cell(9, {std::string(coil.mnemonic), form.variable, "0", "0"});
+                    return MakeCell(ElementKind::OutputInstruction,
+                                    {std::string(coil.mnemonic), form.variable, "0", "0"});
             }
             if (form.edge != "none" || form.storage != "none") {
                 reason = "a coil with both an edge and a storage, which Vornlet lacks";
                 return std::nullopt;
             }
-            return Cell(8, {form.variable, "0", "0", "0"});
+            return MakeCell(ElementKind::Coil, {form.variable, "0", "0", "0"});
         case LdForm::Shape::Block:
             break;
     }

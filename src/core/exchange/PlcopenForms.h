@@ -26,7 +26,8 @@ struct LdForm {
     std::vector<std::pair<std::string, std::string>> inputs;
 };
 
-// The form of a grid cell's element; no value with reason set where the element has none.
+// The form of a grid cell's element; no value for a cell without one (empty, a line, a link),
+// and no value with reason set for an element that has none.
 std::optional<LdForm> FormOfCell(const GridCell& cell, std::string& reason);
 
 // The grid cell of a form; no value with reason set where Vornlet has no such element.

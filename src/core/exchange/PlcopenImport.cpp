@@ -153,7 +153,7 @@ Placed ReadElement(pugi::xml_node node) {
     if (row < 0 || row >= kMaxRows) {
         throw PlcopenRefusal(id, "it stands outside the lines 1 to " + std::to_string(kMaxRows));
     }
-    const bool output = IsOutputKind(cell->kind);
+    const bool output = IsOutput(cell->kind);
     if (col < 0)
         throw PlcopenRefusal(id, "it stands left of the left rail");
     if (col > ColumnCount - (output ? 1 : 2)) {
@@ -277,12 +277,12 @@ private:
         if (a.row == b.row) {
             for (int c = std::min(a.col, b.col) + 1; c <= std::max(a.col, b.col); ++c) {
                 GridCell& cell = At(a.row, c);
-                if (cell.kind != 0 && cell.kind != 1) {
+                if (cell.kind != ElementKind::Empty && cell.kind != ElementKind::HorizontalLine) {
                     throw PlcopenRefusal(e.localId, "its wire runs through the element in line " +
                                                         std::to_string(a.row + 1) + ", column " +
                                                         std::to_string(c + 1));
                 }
-                cell.kind = 1;
+                cell.kind = ElementKind::HorizontalLine;
             }
             return;
         }

@@ -48,7 +48,8 @@ std::vector<Feed> WireTracer::FeedsOf(Junction start) const {
 
 bool WireTracer::Wire(int row, int col) const {
     return col >= 0 && col < ColumnCount &&
-           grid_[static_cast<size_t>(row)][static_cast<size_t>(col)].kind == 1;
+           grid_[static_cast<size_t>(row)][static_cast<size_t>(col)].kind ==
+               ElementKind::HorizontalLine;
 }
 
 std::vector<Junction> WireTracer::Neighbours(Junction j) const {
