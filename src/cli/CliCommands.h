@@ -33,8 +33,9 @@ int CheckCommand(const Args& args);
 // two part), added or removed; status 0 when nothing behaves differently, 1 when something
 // does or a rung is refused.
 int DiffCommand(const Args& args);
-// export --plcopen [--rows] FILE OUT: the PLCopen TC6 XML project of the sheet, replacing OUT;
-// 1 when an element has no PLCopen form, 2 for unreadable input or an unwritable OUT.
+// export --plcopen|--il [--rows] FILE OUT: the PLCopen TC6 XML project of the sheet, or the IEC
+// instruction list of its listing, replacing OUT; 1 when an element or statement has no such
+// form or a rung is refused, 2 for unreadable input or an unwritable OUT.
 int ExportCommand(const Args& args);
 // import --plcopen IN.xml OUT: the LD body as a ladder file replacing OUT; 1 with the element's
 // localId and the reason when it does not fit the grid, 2 for an unreadable document or OUT.

@@ -1,4 +1,5 @@
-// vornletc export: a ladder file as a PLCopen TC6 XML project for other IEC 61131-3 tools.
+// vornletc export: a ladder file as a PLCopen TC6 XML project, or its compiled listing as an
+// IEC instruction list, for other IEC 61131-3 tools.
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
@@ -6,6 +7,9 @@
 
 #include "CliCommands.h"
 #include "ExitStatus.h"
+#include "compiler/CheckedCompile.h"
+#include "compiler/CompileError.h"
+#include "exchange/InstructionList.h"
 #include "exchange/PlcopenExport.h"
 #include "sheet/FileSystem.h"
 #include "sheet/LadderSheet.h"
@@ -14,7 +18,7 @@ namespace vornlet::cli {
 
 namespace {
 
-const char* const kExportUsage = "usage: vornletc export --plcopen [--rows] FILE OUT";
+const char* const kExportUsage = "usage: vornletc export --plcopen|--il [--rows] FILE OUT";
 
 // The file's stem as an IEC identifier: letters, digits and underscores, not led by a digit.
 std::string ProgramName(const std::string& file) {
@@ -42,7 +46,7 @@ std::string CreationDateTime() {
 
 int ExportCommand(const Args& args) {
     const bool plainRows = args.size() == 4 && args[1] == "--rows";
-    if (args.size() != (plainRows ? 4u : 3u) || args[0] != "--plcopen") {
+    if (args.size() != (plainRows ? 4u : 3u) || (args[0] != "--plcopen" && args[0] != "--il")) {
         ReportError(kExportUsage);
         return kExitBadInput;
     }
@@ -52,7 +56,17 @@ int ExportCommand(const Args& args) {
         return status;
     std::string document;
     try {
-        document = ExportPlcopen(LadderSheet, {ProgramName(file), CreationDateTime()});
+        if (args[0] == "--il") {
+            document = InstructionListText(CompileListing(), ProgramName(file));
+        } else {
+            document = ExportPlcopen(LadderSheet, {ProgramName(file), CreationDateTime()});
+        }
+    } catch (const RungError& e) {
+        ReportError(file + ": " + e.what());
+        return kExitRefused;
+    } catch (const InstructionListError& e) {
+        ReportError(file + ": " + e.what());
+        return kExitRefused;
     } catch (const PlcopenExportError& e) {
         ReportError(file + ": " + e.what());
         return kExitRefused;

@@ -34,6 +34,8 @@ const char* const kUsage =
     "                            added or removed; status 1 when anything behaves differently\n"
     "  export --plcopen [--rows] FILE OUT\n"
     "                            write the sheet as a PLCopen TC6 XML 2.01 project\n"
+    "  export --il [--rows] FILE OUT\n"
+    "                            write the compiled listing as an IEC 61131-3 instruction list\n"
     "  import --plcopen IN.xml OUT\n"
     "                            write the LD body of a PLCopen TC6 XML project as a ladder\n"
     "                            file; status 1 and the element's localId when it does not fit\n"
