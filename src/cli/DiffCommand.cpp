@@ -1,5 +1,5 @@
 // vornletc diff: what a change of a ladder program does, output by output, exactly.
-#include <iostream>
+#include <algorithm>
 
 #include "CliCommands.h"
 #include "ExitStatus.h"
@@ -52,13 +52,11 @@ int DiffCommand(const Args& args) {
     if (oldStatus != kExitDone || newStatus != kExitDone)
         return std::max(oldStatus, newStatus);
     const std::vector<OutputChange> changes = CompareBehaviour(before, after, *table);
+    std::string text;
     for (const OutputChange& change : changes)
-        std::cout << change.text << '\n';
-    std::cout.flush();
-    if (!std::cout) {
-        ReportError("cannot write to standard output");
-        return kExitBadInput;
-    }
+        text += change.text + '\n';
+    if (const int status = WriteStandardOutput(text))
+        return status;
     return BehaviourDiffers(changes) ? kExitRefused : kExitDone;
 }
 

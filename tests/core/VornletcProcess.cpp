@@ -2,22 +2,41 @@
 #include "VornletcProcess.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 extern char** environ;
 
 namespace vornlet {
 
-VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args) {
-    return RunProgram(folder, VORNLETC_PATH, std::move(args));
+namespace {
+
+// Between fork and exec only calls that are safe in a child of a threaded process.
+[[noreturn]] void ExecChild(const char* program, char* const* argv, const char* out,
+                            const char* err, rlim_t addressSpace) {
+    const int outFd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int errFd = ::open(err, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
+        ::_exit(127);
+    if (addressSpace != RLIM_INFINITY) {
+        const rlimit limit{addressSpace, addressSpace};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(127);
+    }
+    ::execve(program, argv, environ);
+    ::_exit(127);
 }
 
-VornletcRun RunProgram(const TempFolder& folder, const std::string& program,
-                       std::vector<std::string> args) {
+}  // namespace
+
+VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args,
+                        const VornletcStart& start) {
+    const std::string program = start.program.empty() ? VORNLETC_PATH : start.program;
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -25,25 +44,40 @@ VornletcRun RunProgram(const TempFolder& folder, const std::string& program,
     argv.push_back(nullptr);
     const std::string outName = folder / ".stdout";
     const std::string errName = folder / ".stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return {127, "", "cannot start " + program};
+    const std::string& outTarget = start.standardOutput.empty() ? outName : start.standardOutput;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("cannot start vornletc");
+    if (pid == 0)
+        ExecChild(program.c_str(), argv.data(), outTarget.c_str(), errName.c_str(),
+                  start.addressSpace);
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    VornletcRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(outName),
-                    ReadBytes(errName)};
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    VornletcRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                    start.standardOutput.empty() ? ReadBytes(outName) : std::string(),
+                    ReadBytes(errName), usage.ru_maxrss};
     ::unlink(outName.c_str());
     ::unlink(errName.c_str());
     return run;
+}
+
+VornletcRun RunProgram(const TempFolder& folder, const std::string& name,
+                       std::vector<std::string> args) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= folders.size();) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            VornletcStart how;
+            how.program = candidate;
+            return RunVornletc(folder, std::move(args), how);
+        }
+        start = end + 1;
+    }
+    return {127, "", "no " + name + " on the PATH", 0};
 }
 
 }  // namespace vornlet
