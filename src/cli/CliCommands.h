@@ -47,6 +47,9 @@ int ExportCommand(const Args& args);
 // localId and the reason when it does not fit the grid, 2 for an unreadable document or OUT.
 // Nothing is written unless the whole body fits.
 int ImportCommand(const Args& args);
+// render [--rows] FILE OUT.svg|OUT.png [--lines A-B]: the diagram as the view paints it, without
+// the cursor, replacing OUT; 2 for unreadable input or an unwritable OUT.
+int RenderCommand(const Args& args);
 
 // Reads the ladder file (with plainRows, a plain text file of rows) into LadderSheet, with
 // the sheet and compiler modules started afresh. 0 when loaded; otherwise it has reported why

@@ -1,6 +1,5 @@
 // vornletc export: a ladder file as a PLCopen TC6 XML project, or its compiled listing as an
 // IEC instruction list, for other IEC 61131-3 tools.
-#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "ExitStatus.h"
 #include "compiler/CheckedCompile.h"
 #include "compiler/CompileError.h"
+#include "exchange/IecDevices.h"
 #include "exchange/InstructionList.h"
 #include "exchange/PlcopenExport.h"
 #include "sheet/FileSystem.h"
@@ -19,16 +19,6 @@ namespace vornlet::cli {
 namespace {
 
 const char* const kExportUsage = "usage: vornletc export --plcopen|--il [--rows] FILE OUT";
-
-// The file's stem as an IEC identifier: letters, digits and underscores, not led by a digit.
-std::string ProgramName(const std::string& file) {
-    std::string name;
-    for (const char ch : std::filesystem::path(file).stem().string())
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
-        name.insert(0, "P");
-    return name;
-}
 
 // Now in UTC, or the time SOURCE_DATE_EPOCH names, for files that must come out the same.
 std::string CreationDateTime() {
@@ -54,12 +44,13 @@ int ExportCommand(const Args& args) {
     const std::string& out = args.back();
     if (const int status = LoadSheetFile(file, plainRows))
         return status;
+    const std::string program = IecIdentifier(std::filesystem::path(file).stem().string());
     std::string document;
     try {
         if (args[0] == "--il") {
-            document = InstructionListText(CompileListing(), ProgramName(file));
+            document = InstructionListText(CompileListing(), program);
         } else {
-            document = ExportPlcopen(LadderSheet, {ProgramName(file), CreationDateTime()});
+            document = ExportPlcopen(LadderSheet, {program, CreationDateTime()});
         }
     } catch (const RungError& e) {
         ReportError(file + ": " + e.what());

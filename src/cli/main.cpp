@@ -55,6 +55,8 @@ const char* const kUsage =
     "  import --plcopen IN.xml OUT\n"
     "                            write the LD body of a PLCopen TC6 XML project as a ladder\n"
     "                            file; status 1 and the element's localId when it does not fit\n"
+    "  render [--rows] FILE OUT.svg|OUT.png [--lines A-B]\n"
+    "                            draw the diagram (lines A to B) as the editor's view paints it\n"
     "  --help                    show this text\n"
     "\n"
     "exit status: 0 done, 1 refused by the compiler or let down by the peer, 2 unreadable,\n"
@@ -66,7 +68,7 @@ const std::map<std::string, Command>& CommandTable() {
     static const std::map<std::string, Command> table = {
         {"check", CheckCommand}, {"compile", CompileCommand}, {"diff", DiffCommand},
         {"dump", DumpCommand},   {"export", ExportCommand},   {"import", ImportCommand},
-        {"pack", PackCommand},   {"send", SendCommand},
+        {"pack", PackCommand},   {"render", RenderCommand}, {"send", SendCommand},
     };
     return table;
 }

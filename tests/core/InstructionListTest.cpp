@@ -24,14 +24,6 @@
 namespace vornlet::testing {
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
 // One store of the IL: ST, S or R, its target and the result stored.
 struct Event {
     std::string op;

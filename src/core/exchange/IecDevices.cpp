@@ -71,4 +71,15 @@ bool IsCounterDevice(const std::string& device) {
     return !device.empty() && device[0] == 'C' && NumberOf(device);
 }
 
+std::string IecIdentifier(const std::string& text) {
+    std::string name;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        name += byte < 128 && std::isalnum(byte) ? ch : '_';
+    }
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+        name.insert(0, "P");
+    return name;
+}
+
 }  // namespace vornlet

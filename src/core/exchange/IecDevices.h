@@ -17,4 +17,8 @@ std::optional<std::string> IecWordOperand(const std::string& operand);
 bool IsTimerDevice(const std::string& device);
 bool IsCounterDevice(const std::string& device);
 
+// A text as an IEC identifier for a program's name: letters and digits kept, anything else an
+// underscore, and a leading "P" where it would begin with a digit or be empty.
+std::string IecIdentifier(const std::string& text);
+
 }  // namespace vornlet
