@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compiler/CheckedCompile.h"
-#include "compiler/RungCheck.h"
+#include "compiler/RungMeaning.h"
 
 namespace vornlet {
 
