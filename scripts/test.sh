@@ -7,4 +7,8 @@ scripts/setup.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNLET_SANITIZE=ON \
     -DVORNLET_BENCH=OFF >/dev/null
 cmake --build build/test
+# The published PLCopen schema, kept beside the checkout (never in it), for the exchange tests.
+if [ -z "${VORNLET_TC6_XSD:-}" ] && [ -f ../shared/standards/tc6_xml_v201.xsd ]; then
+    export VORNLET_TC6_XSD="$PWD/../shared/standards/tc6_xml_v201.xsd"
+fi
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 600

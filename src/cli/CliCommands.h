@@ -35,6 +35,21 @@ int SendCommand(const Args& args);
 // check [--rows] FILE: one line per rung, "lines A-B" and "kept", "rewritten" or the refusal;
 // status 1 when a rung is refused.
 int CheckCommand(const Args& args);
+// diff [--rows] OLD NEW: per output, unchanged, moved, changed (with an assignment where the
+// two part), added or removed; status 0 when nothing behaves differently, 1 when something
+// does or a rung is refused.
+int DiffCommand(const Args& args);
+// export --plcopen|--il [--rows] FILE OUT: the PLCopen TC6 XML project of the sheet, or the IEC
+// instruction list of its listing, replacing OUT; 1 when an element or statement has no such
+// form or a rung is refused, 2 for unreadable input or an unwritable OUT.
+int ExportCommand(const Args& args);
+// import --plcopen IN.xml OUT: the LD body as a ladder file replacing OUT; 1 with the element's
+// localId and the reason when it does not fit the grid, 2 for an unreadable document or OUT.
+// Nothing is written unless the whole body fits.
+int ImportCommand(const Args& args);
+// render [--rows] FILE OUT.svg|OUT.png [--lines A-B]: the diagram as the view paints it, without
+// the cursor, replacing OUT; 2 for unreadable input or an unwritable OUT.
+int RenderCommand(const Args& args);
 
 // Reads the ladder file (with plainRows, a plain text file of rows) into LadderSheet, with
 // the sheet and compiler modules started afresh. 0 when loaded; otherwise it has reported why

@@ -45,6 +45,18 @@ const char* const kUsage =
     "                            port 5001\n"
     "  check [--rows] FILE       compile every rung and tell for each whether its statements\n"
     "                            were kept, rewritten to match the diagram, or refused\n"
+    "  diff [--rows] OLD NEW     compare what two ladder files do, output by output:\n"
+    "                            unchanged, moved, changed (with inputs where they part),\n"
+    "                            added or removed; status 1 when anything behaves differently\n"
+    "  export --plcopen [--rows] FILE OUT\n"
+    "                            write the sheet as a PLCopen TC6 XML 2.01 project\n"
+    "  export --il [--rows] FILE OUT\n"
+    "                            write the compiled listing as an IEC 61131-3 instruction list\n"
+    "  import --plcopen IN.xml OUT\n"
+    "                            write the LD body of a PLCopen TC6 XML project as a ladder\n"
+    "                            file; status 1 and the element's localId when it does not fit\n"
+    "  render [--rows] FILE OUT.svg|OUT.png [--lines A-B]\n"
+    "                            draw the diagram (lines A to B) as the editor's view paints it\n"
     "  --help                    show this text\n"
     "\n"
     "exit status: 0 done, 1 refused by the compiler or let down by the peer, 2 unreadable,\n"
@@ -54,8 +66,9 @@ using Command = int (*)(const Args&);
 
 const std::map<std::string, Command>& CommandTable() {
     static const std::map<std::string, Command> table = {
-        {"check", CheckCommand}, {"compile", CompileCommand}, {"dump", DumpCommand},
-        {"pack", PackCommand},   {"send", SendCommand},
+        {"check", CheckCommand}, {"compile", CompileCommand}, {"diff", DiffCommand},
+        {"dump", DumpCommand},   {"export", ExportCommand},   {"import", ImportCommand},
+        {"pack", PackCommand},   {"render", RenderCommand}, {"send", SendCommand},
     };
     return table;
 }

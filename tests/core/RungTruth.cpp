@@ -48,6 +48,14 @@ TruthTable TruthTable::operator!() const {
     return t;
 }
 
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
 TruthTable Conditions::Of(const std::string& key) {
     const auto [it, added] = index_.emplace(key, static_cast<int>(index_.size()));
     if (it->second >= vars_)
@@ -56,14 +64,6 @@ TruthTable Conditions::Of(const std::string& key) {
 }
 
 namespace {
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
 
 std::vector<std::string> Split(const std::string& text, char delimiter) {
     std::vector<std::string> items;

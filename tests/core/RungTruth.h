@@ -45,6 +45,9 @@ private:
 
 using OutputValues = std::vector<std::pair<std::string, TruthTable>>;
 
+// The words of a line, split at blanks.
+std::vector<std::string> Words(const std::string& line);
+
 // Runs a listing; false where it uses a result that is not there.
 bool RunListing(const std::vector<std::string>& lines, Conditions& conditions,
                 OutputValues& outputs);

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 extern char** environ;
@@ -15,8 +17,8 @@ namespace vornlet {
 namespace {
 
 // Between fork and exec only calls that are safe in a child of a threaded process.
-[[noreturn]] void ExecChild(char* const* argv, const char* out, const char* err,
-                            rlim_t addressSpace) {
+[[noreturn]] void ExecChild(const char* program, char* const* argv, const char* out,
+                            const char* err, rlim_t addressSpace) {
     const int outFd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int errFd = ::open(err, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
@@ -26,7 +28,7 @@ namespace {
         if (::setrlimit(RLIMIT_AS, &limit) != 0)
             ::_exit(127);
     }
-    ::execve(VORNLETC_PATH, argv, environ);
+    ::execve(program, argv, environ);
     ::_exit(127);
 }
 
@@ -34,7 +36,8 @@ namespace {
 
 VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args,
                         const VornletcStart& start) {
-    args.insert(args.begin(), VORNLETC_PATH);
+    const std::string program = start.program.empty() ? VORNLETC_PATH : start.program;
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -46,7 +49,8 @@ VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args,
     if (pid < 0)
         throw std::runtime_error("cannot start vornletc");
     if (pid == 0)
-        ExecChild(argv.data(), outTarget.c_str(), errName.c_str(), start.addressSpace);
+        ExecChild(program.c_str(), argv.data(), outTarget.c_str(), errName.c_str(),
+                  start.addressSpace);
     int status = 0;
     rusage usage{};
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
@@ -57,6 +61,23 @@ VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args,
     ::unlink(outName.c_str());
     ::unlink(errName.c_str());
     return run;
+}
+
+VornletcRun RunProgram(const TempFolder& folder, const std::string& name,
+                       std::vector<std::string> args) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= folders.size();) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            VornletcStart how;
+            how.program = candidate;
+            return RunVornletc(folder, std::move(args), how);
+        }
+        start = end + 1;
+    }
+    return {127, "", "no " + name + " on the PATH", 0};
 }
 
 }  // namespace vornlet

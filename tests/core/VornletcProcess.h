@@ -23,10 +23,15 @@ struct VornletcStart {
     std::string standardOutput;
     // The address space the program may use; no limit by default.
     rlim_t addressSpace = RLIM_INFINITY;
+    // Another program to start instead, by its full path.
+    std::string program;
 };
 
 // Starts vornletc with these arguments (no shell in between) and waits for it.
 VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args,
                         const VornletcStart& start = {});
+// The same for another program, found on the PATH; status 127 when there is none.
+VornletcRun RunProgram(const TempFolder& folder, const std::string& name,
+                       std::vector<std::string> args);
 
 }  // namespace vornlet

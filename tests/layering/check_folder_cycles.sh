@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Fails when folders of the libraries include each other in a cycle. Each quoted include is
-# resolved as its library's include path finds it: a gui file looks in gui, net and core, a
-# net file in net and core, a core file in core.
+# resolved as its library's include path finds it: a gui file looks in gui, paint, net and core, a
+# paint file in paint and core, a net file in net and core, a core file in core.
 set -u
 src=${1:?usage: check_folder_cycles.sh SRC_DIR}
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
-for library in core net gui; do
+for library in core net paint gui; do
     case $library in
         core) path="core" ;;
         net) path="net core" ;;
-        gui) path="gui net core" ;;
+        paint) path="paint core" ;;
+        gui) path="gui paint net core" ;;
     esac
     while IFS= read -r file; do
         from="$library/$(dirname "${file#"$src/$library/"}")"

@@ -151,10 +151,23 @@ struct RungMeaning::Impl {
     std::vector<ExprAlgebra::Value> exprOutputs;
     std::optional<ForkNode> tree;
     bool known = false;
+    std::shared_ptr<ConditionTable> table;  // set when meanings are to be compared
 
     int IndexOf(int kind, const std::string& operands) {
-        return vars.emplace(ContactConditionKey(kind, operands), static_cast<int>(vars.size()))
-            .first->second;
+        std::string key = ContactConditionKey(kind, operands);
+        if (const auto it = vars.find(key); it != vars.end())
+            return it->second;
+        const int index = table ? Shared(key) : static_cast<int>(vars.size());
+        vars.emplace(std::move(key), index);
+        return index;
+    }
+
+    // The key's variable in the shared table, numbered when first met by any meaning.
+    int Shared(const std::string& key) {
+        const auto [it, added] = table->index.emplace(key, static_cast<int>(table->keys.size()));
+        if (added)
+            table->keys.push_back(key);
+        return it->second;
     }
 
     template <typename Algebra>
@@ -277,6 +290,11 @@ struct RungMeaning::Impl {
     // a contact or a branch to what stands before it then costs the size of what it adds, not
     // of everything before it, so a column of thousands of parallel contacts stays linear.
     void NumberConditions() {
+        if (table) {
+            for (const std::string& key : keys)
+                vars[key] = Shared(key);
+            return;
+        }
         const int count = static_cast<int>(keys.size());
         if (count > bdd_varnum())
             bdd_extvarnum(count - bdd_varnum());
@@ -285,9 +303,11 @@ struct RungMeaning::Impl {
     }
 };
 
-RungMeaning::RungMeaning(const RungNetwork& net) : impl_(std::make_unique<Impl>()) {
+RungMeaning::RungMeaning(const RungNetwork& net, std::shared_ptr<ConditionTable> conditions)
+    : impl_(std::make_unique<Impl>()) {
     StartBdd();
     Impl& m = *impl_;
+    m.table = std::move(conditions);
     // Conditions are numbered in the order the tree meets them, which keeps the diagrams
     // of series-parallel functions small.
     if (net.tree)
@@ -327,6 +347,11 @@ RungMeaning::~RungMeaning() = default;
 
 bool RungMeaning::Known() const {
     return impl_->known;
+}
+
+int RungMeaning::OutputDiagram(size_t i) const {
+    impl_->BuildOutputs();
+    return impl_->outputs.at(i).id();
 }
 
 CheckVerdict RungMeaning::Check(const std::vector<std::string>& fragment) const {

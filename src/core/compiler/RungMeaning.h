@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/RungNetwork.h"
@@ -17,9 +18,18 @@ enum class CheckVerdict {
     NoMeaning,  // the picture has no single reading to compare with
 };
 
+// One decision-diagram variable per condition key (ContactConditionKey), shared by the
+// meanings that are to be compared with each other.
+struct ConditionTable {
+    std::unordered_map<std::string, int> index;
+    std::vector<std::string> keys;  // by variable number
+};
+
 class RungMeaning {
 public:
-    explicit RungMeaning(const RungNetwork& network);
+    // Without a table of its own the meaning numbers its conditions privately.
+    explicit RungMeaning(const RungNetwork& network,
+                         std::shared_ptr<ConditionTable> conditions = nullptr);
     ~RungMeaning();
     RungMeaning(const RungMeaning&) = delete;
     RungMeaning& operator=(const RungMeaning&) = delete;
@@ -29,6 +39,10 @@ public:
     // read differently.
     bool Known() const;
     CheckVerdict Check(const std::vector<std::string>& fragment) const;
+
+    // Output i's function as BuDDy's node number: equal numbers are equal functions among the
+    // meanings of one table. Valid while this meaning lives; only where Known().
+    int OutputDiagram(size_t i) const;
 
 private:
     struct Impl;

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/MainWindowExchange.h"
 #include "command/CommandInterpreter.h"
 #include "compiler/Compiler.h"
 #include "sheet/EditOperations.h"
@@ -292,6 +293,8 @@ void TForm1::BuildMainMenu1() {
     entries(file->addMenu(QStringLiteral("&Open...")), {"O&pen File", "Op&en Project"});
     file->addSeparator();
     entries(file->addMenu(QStringLiteral("&Save")), {"S&ave File", "Sa&ve As", "Sav&e Project"});
+    file->addSeparator();
+    AddExchangeEntries(*this, *file);
     file->addSeparator();
     file->addAction(QStringLiteral("&Exit"));
     entries(bar->addMenu(QStringLiteral("&Edit")), {"&Cut", "C&opy", "&Paste"});

@@ -1,0 +1,77 @@
+// vornletc export: a ladder file as a PLCopen TC6 XML project, or its compiled listing as an
+// IEC instruction list, for other IEC 61131-3 tools.
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "CliCommands.h"
+#include "ExitStatus.h"
+#include "compiler/CheckedCompile.h"
+#include "compiler/CompileError.h"
+#include "exchange/IecDevices.h"
+#include "exchange/InstructionList.h"
+#include "exchange/PlcopenExport.h"
+#include "sheet/FileSystem.h"
+#include "sheet/LadderSheet.h"
+
+namespace vornlet::cli {
+
+namespace {
+
+const char* const kExportUsage = "usage: vornletc export --plcopen|--il [--rows] FILE OUT";
+
+// Now in UTC, or the time SOURCE_DATE_EPOCH names, for files that must come out the same.
+std::string CreationDateTime() {
+    std::time_t now = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"))
+        now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    return text;
+}
+
+}  // namespace
+
+int ExportCommand(const Args& args) {
+    const bool plainRows = args.size() == 4 && args[1] == "--rows";
+    if (args.size() != (plainRows ? 4u : 3u) || (args[0] != "--plcopen" && args[0] != "--il")) {
+        ReportError(kExportUsage);
+        return kExitBadInput;
+    }
+    const std::string& file = args[args.size() - 2];
+    const std::string& out = args.back();
+    if (const int status = LoadSheetFile(file, plainRows))
+        return status;
+    const std::string program = IecIdentifier(std::filesystem::path(file).stem().string());
+    std::string document;
+    try {
+        if (args[0] == "--il") {
+            document = InstructionListText(CompileListing(), program);
+        } else {
+            document = ExportPlcopen(LadderSheet, {program, CreationDateTime()});
+        }
+    } catch (const RungError& e) {
+        ReportError(file + ": " + e.what());
+        return kExitRefused;
+    } catch (const InstructionListError& e) {
+        ReportError(file + ": " + e.what());
+        return kExitRefused;
+    } catch (const PlcopenExportError& e) {
+        ReportError(file + ": " + e.what());
+        return kExitRefused;
+    } catch (const VornletError& e) {
+        ReportError(file + ": " + e.what());
+        return kExitBadInput;
+    }
+    try {
+        ReplaceFileAtomically(out, document);
+    } catch (const VornletError& e) {
+        ReportError(e.what());
+        return kExitBadInput;
+    }
+    return kExitDone;
+}
+
+}  // namespace vornlet::cli

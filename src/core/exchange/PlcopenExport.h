@@ -1,0 +1,36 @@
+// The sheet as a PLCopen TC6 XML 2.01 project: one program POU whose LD body holds the left and
+// right power rails and every element at its grid position, joined as the sheet's wires join
+// them, each connection carrying the route of its wire.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sheet/Errors.h"
+
+namespace vornlet {
+
+struct PlcopenHeader {
+    std::string programName = "main";                      // an IEC identifier
+    std::string creationDateTime = "1970-01-01T00:00:00";  // xsd:dateTime
+};
+
+// An element that has no PLCopen form: "line L, column C: reason".
+class PlcopenExportError : public VornletError {
+public:
+    using VornletError::VornletError;
+};
+
+// The project document, UTF-8. Fails with the conversion error on a damaged cell.
+std::string ExportPlcopen(const std::vector<std::string>& rows, const PlcopenHeader& header);
+
+// Grid geometry of the exchange: the x of the junction at the right edge of column col (col -1
+// is the left rail), and the y of a row's wire.
+int JunctionX(int col);
+int RowWireY(int row);
+
+// Latin-1 bytes to UTF-8 and back; the way back fails (no value) on a character beyond Latin-1.
+std::string Latin1ToUtf8(const std::string& text);
+bool Utf8ToLatin1(const std::string& text, std::string& latin1);
+
+}  // namespace vornlet

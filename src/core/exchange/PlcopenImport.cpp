@@ -1,0 +1,400 @@
+// The import places the elements, draws the wires of every connection and then traces the
+// drawn grid again: each element must receive power from exactly the elements the document
+// connects it to, and the whole must read as series-parallel rungs.
+#include "exchange/PlcopenImport.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "compiler/RungNetwork.h"
+#include "exchange/LadderGrid.h"
+#include "exchange/PlcopenExport.h"
+#include "exchange/PlcopenForms.h"
+#include "exchange/WireTrace.h"
+#include "sheet/LadderSheet.h"
+#include "view/SheetGeometry.h"
+
+namespace vornlet {
+
+namespace {
+
+// No sheet comes near this many lines; a position below it is a fault, not a sheet.
+constexpr int kMaxRows = 100000;
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+struct Link {
+    long long refLocalId = 0;
+    std::vector<Point> route;
+};
+
+struct Placed {
+    long long localId = 0;
+    GridCell cell;
+    int row = 0;
+    int col = 0;
+    std::vector<Link> feeds;
+};
+
+std::string_view LocalName(pugi::xml_node node) {
+    const std::string_view name = node.name();
+    const size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+pugi::xml_node Child(pugi::xml_node node, std::string_view name) {
+    for (pugi::xml_node child : node.children()) {
+        if (LocalName(child) == name)
+            return child;
+    }
+    return {};
+}
+
+std::string Text(pugi::xml_node node, long long localId) {
+    std::string latin1;
+    if (!Utf8ToLatin1(node.text().get(), latin1))
+        throw PlcopenRefusal(localId, "a name with a character beyond Latin-1");
+    std::string trimmed;
+    for (const char ch : latin1) {
+        if (static_cast<unsigned char>(ch) > 32)
+            trimmed += ch;
+    }
+    return trimmed;
+}
+
+long long LocalIdOf(pugi::xml_node node) {
+    const char* text = node.attribute("localId").value();
+    char* end = nullptr;
+    const long long id = std::strtoll(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || id < 0)
+        throw PlcopenRefusal(-1, "a " + std::string(LocalName(node)) + " without a valid localId");
+    return id;
+}
+
+Point PositionOf(pugi::xml_node node) {
+    return {node.attribute("x").as_double(), node.attribute("y").as_double()};
+}
+
+std::vector<Link> LinksOf(pugi::xml_node pointIn) {
+    std::vector<Link> links;
+    for (pugi::xml_node connection : pointIn.children()) {
+        if (LocalName(connection) != "connection")
+            continue;
+        Link link{connection.attribute("refLocalId").as_llong(-1), {}};
+        for (pugi::xml_node position : connection.children()) {
+            if (LocalName(position) == "position")
+                link.route.push_back(PositionOf(position));
+        }
+        links.push_back(std::move(link));
+    }
+    return links;
+}
+
+// The form of a block and its power input's connections.
+LdForm BlockForm(pugi::xml_node block, long long id, std::vector<Link>& feeds) {
+    LdForm form;
+    form.shape = LdForm::Shape::Block;
+    form.typeName = block.attribute("typeName").value();
+    form.instanceName = block.attribute("instanceName").value();
+    bool powered = false;
+    for (pugi::xml_node variable : Child(block, "inputVariables").children()) {
+        const std::string parameter = variable.attribute("formalParameter").value();
+        const pugi::xml_node pointIn = Child(variable, "connectionPointIn");
+        if (const pugi::xml_node expression = Child(pointIn, "expression")) {
+            form.inputs.emplace_back(parameter, Text(expression, id));
+            continue;
+        }
+        std::vector<Link> links = LinksOf(pointIn);
+        if (links.empty())
+            continue;
+        if (powered)
+            throw PlcopenRefusal(id, "a block with more than one input that takes power");
+        powered = true;
+        form.powerIn = parameter;
+        feeds = std::move(links);
+    }
+    return form;
+}
+
+Placed ReadElement(pugi::xml_node node) {
+    const std::string_view name = LocalName(node);
+    const long long id = LocalIdOf(node);
+    Placed placed{id, {}, 0, 0, {}};
+    LdForm form;
+    if (name == "contact" || name == "coil") {
+        form.shape = name == "coil" ? LdForm::Shape::Coil : LdForm::Shape::Contact;
+        form.negated = node.attribute("negated").as_bool();
+        form.edge = node.attribute("edge").as_string("none");
+        form.storage = node.attribute("storage").as_string("none");
+        form.variable = Text(Child(node, "variable"), id);
+        placed.feeds = LinksOf(Child(node, "connectionPointIn"));
+    } else if (name == "block") {
+        form = BlockForm(node, id, placed.feeds);
+    } else {
+        throw PlcopenRefusal(id,
+                             "an element of kind " + std::string(name) + ", which Vornlet lacks");
+    }
+    std::string reason;
+    const std::optional<GridCell> cell = CellOfForm(form, reason);
+    if (!cell)
+        throw PlcopenRefusal(id, reason);
+    placed.cell = *cell;
+    const Point at = PositionOf(Child(node, "position"));
+    const long col = std::lround((at.x - CellLeft(0)) / CellWidth);
+    const long row = std::lround(at.y / RowHeight);
+    if (row < 0 || row >= kMaxRows) {
+        throw PlcopenRefusal(id, "it stands outside the lines 1 to " + std::to_string(kMaxRows));
+    }
+    const bool output = IsOutput(cell->kind);
+    if (col < 0)
+        throw PlcopenRefusal(id, "it stands left of the left rail");
+    if (col > ColumnCount - (output ? 1 : 2)) {
+        throw PlcopenRefusal(id, "too wide: it stands in column " + std::to_string(col + 1) +
+                                     ", beyond the " + std::to_string(ColumnCount) +
+                                     " columns of a line and its output");
+    }
+    placed.row = static_cast<int>(row);
+    placed.col = output ? ColumnCount - 1 : static_cast<int>(col);
+    return placed;
+}
+
+class GridBuilder {
+public:
+    GridBuilder(std::vector<Placed> elements, std::set<long long> rails)
+        : elements_(std::move(elements)), rails_(std::move(rails)) {
+        int rows = 1;
+        for (const Placed& e : elements_)
+            rows = std::max(rows, e.row + 1);
+        grid_.assign(static_cast<size_t>(rows),
+                     std::vector<GridCell>(static_cast<size_t>(ColumnCount)));
+        for (size_t i = 0; i < elements_.size(); ++i) {
+            const Placed& e = elements_[i];
+            if (!byId_.emplace(e.localId, i).second)
+                throw PlcopenRefusal(e.localId, "a second element with this localId");
+            const auto [it, fresh] = byCell_.emplace(std::pair(e.row, e.col), i);
+            if (!fresh) {
+                throw PlcopenRefusal(e.localId, "it shares line " + std::to_string(e.row + 1) +
+                                                    ", column " + std::to_string(e.col + 1) +
+                                                    " with localId " +
+                                                    std::to_string(elements_[it->second].localId));
+            }
+            At(e.row, e.col) = e.cell;
+        }
+    }
+
+    LadderGrid Build() {
+        for (const Placed& e : elements_) {
+            for (const Link& link : e.feeds)
+                Draw(e, link);
+        }
+        for (const Placed& e : elements_)
+            CheckFeeds(e);
+        CheckSeriesParallel();
+        return std::move(grid_);
+    }
+
+private:
+    GridCell& At(int row, int col) {
+        return grid_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    }
+
+    // The junction a connection starts from: an element's output, or the rail on line row.
+    Junction SourceOf(const Placed& e, const Link& link) const {
+        if (rails_.contains(link.refLocalId))
+            return {e.row, -1};
+        const auto it = byId_.find(link.refLocalId);
+        if (it == byId_.end()) {
+            throw PlcopenRefusal(e.localId, "its connection names localId " +
+                                                std::to_string(link.refLocalId) +
+                                                ", which the body lacks or which is no element");
+        }
+        const Placed& source = elements_[it->second];
+        if (source.localId == e.localId)
+            throw PlcopenRefusal(e.localId, "its input is wired to its own output");
+        if (!IsConductingElement(source.cell.kind)) {
+            throw PlcopenRefusal(e.localId, "it takes power from the output localId " +
+                                                std::to_string(source.localId));
+        }
+        if (source.col >= e.col) {
+            throw PlcopenRefusal(e.localId, "it takes power from localId " +
+                                                std::to_string(source.localId) +
+                                                ", which does not stand left of it");
+        }
+        return {source.row, source.col};
+    }
+
+    void Draw(const Placed& e, const Link& link) {
+        const Junction from = SourceOf(e, link);
+        const Junction to{e.row, e.col - 1};
+        if (const auto steps = GridRoute(link.route, to, from)) {
+            for (const auto& [a, b] : *steps)
+                DrawSegment(e, a, b);
+            return;
+        }
+        // Along the element's line to the source's column, then up or down to the source.
+        DrawSegment(e, to, {e.row, from.col});
+        if (from.col >= 0)
+            DrawSegment(e, {e.row, from.col}, from);
+    }
+
+    // The route as grid segments when every corner lies on the grid and it joins the two ends.
+    static std::optional<std::vector<std::pair<Junction, Junction>>> GridRoute(
+        const std::vector<Point>& route, Junction start, Junction end) {
+        if (route.size() < 2)
+            return std::nullopt;
+        std::vector<Junction> corners;
+        for (const Point& p : route) {
+            const double col = (p.x - JunctionX(-1)) / CellWidth - 1;
+            const double row = (p.y - RowWireY(0)) / RowHeight;
+            if (col != std::floor(col) || row != std::floor(row) || col < -1 ||
+                col > ColumnCount - 1 || row < 0 || row >= kMaxRows)
+                return std::nullopt;
+            corners.push_back({static_cast<int>(row), static_cast<int>(col)});
+        }
+        const bool railEnd = end.col < 0 && corners.back().col < 0;
+        if (corners.front() != start || (!railEnd && corners.back() != end))
+            return std::nullopt;
+        std::vector<std::pair<Junction, Junction>> steps;
+        for (size_t i = 1; i < corners.size(); ++i) {
+            const Junction a = corners[i - 1];
+            const Junction b = corners[i];
+            if ((a.row != b.row && a.col != b.col) || (a.row != b.row && a.col < 0))
+                return std::nullopt;
+            steps.emplace_back(a, b);
+        }
+        return steps;
+    }
+
+    void DrawSegment(const Placed& e, Junction a, Junction b) {
+        if (a.row == b.row) {
+            for (int c = std::min(a.col, b.col) + 1; c <= std::max(a.col, b.col); ++c) {
+                GridCell& cell = At(a.row, c);
+                if (cell.kind != ElementKind::Empty && cell.kind != ElementKind::HorizontalLine) {
+                    throw PlcopenRefusal(e.localId, "its wire runs through the element in line " +
+                                                        std::to_string(a.row + 1) + ", column " +
+                                                        std::to_string(c + 1));
+                }
+                cell.kind = ElementKind::HorizontalLine;
+            }
+            return;
+        }
+        for (int r = std::min(a.row, b.row) + 1; r <= std::max(a.row, b.row); ++r)
+            At(r, a.col).link = true;
+    }
+
+    long long IdAtJunction(Junction j) const {
+        if (j.col < 0)
+            return -1;
+        return elements_[byCell_.at({j.row, j.col})].localId;
+    }
+
+    void CheckFeeds(const Placed& e) {
+        std::set<long long> wanted;
+        bool railWanted = false;
+        for (const Link& link : e.feeds) {
+            const bool rail = rails_.contains(link.refLocalId);
+            railWanted = railWanted || rail;
+            if (!rail)
+                wanted.insert(link.refLocalId);
+        }
+        std::set<long long> drawn;
+        bool railDrawn = false;
+        for (const Feed& feed : WireTracer(grid_).FeedsOf({e.row, e.col - 1})) {
+            if (feed.source.col < 0)
+                railDrawn = true;
+            else
+                drawn.insert(IdAtJunction(feed.source));
+        }
+        for (const long long id : drawn) {
+            if (!wanted.contains(id)) {
+                throw PlcopenRefusal(
+                    e.localId,
+                    "its wires on the grid would also join it to localId " + std::to_string(id));
+            }
+        }
+        if (railDrawn != railWanted || drawn.size() != wanted.size()) {
+            throw PlcopenRefusal(
+                e.localId, railDrawn ? "its wires on the grid would also join it to the left rail"
+                                     : "its connections cannot be drawn on the grid");
+        }
+    }
+
+    void CheckSeriesParallel() {
+        const std::vector<std::string> rows = GridRows(grid_);
+        const RungNetwork network = AnalyseRungNetwork(rows);
+        if (network.tree)
+            return;
+        const RungFault fault =
+            network.fault.value_or(RungFault{"a link crosses between branches (a bridge)", -1, -1});
+        // The element nearest to the link at fault, on its line.
+        long long id = -1;
+        int distance = ColumnCount + 1;
+        for (const Placed& e : elements_) {
+            if (e.row == fault.row && std::abs(e.col - fault.col) < distance) {
+                id = e.localId;
+                distance = std::abs(e.col - fault.col);
+            }
+        }
+        throw PlcopenRefusal(id, "the network is no series-parallel rung: " + fault.reason);
+    }
+
+    std::vector<Placed> elements_;
+    std::set<long long> rails_;
+    LadderGrid grid_;
+    std::map<long long, size_t> byId_;
+    std::map<std::pair<int, int>, size_t> byCell_;
+};
+
+pugi::xml_node FindLdBody(const pugi::xml_document& doc) {
+    if (LocalName(doc.document_element()) != "project")
+        throw PlcopenReadError("not a PLCopen project");
+    const pugi::xpath_node_set bodies = doc.select_nodes(
+        "/*[local-name()='project']/*[local-name()='types']/*[local-name()='pous']/"
+        "*[local-name()='pou']/*[local-name()='body']/*[local-name()='LD']");
+    if (bodies.empty())
+        throw PlcopenReadError("the project holds no POU with an LD body");
+    if (bodies.size() > 1) {
+        throw PlcopenRefusal(-1, "the project holds " + std::to_string(bodies.size()) +
+                                     " LD bodies; a ladder file holds one program");
+    }
+    return bodies.first().node();
+}
+
+}  // namespace
+
+PlcopenRefusal::PlcopenRefusal(long long localId, const std::string& reason)
+    : VornletError(localId < 0 ? reason : "localId " + std::to_string(localId) + ": " + reason),
+      localId_(localId) {}
+
+std::vector<std::string> ImportPlcopen(const std::string& document) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(document.data(), document.size());
+    if (!parsed) {
+        throw PlcopenReadError(std::string("not an XML document: ") + parsed.description() +
+                               " at byte " + std::to_string(parsed.offset));
+    }
+    std::vector<Placed> elements;
+    std::set<long long> rails;
+    for (pugi::xml_node node : FindLdBody(doc).children()) {
+        const std::string_view name = LocalName(node);
+        if (node.type() != pugi::node_element || name == "comment" || name == "rightPowerRail")
+            continue;
+        if (name == "leftPowerRail") {
+            rails.insert(LocalIdOf(node));
+            continue;
+        }
+        elements.push_back(ReadElement(node));
+    }
+    GridBuilder builder(std::move(elements), std::move(rails));
+    return GridRows(builder.Build());
+}
+
+}  // namespace vornlet

@@ -1,0 +1,301 @@
+// The IEC instruction list of a listing: a golden program, the refusals, and a property over
+// random series-parallel sheets: a small IL evaluator, written apart from the exporter, computes
+// every output of the IL over all assignments, and it must equal what the listing computes
+// (which the compiler's check has proved equal to the rung's meaning).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "CompilerTestSupport.h"
+#include "RungTruth.h"
+#include "SeriesParallelSheets.h"
+#include "SheetBuilder.h"
+#include "TempFolder.h"
+#include "VornletcProcess.h"
+#include "compiler/CheckedCompile.h"
+#include "exchange/IecDevices.h"
+#include "exchange/InstructionList.h"
+#include "sheet/LadderFile.h"
+
+namespace vornlet::testing {
+namespace {
+
+// One store of the IL: ST, S or R, its target and the result stored.
+struct Event {
+    std::string op;
+    std::string target;
+    TruthTable value;
+};
+
+// Runs the body of an IL program symbolically: the current result is a truth table, a word
+// operand (before a comparison), or unknown (an instance output it does not model). Jumps are
+// not taken: the code they skip only touches words. Instance numbers are dropped from targets.
+class IlEvaluator {
+public:
+    IlEvaluator(Conditions& conditions, std::map<std::string, std::string> devices)
+        : conditions_(conditions), devices_(std::move(devices)) {}
+
+    std::vector<Event> Run(const std::string& program) {
+        std::istringstream in(program);
+        bool body = false;
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> w = Words(line);
+            if (w.empty() || w[0] == "PROGRAM" || w[0] == "END_PROGRAM")
+                continue;
+            if (w[0] == "VAR" || w[0] == "END_VAR") {
+                body = w[0] == "END_VAR";
+                continue;
+            }
+            if (!body && line.find(" : ") != std::string::npos)
+                continue;
+            if (w[0].back() == ':')
+                w.erase(w.begin());
+            Step(w, line);
+        }
+        return events_;
+    }
+
+private:
+    struct Value {
+        std::optional<TruthTable> bit;
+        std::string word;  // set while the result is a word
+    };
+
+    Value Operand(const std::string& operand) {
+        if (operand == "TRUE")
+            return {conditions_.True(), ""};
+        if (const auto it = stored_.find(operand); it != stored_.end())
+            return {it->second, ""};
+        if (const auto it = edges_.find(operand); it != edges_.end())
+            return {conditions_.Of(it->second), ""};
+        if (operand.size() > 2 && operand.substr(operand.size() - 2) == ".Q" &&
+            !devices_.contains(operand))
+            return {std::nullopt, ""};
+        return {conditions_.Of("device " + devices_.at(operand)), ""};
+    }
+
+    static std::string Plain(std::string target) {
+        for (const char* prefix : {"PLS", "PLF"}) {
+            if (target.rfind(prefix, 0) == 0) {
+                const size_t dot = target.find('.');
+                return std::string(prefix) + (dot == std::string::npos ? "" : target.substr(dot));
+            }
+        }
+        return target;
+    }
+
+    void Combine(const std::string& op, const Value& v) {
+        if (!cr_.bit || !v.bit) {
+            cr_ = {std::nullopt, ""};
+            return;
+        }
+        cr_.bit = op == "AND" ? *cr_.bit & *v.bit : *cr_.bit | *v.bit;
+    }
+
+    void Step(const std::vector<std::string>& w, const std::string& line) {
+        static const std::map<std::string, std::string> compares = {
+            {"EQ", "="}, {"GT", ">"}, {"LT", "<"}, {"NE", "<>"}, {"LE", "<="}, {"GE", ">="}};
+        const std::string& m = w[0];
+        const std::string arg = w.size() > 1 ? w[1] : "";
+        if (m == "LD" || m == "LDN") {
+            cr_ = devices_.contains(arg) && arg[0] == '%' && arg[2] == 'W'
+                      ? Value{std::nullopt, arg}
+                  : std::isdigit(static_cast<unsigned char>(arg[0])) ? Value{std::nullopt, arg}
+                                                                     : Operand(arg);
+            if (m == "LDN" && cr_.bit)
+                cr_.bit = !*cr_.bit;
+        } else if (m == "AND" || m == "OR" || m == "ANDN" || m == "ORN") {
+            if (!cr_.word.empty()) {
+                cr_.word = "(word)";  // word arithmetic
+                return;
+            }
+            Value v = Operand(arg);
+            if (m.back() == 'N' && v.bit)
+                v.bit = !*v.bit;
+            Combine(m.substr(0, m.back() == 'N' ? m.size() - 1 : m.size()), v);
+        } else if (m == "AND(" || m == "OR(") {
+            open_.emplace_back(m.substr(0, m.size() - 1), cr_);
+            cr_ = arg[0] == '%' && arg[2] == 'W' ? Value{std::nullopt, arg} : Operand(arg);
+        } else if (m == ")") {
+            const auto [op, saved] = open_.back();
+            open_.pop_back();
+            const Value inner = cr_;
+            cr_ = saved;
+            Combine(op, inner);
+        } else if (m == "NOT") {
+            if (cr_.bit)
+                cr_.bit = !*cr_.bit;
+        } else if (compares.contains(m)) {
+            cr_ = {conditions_.Of(compares.at(m) + " " + devices_.at(cr_.word) + " " +
+                                  devices_.at(arg)),
+                   ""};
+        } else if (m == "ST" || m == "S" || m == "R") {
+            if (!cr_.bit)
+                return;
+            stored_[arg] = *cr_.bit;
+            if (arg.rfind("MPS", 0) != 0)
+                events_.push_back({m, Plain(arg), *cr_.bit});
+        } else if (m == "CAL") {
+            const size_t open = line.find('(');
+            const size_t assign = line.find(":= ");
+            if (open != std::string::npos && line.find("CLK") != std::string::npos) {
+                const std::string instance = Words(line.substr(0, open))[1];
+                const std::string clk = line.substr(assign + 3, line.find(')') - assign - 3);
+                edges_[instance + ".Q"] = (instance[0] == 'R' ? "P " : "F ") + devices_.at(clk);
+            }
+        } else if (m == "ADD" || m == "SUB" || m == "MUL" || m == "DIV" || m == "XOR" ||
+                   m == "ROR" || m == "ROL" || m == "SHR" || m == "SHL") {
+            cr_.word = "(word)";
+        } else if (m != "JMPCN") {
+            ADD_FAILURE() << "unknown IL line: " << line;
+        }
+    }
+
+    Conditions& conditions_;
+    std::map<std::string, std::string> devices_;  // IEC operand -> Vornlet operand
+    std::map<std::string, TruthTable> stored_;
+    std::map<std::string, std::string> edges_;  // RTn.Q -> its condition key
+    std::vector<std::pair<std::string, Value>> open_;
+    Value cr_;
+    std::vector<Event> events_;
+};
+
+// The IEC names of every operand the listing uses, mapped back to the operand.
+std::map<std::string, std::string> DeviceNames(const std::vector<std::string>& listing) {
+    std::map<std::string, std::string> names;
+    for (const std::string& line : listing) {
+        const std::vector<std::string> w = Words(line);
+        for (size_t i = 1; i < w.size(); ++i) {
+            if (const auto bit = IecBitOperand(w[i]))
+                names[*bit] = w[i];
+            if (const auto word = IecWordOperand(w[i]))
+                names[*word] = w[i];
+        }
+    }
+    return names;
+}
+
+// The store an output of the listing becomes.
+std::pair<std::string, std::string> ExpectedStore(const std::string& output) {
+    const std::vector<std::string> w = Words(output);
+    if (w[0] == "OUT" && (IsTimerDevice(w[1]) || IsCounterDevice(w[1])))
+        return {"ST", w[1] + (IsTimerDevice(w[1]) ? ".IN" : ".CU")};
+    if (w[0] == "OUT")
+        return {"ST", *IecBitOperand(w[1])};
+    if (w[0] == "SET" || w[0] == "RST")
+        return {w[0] == "SET" ? "S" : "R", *IecBitOperand(w[1])};
+    if (w[0] == "PLS" || w[0] == "PLF")
+        return {"ST", w[0] + ".CLK"};
+    return {"ST", "EN"};
+}
+
+TEST(InstructionListTest, EveryOutputOfRandomSheetsComputesWhatTheListingComputes) {
+    std::mt19937 random(61131);
+    int checked = 0;
+    for (int n = 0; n < 200; ++n) {
+        StartSheetModule();
+        StartCompilerModule();
+        const std::vector<std::string> rows = RandomSeriesParallelSheet(random, 2);
+        // The truth tables hold every assignment: a few conditions only.
+        if (CountConditions(rows) > 12)
+            continue;
+        LadderSheet = rows;
+        LineCount = static_cast<int>(rows.size());
+        std::vector<std::string> listing = CompileListing();
+        listing.pop_back();
+        const std::string il = InstructionListText(listing, "P");
+        Conditions conditions(CountConditions(rows));
+        OutputValues expected;
+        ASSERT_TRUE(RunListing(listing, conditions, expected));
+        IlEvaluator evaluator(conditions, DeviceNames(listing));
+        std::vector<Event> events = evaluator.Run(il);
+        // A PLS or PLF also stores its pulse, which the evaluator does not model.
+        std::erase_if(events, [](const Event& e) { return e.target == "PLS.Q"; });
+        ASSERT_EQ(events.size(), expected.size()) << il;
+        ++checked;
+        for (size_t i = 0; i < events.size(); ++i) {
+            const auto [op, target] = ExpectedStore(expected[i].first);
+            EXPECT_EQ(events[i].op, op) << expected[i].first << "\n" << il;
+            EXPECT_EQ(events[i].target, target) << expected[i].first << "\n" << il;
+            EXPECT_TRUE(events[i].value == expected[i].second) << expected[i].first << "\n" << il;
+        }
+    }
+    // The seed's sheets with few enough conditions for the truth tables.
+    EXPECT_EQ(checked, 163);
+}
+
+class InstructionListGoldenTest : public CompilerTest {};
+
+TEST_F(InstructionListGoldenTest, BlocksOutputStackEdgesTimersAndFunctionBoxes) {
+    BuildSheet({"X000 ^X001 ~~ (Y000)", "/M002|", "", "X003 >=D001,K7 ~~ (T000,K50)",
+                "X004| ~~ {ADD,D001,D002,D003}", "", "X005 ~~ [SET,Y001]", "| X006 ~~ (Y002)"});
+    const std::string il = InstructionListText(CompileListing(), "main");
+    EXPECT_EQ(il,
+              "PROGRAM main\n"
+              "VAR\n"
+              "    EN : BOOL;\n"
+              "    MPS1 : BOOL;\n"
+              "    RT0 : R_TRIG;\n"
+              "    T000 : TON;\n"
+              "END_VAR\n"
+              "    CAL RT0(CLK := %IX0.1)\n"
+              "    LD %IX0.0\n"
+              "    ORN %MX0.2\n"
+              "    AND RT0.Q\n"
+              "    ST %QX0.0\n"
+              "    LD %IX0.3\n"
+              "    OR %IX0.4\n"
+              "    ST MPS1\n"
+              "    AND( %MW1\n"
+              "    GE 7\n"
+              "    )\n"
+              "    ST T000.IN\n"
+              "    CAL T000(PT := T#5000ms)\n"
+              "    LD T000.IN\n"
+              "    LD MPS1\n"
+              "    ST EN\n"
+              "    JMPCN L0\n"
+              "    LD %MW1\n"
+              "    ADD %MW2\n"
+              "    ST %MW3\n"
+              "    L0: LD EN\n"
+              "    LD %IX0.5\n"
+              "    ST MPS1\n"
+              "    S %QX0.1\n"
+              "    LD MPS1\n"
+              "    AND %IX0.6\n"
+              "    ST %QX0.2\n"
+              "END_PROGRAM\n");
+}
+
+TEST(InstructionListRefusalTest, AStatementWithoutAnIlFormIsNamed) {
+    try {
+        InstructionListText({"LD X000", "MC N0 M100", "END"}, "main");
+        FAIL() << "written";
+    } catch (const InstructionListError& e) {
+        EXPECT_STREQ(e.what(), "statement 1 (MC N0 M100): no IEC instruction list form");
+    }
+}
+
+TEST(ExportIlCommandTest, WritesTheProgramNamedAfterTheFileOrRefusesTheRung) {
+    TempFolder folder;
+    WriteBytes(folder / "mix-1.txt", LadderFileBytes(BuildRows({"X000 /X001 ~~ (Y000)"})));
+    const VornletcRun run =
+        RunVornletc(folder, {"export", "--il", folder / "mix-1.txt", folder / "mix.il"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(folder / "mix.il"),
+              "PROGRAM mix_1\n    LD %IX0.0\n    ANDN %IX0.1\n    ST %QX0.0\nEND_PROGRAM\n");
+
+    WriteBytes(folder / "gap.txt", LadderFileBytes(BuildRows({"X000 . ~~ (Y000)"})));
+    const VornletcRun gap =
+        RunVornletc(folder, {"export", "--il", folder / "gap.txt", folder / "gap.il"});
+    EXPECT_EQ(gap.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "gap.il"));
+}
+
+}  // namespace
+}  // namespace vornlet::testing

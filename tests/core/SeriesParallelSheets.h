@@ -1,0 +1,14 @@
+// Random series-parallel sheets for the property tests of the exchange formats: every cell on a
+// path from the rail to an output, rungs apart by an empty line.
+#pragma once
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vornlet::testing {
+
+// The rows of a sheet of 1 to maxRungs rungs drawn from the generator.
+std::vector<std::string> RandomSeriesParallelSheet(std::mt19937& random, int maxRungs = 3);
+
+}  // namespace vornlet::testing
