@@ -7,6 +7,7 @@
 
 #include "compiler/Compiler.h"
 #include "compiler/ListingGeneration.h"
+#include "compiler/OperandCheck.h"
 #include "compiler/RungCheck.h"
 #include "compiler/RungNetwork.h"
 #include "compiler/RungSegmentation.h"
@@ -94,7 +95,7 @@ RungError Refuse(const RungRange& range, const std::string& partsError, const Ru
     return RungError(message, fault.reason, firstLine, lastLine, fault.col, row);
 }
 
-RungResult CompileRung(int k, size_t& codeLinesBefore) {
+RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
     const RungRange range = RangeOf(k);
     PartsFragment parts = TranslateWithPipeline(k, codeLinesBefore);
     // A range without rows (a sheet of no lines) has no picture to translate.
@@ -112,8 +113,13 @@ RungResult CompileRung(int k, size_t& codeLinesBefore) {
         throw Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged);
     }
     const RungMeaning meaning(network);
+    // Operands are checked once the statements are proven to be the diagram's.
+    const auto checked = [&](RungResult result) {
+        operands.CheckRung(network, range.first + 1, range.last + 1);
+        return result;
+    };
     if (parts.lines && meaning.Check(*parts.lines) == CheckVerdict::Same) {
-        return {std::move(*parts.lines), RungOutcome::Kept};
+        return checked({std::move(*parts.lines), RungOutcome::Kept});
     }
     const RungFault bridge{"a link crosses between branches (a bridge)", -1, -1};
     if (!meaning.Known())
@@ -125,7 +131,7 @@ RungResult CompileRung(int k, size_t& codeLinesBefore) {
         throw Refuse(range, parts.error,
                      {"its statements could not be made to match the diagram", -1, -1});
     }
-    return {std::move(written.lines), RungOutcome::Rewritten};
+    return checked({std::move(written.lines), RungOutcome::Rewritten});
 }
 
 }  // namespace
@@ -138,17 +144,28 @@ std::vector<RungReport> CheckLadder() {
         reports.push_back({1, above->LastLine(), RungOutcome::Refused, std::move(above)});
     }
     size_t codeLines = 0;
+    OperandCheck operands;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungRange range = RangeOf(k);
         RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
         try {
-            report.outcome = CompileRung(k, codeLines).outcome;
+            report.outcome = CompileRung(k, codeLines, operands).outcome;
         } catch (const RungError& e) {
             report.outcome = RungOutcome::Refused;
             report.damaged = e.Reason() == kDamagedCellReason;
             report.error = e;
         }
         reports.push_back(std::move(report));
+    }
+    try {
+        operands.Finish();
+    } catch (const RungError& e) {
+        for (auto& report : reports) {
+            if (report.firstLine == e.FirstLine() && report.outcome != RungOutcome::Refused) {
+                report.outcome = RungOutcome::Refused;
+                report.error = e;
+            }
+        }
     }
     return reports;
 }
@@ -161,12 +178,14 @@ std::vector<std::string> CompileListing(CompileSummary* summary) {
     std::vector<std::string> listing;
     CompileSummary written;
     size_t codeLines = 0;
+    OperandCheck operands;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        RungResult rung = CompileRung(k, codeLines);
+        RungResult rung = CompileRung(k, codeLines, operands);
         written.rungs += rung.lines.empty() ? 0 : 1;
         for (auto& line : rung.lines)
             listing.push_back(std::move(line));
     }
+    operands.Finish();
     listing.emplace_back("END");
     written.statements = static_cast<int>(listing.size());
     if (summary)

@@ -140,6 +140,36 @@ bool RoleWrites(OperandRole role) {
     }
 }
 
+namespace {
+
+std::string Verb(OperandRole role) {
+    if (RoleWrites(role))
+        return "write";
+    if (role == OperandRole::SetValue)
+        return "take as a set value";
+    if (role == OperandRole::Nesting)
+        return "take as a nesting number";
+    return "read";
+}
+
+}  // namespace
+
+std::string RoleRefusal(std::string_view user, OperandRole role, const Operand& operand) {
+    if (RoleAccepts(role, operand.type))
+        return {};
+    std::string reason = std::string(user) + " cannot " + Verb(role) + " " + OperandText(operand);
+    if (RoleWrites(role) && operand.type == DeviceType::X)
+        reason += " (an input)";
+    else if (RoleWrites(role) && operand.type == DeviceType::K)
+        reason += " (a constant)";
+    return reason;
+}
+
+std::string OperandRefusal(std::string_view user, OperandRole role, std::string_view text) {
+    const OperandParse parsed = ParseOperand(text);
+    return parsed.operand ? RoleRefusal(user, role, *parsed.operand) : parsed.reason;
+}
+
 std::string DeviceRangeHint(char letter) {
     const auto parsed = ParseOperand(std::string(1, letter) + "000");
     if (!parsed.operand || !RoleAccepts(OperandRole::Contact, parsed.operand->type))

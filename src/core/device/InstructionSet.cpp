@@ -81,26 +81,6 @@ const std::vector<InstructionSpec>& Table() {
     return table;
 }
 
-std::string Verb(OperandRole role) {
-    if (RoleWrites(role))
-        return "write";
-    if (role == R::SetValue)
-        return "take as a set value";
-    if (role == R::Nesting)
-        return "take as a nesting number";
-    return "read";
-}
-
-std::string RoleRefusal(std::string_view mnemonic, OperandRole role, const Operand& operand) {
-    std::string reason =
-        std::string(mnemonic) + " cannot " + Verb(role) + " " + OperandText(operand);
-    if (RoleWrites(role) && operand.type == DeviceType::X)
-        reason += " (an input)";
-    else if (RoleWrites(role) && operand.type == DeviceType::K)
-        reason += " (a constant)";
-    return reason;
-}
-
 std::string OperandCount(std::string_view mnemonic, size_t n) {
     if (n == 0)
         return std::string(mnemonic) + " takes no operand";
@@ -178,8 +158,9 @@ StatementDecode DecodeStatement(std::span<const std::string_view> words) {
         const OperandParse parsed = ParseOperand(words[i + 1]);
         if (!parsed.operand)
             return {std::nullopt, parsed.reason};
-        if (!RoleAccepts(spec->roles[i], parsed.operand->type))
-            return {std::nullopt, RoleRefusal(mnemonic, spec->roles[i], *parsed.operand)};
+        if (std::string reason = RoleRefusal(mnemonic, spec->roles[i], *parsed.operand);
+            !reason.empty())
+            return {std::nullopt, reason};
         s.operands[i] = *parsed.operand;
     }
     if (isOut) {
@@ -207,6 +188,33 @@ std::vector<std::string_view> StatementWords(std::string_view line) {
             words.push_back(line.substr(start, i - start));
     }
     return words;
+}
+
+}  // namespace vornlet
+
+namespace vornlet {
+
+std::string ZoneNesting::Open(int number, int place) {
+    if (Depth() >= kNestingCount)
+        return "more than 8 MC zones are open";
+    zones_.push_back({number, place});
+    return {};
+}
+
+std::string ZoneNesting::Close(int number) {
+    const std::string mcr = "MCR N" + std::to_string(number);
+    if (zones_.empty())
+        return mcr + " closes no open MC";
+    if (zones_.back().number != number)
+        return mcr + " does not close the open MC N" + std::to_string(zones_.back().number);
+    zones_.pop_back();
+    return {};
+}
+
+std::string ZoneNesting::UnclosedReason() const {
+    return zones_.empty()
+               ? std::string()
+               : "MC N" + std::to_string(zones_.back().number) + " is not closed by an MCR";
 }
 
 }  // namespace vornlet

@@ -95,3 +95,30 @@ StatementDecode DecodeStatement(std::span<const std::string_view> words);
 std::vector<std::string_view> StatementWords(std::string_view line);
 
 }  // namespace vornlet
+
+namespace vornlet {
+
+// The MC zones open at a point of a listing: MC opens one, MCR closes the innermost, which
+// must carry the same number. Each zone keeps a place of the caller's (a line, a cell).
+class ZoneNesting {
+public:
+    struct Zone {
+        int number = 0;
+        int place = 0;
+    };
+
+    // Why the zone cannot open or close; empty when it can.
+    std::string Open(int number, int place);
+    std::string Close(int number);
+
+    int Depth() const { return static_cast<int>(zones_.size()); }
+    // The innermost zone, when one is open.
+    const Zone* Innermost() const { return zones_.empty() ? nullptr : &zones_.back(); }
+    // "MC N0 is not closed by an MCR", for the innermost open zone.
+    std::string UnclosedReason() const;
+
+private:
+    std::vector<Zone> zones_;
+};
+
+}  // namespace vornlet

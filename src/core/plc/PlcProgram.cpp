@@ -174,15 +174,10 @@ public:
     }
 
 private:
-    struct OpenZone {
-        int number;
-        int line;
-    };
-
     PlcProgram program_;
     int depth_ = 0;  // results on the block stack
     int saved_ = 0;  // results on the output stack
-    std::vector<OpenZone> zones_;
+    ZoneNesting zones_;
     std::map<int16_t, uint16_t> constantIndex_;
 
     uint16_t Word(const Operand& operand, int line) {
@@ -227,10 +222,11 @@ private:
             case OpClass::End:
                 if (saved_ > 0)
                     throw ProgramError(line, "the output stack is not empty at END");
-                if (!zones_.empty())
-                    throw ProgramError(line, "MC N" + std::to_string(zones_.back().number) +
-                                                 " at line " + std::to_string(zones_.back().line) +
+                if (const auto* open = zones_.Innermost()) {
+                    throw ProgramError(line, "MC N" + std::to_string(open->number) + " at line " +
+                                                 std::to_string(open->place) +
                                                  " is not closed by an MCR");
+                }
                 break;
         }
     }
@@ -252,22 +248,16 @@ private:
     }
 
     void TrackZones(Instruction& in, const Statement& s, int line) {
-        in.level = static_cast<uint8_t>(zones_.size());
-        const int number = s.operands[0].value;
-        if (s.op == Op::Mc) {
-            if (static_cast<int>(zones_.size()) >= kNestingCount)
-                throw ProgramError(line, "more than 8 MC zones are open");
-            zones_.push_back({number, line});
-        } else if (s.op == Op::Mcr) {
-            if (zones_.empty())
-                throw ProgramError(line, "MCR N" + std::to_string(number) + " closes no open MC");
-            if (zones_.back().number != number)
-                throw ProgramError(line, "MCR N" + std::to_string(number) +
-                                             " does not close the open MC N" +
-                                             std::to_string(zones_.back().number));
-            zones_.pop_back();
-            in.level = static_cast<uint8_t>(zones_.size());
-        }
+        in.level = static_cast<uint8_t>(zones_.Depth());
+        std::string refusal;
+        if (s.op == Op::Mc)
+            refusal = zones_.Open(s.operands[0].value, line);
+        else if (s.op == Op::Mcr)
+            refusal = zones_.Close(s.operands[0].value);
+        if (!refusal.empty())
+            throw ProgramError(line, refusal);
+        if (s.op == Op::Mcr)
+            in.level = static_cast<uint8_t>(zones_.Depth());
     }
 
     Instruction Place(const Statement& s, int line) {
