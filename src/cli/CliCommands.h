@@ -50,6 +50,11 @@ int ImportCommand(const Args& args);
 // render [--rows] FILE OUT.svg|OUT.png [--lines A-B]: the diagram as the view paints it, without
 // the cursor, replacing OUT; 2 for unreadable input or an unwritable OUT.
 int RenderCommand(const Args& args);
+// simulate [--rows | --listing] FILE [--scans N] [--scan-ms MS] [--inputs SCRIPT]: runs the
+// compiled ladder file (or the statement-list text) scan by scan; after each scan "SCAN DEVICE
+// VALUE" for every changed device, faults as "SCAN fault STATEMENT reason" on standard error;
+// 1 with "line N: reason" when the listing cannot run.
+int SimulateCommand(const Args& args);
 
 // Reads the ladder file (with plainRows, a plain text file of rows) into LadderSheet, with
 // the sheet and compiler modules started afresh. 0 when loaded; otherwise it has reported why

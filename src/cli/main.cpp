@@ -57,6 +57,10 @@ const char* const kUsage =
     "                            file; status 1 and the element's localId when it does not fit\n"
     "  render [--rows] FILE OUT.svg|OUT.png [--lines A-B]\n"
     "                            draw the diagram (lines A to B) as the editor's view paints it\n"
+    "  simulate [--rows | --listing] FILE [--scans N] [--scan-ms MS] [--inputs SCRIPT]\n"
+    "                            run the compiled ladder file (--listing: a statement-list\n"
+    "                            text) scan by scan and write \"SCAN DEVICE VALUE\" for every\n"
+    "                            device that changed; SCRIPT lines \"SCAN X000 1\" drive inputs\n"
     "  --help                    show this text\n"
     "\n"
     "exit status: 0 done, 1 refused by the compiler or let down by the peer, 2 unreadable,\n"
@@ -66,9 +70,10 @@ using Command = int (*)(const Args&);
 
 const std::map<std::string, Command>& CommandTable() {
     static const std::map<std::string, Command> table = {
-        {"check", CheckCommand}, {"compile", CompileCommand}, {"diff", DiffCommand},
-        {"dump", DumpCommand},   {"export", ExportCommand},   {"import", ImportCommand},
-        {"pack", PackCommand},   {"render", RenderCommand}, {"send", SendCommand},
+        {"check", CheckCommand},   {"compile", CompileCommand}, {"diff", DiffCommand},
+        {"dump", DumpCommand},     {"export", ExportCommand},   {"import", ImportCommand},
+        {"pack", PackCommand},     {"render", RenderCommand},   {"send", SendCommand},
+        {"simulate", SimulateCommand},
     };
     return table;
 }

@@ -63,8 +63,15 @@ std::string FewDevices(int r, int c) {
     return "X00" + std::to_string((r + 3 * c) % 7);
 }
 
+// Bit device number n of the 1536 that contacts can read: X000-X255, Y000-Y255, ... C255.
+std::string BitDevice(int n) {
+    const std::string digits = std::to_string(n % 256);
+    return std::string(1, "XYMSTC"[n / 256 % 6]) + std::string(3 - digits.size(), '0') + digits;
+}
+
+// As many devices of their own as the controller has: they recur only after 1536 contacts.
 std::string OwnDevice(int r, int c) {
-    return "M" + std::to_string(r * 11 + c);
+    return BitDevice(r * 11 + c);
 }
 
 struct MeshCase {
@@ -88,12 +95,12 @@ INSTANTIATE_TEST_SUITE_P(Meshes, LinkedMeshTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::string SharedDevice(int r, int c) {
-    return "X" + std::to_string((r * 11 + c) % 1000);
+    return BitDevice((r * 11 + c) % 1000);
 }
 
 // The listing is exactly one parallel group per column, each joined to the ones before it,
-// whether every contact has its own device or a thousand devices recur across the columns
-// (whose decision diagrams grow with the power of the columns).
+// whether the contacts use every device the controller has or a thousand devices recur across
+// the columns (whose decision diagrams grow with the power of the columns).
 class TallMeshTest : public RungOutcomeTest,
                      public ::testing::WithParamInterface<std::string (*)(int, int)> {};
 

@@ -23,26 +23,26 @@ VornletcRun RunSend(const TempFolder& folder, std::vector<std::string> args) {
 
 constexpr int kChainStatements = 12;
 
-std::string Device(char prefix, int col, size_t nameLength) {
-    return prefix + std::string(nameLength - 1, static_cast<char>('0' + col % 10));
+// A device the operand check accepts: X000, X001, ...
+std::string Device(char prefix, int col) {
+    return prefix + std::string("00") + static_cast<char>('0' + col % 10);
 }
 
-// Rungs of eleven contacts in series and a coil, twelve statements each. Long device names
-// make long lines, so that a few rungs give megabytes to send.
-std::vector<std::string> ContactChainRungs(int count, size_t nameLength = 4) {
+// Rungs of eleven contacts in series and a coil, twelve statements each.
+std::vector<std::string> ContactChainRungs(int count) {
     std::string description;
     for (int col = 0; col < 11; ++col)
-        description += Device('X', col, nameLength) + " ";
-    description += "(" + Device('Y', 1, nameLength) + ")";
+        description += Device('X', col) + " ";
+    description += "(" + Device('Y', 1) + ")";
     return std::vector<std::string>(static_cast<size_t>(count), testing::BuildRow(description));
 }
 
 // The bytes that sending the listing of those rungs puts on the wire.
-std::string ContactChainListing(int count, size_t nameLength = 4) {
-    std::string rung = " LD " + Device('X', 0, nameLength) + "   \r\n";
+std::string ContactChainListing(int count) {
+    std::string rung = " LD " + Device('X', 0) + "   \r\n";
     for (int col = 1; col < 11; ++col)
-        rung += " AND " + Device('X', col, nameLength) + "   \r\n";
-    rung += " OUT " + Device('Y', 1, nameLength) + "   \r\n";
+        rung += " AND " + Device('X', col) + "   \r\n";
+    rung += " OUT " + Device('Y', 1) + "   \r\n";
     std::string listing;
     for (int i = 0; i < count; ++i)
         listing += rung;
@@ -178,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Its listing's bytes (5 MB) exceed every socket buffer between the two ends.
-constexpr int kHugeSheet = 2000;
-constexpr size_t kHugeSheetNames = 200;
+constexpr int kHugeSheet = 36000;
 
 // Bytes in the local socket are not at the peer: only what its TCP acknowledged counts.
 TEST_F(SendCommandTest, CountsOnlyTheLinesThePeerAcknowledged) {
@@ -204,7 +203,7 @@ class SendCommandPeerTest : public SendCommandTest,
 
 TEST_P(SendCommandPeerTest, FailsWithTheReason) {
     const int rungs = test::LetsConnect(GetParam()) ? kHugeSheet : 1;
-    const std::string file = LadderFile(ContactChainRungs(rungs, kHugeSheetNames));
+    const std::string file = LadderFile(ContactChainRungs(rungs));
     TestPeer peer(GetParam());
     const VornletcRun run = RunSend(folder, {file, "--port", peer.PortText()});
     EXPECT_EQ(run.status, 1);

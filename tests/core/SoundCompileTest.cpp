@@ -221,7 +221,7 @@ TEST_F(SoundCompileTest, SummaryCountsTheRungsAndStatementsWritten) {
 // A twelve-column sheet forks at most at eleven junctions along one path, so the deepest
 // drawable rung needs exactly the eleven levels the controller's output stack holds.
 TEST_F(SoundCompileTest, StaircaseOfElevenForksUsesTheWholeOutputStack) {
-    std::vector<std::string> rows = {"X0 X1 X2 X3 X4 X5 X6 X7 X8 X9 X10 (Y000)"};
+    std::vector<std::string> rows = {"X000 X001 X002 X003 X004 X005 X006 X007 X008 X009 X010 (Y000)"};
     for (int k = 1; k <= 11; ++k) {
         std::string row;
         const int fork = 11 - k;

@@ -7,6 +7,7 @@
 
 #include "compiler/Compiler.h"
 #include "compiler/ListingGeneration.h"
+#include "compiler/OperandCheck.h"
 #include "compiler/RungCheck.h"
 #include "compiler/RungNetwork.h"
 #include "compiler/RungSegmentation.h"
@@ -110,7 +111,7 @@ RungError EmptySheet() {
     return RungError(RefusalText(1, 1, reason), reason, 1, 1, 0, 0);
 }
 
-RungResult CompileRung(int k, size_t& codeLinesBefore) {
+RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
     const RungRange range = RangeOf(k);
     if (range.last < range.first) {
         TranslateWithPipeline(k, codeLinesBefore, 0);
@@ -136,8 +137,13 @@ RungResult CompileRung(int k, size_t& codeLinesBefore) {
     if (network.fault)
         throw Refuse(range, "", *network.fault);
     const RungMeaning meaning(network);
+    // Operands are checked once the statements are proven to be the diagram's.
+    const auto checked = [&](RungResult result) {
+        operands.CheckRung(network, range.first + 1, range.last + 1);
+        return result;
+    };
     if (fragment.lines && meaning.Check(*fragment.lines) == CheckVerdict::Same) {
-        return {std::move(*fragment.lines), RungOutcome::Kept};
+        return checked({std::move(*fragment.lines), RungOutcome::Kept});
     }
     if (!meaning.Known()) {
         VORNLET_INVARIANT(network.backflow.has_value());
@@ -150,7 +156,7 @@ RungResult CompileRung(int k, size_t& codeLinesBefore) {
         throw Refuse(range, fragment.error,
                      {"its statements could not be made to match the diagram", -1, -1});
     }
-    return {std::move(written.lines), RungOutcome::Rewritten};
+    return checked({std::move(written.lines), RungOutcome::Rewritten});
 }
 
 std::vector<RungReport> CheckEveryRung() {
@@ -161,11 +167,12 @@ std::vector<RungReport> CheckEveryRung() {
         reports.push_back({1, above->LastLine(), RungOutcome::Refused, std::move(above)});
     }
     size_t codeLines = 0;
+    OperandCheck operands;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungRange range = RangeOf(k);
         RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
         try {
-            report.outcome = CompileRung(k, codeLines).outcome;
+            report.outcome = CompileRung(k, codeLines, operands).outcome;
         } catch (const RungError& e) {
             // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
             report.firstLine = e.FirstLine();
@@ -175,6 +182,16 @@ std::vector<RungReport> CheckEveryRung() {
             report.error = e;
         }
         reports.push_back(std::move(report));
+    }
+    try {
+        operands.Finish();
+    } catch (const RungError& e) {
+        for (auto& report : reports) {
+            if (report.firstLine == e.FirstLine() && report.outcome != RungOutcome::Refused) {
+                report.outcome = RungOutcome::Refused;
+                report.error = e;
+            }
+        }
     }
     return reports;
 }
@@ -187,12 +204,14 @@ std::vector<std::string> ListEveryRung(CompileSummary* summary) {
     std::vector<std::string> listing;
     CompileSummary written;
     size_t codeLines = 0;
+    OperandCheck operands;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        RungResult rung = CompileRung(k, codeLines);
+        RungResult rung = CompileRung(k, codeLines, operands);
         written.rungs += rung.lines.empty() ? 0 : 1;
         for (auto& line : rung.lines)
             listing.push_back(std::move(line));
     }
+    operands.Finish();
     listing.emplace_back("END");
     written.statements = static_cast<int>(listing.size());
     if (summary)

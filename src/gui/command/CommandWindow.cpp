@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "command/CommandInterpreter.h"
+#include "device/DeviceModel.h"
 #include "events/ErrorHandler.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/UiHooks.h"
@@ -35,19 +36,13 @@ QToolButton* PictureButton(QWidget* parent, const char* name, int x, int picture
     return button;
 }
 
+// The hint names the range of the bit device whose letter starts the text.
 QString HintFor(QChar typed) {
-    switch (typed.toUpper().toLatin1()) {
-        case 'X':
-        case 'Y':
-        case 'M':
-        case 'S':
-        case 'T':
-        case 'C':
-            return QStringLiteral("Help:> ") + typed.toUpper() +
-                   QStringLiteral("000-255  [SET.RST.PLS.PLF.MC.MCR]");
-        default:
-            return {};
-    }
+    const std::string range = DeviceRangeHint(typed.toUpper().toLatin1());
+    if (range.empty())
+        return {};
+    return QStringLiteral("Help:> ") + QString::fromLatin1(range) +
+           QStringLiteral("  [SET.RST.PLS.PLF.MC.MCR]");
 }
 
 QString ConvertLetters(QString text) {

@@ -1,0 +1,369 @@
+// Loading a statement list: decoding each line with the instruction table, then following
+// the block stack, the output stack and the MC zones through the list once, so that a
+// listing that would use a result that is not there never reaches a scan.
+#include "plc/PlcProgram.h"
+
+#include <map>
+
+#include "device/InstructionSet.h"
+
+namespace vornlet {
+
+ProgramError::ProgramError(int line, const std::string& reason)
+    : VornletError("line " + std::to_string(line) + ": " + reason), line_(line), reason_(reason) {}
+
+int BitIndex(const Operand& device) {
+    const int bank = static_cast<int>(device.type);  // X Y M S T C come first, in this order
+    return bank * kDeviceCount + device.value;
+}
+
+int WordIndex(const Operand& device) {
+    switch (device.type) {
+        case DeviceType::T:
+            return kDeviceCount + device.value;
+        case DeviceType::C:
+            return 2 * kDeviceCount + device.value;
+        default:
+            return device.value;
+    }
+}
+
+namespace {
+
+Code CodeOf(const Statement& s) {
+    const DeviceType first = s.operands[0].type;
+    switch (s.op) {
+        case Op::Ld:
+            return Code::Ld;
+        case Op::Ldi:
+            return Code::Ldi;
+        case Op::Ldp:
+            return Code::Ldp;
+        case Op::Ldf:
+            return Code::Ldf;
+        case Op::And:
+            return Code::And;
+        case Op::Ani:
+            return Code::Ani;
+        case Op::Andp:
+            return Code::Andp;
+        case Op::Andf:
+            return Code::Andf;
+        case Op::Or:
+            return Code::Or;
+        case Op::Ori:
+            return Code::Ori;
+        case Op::Orp:
+            return Code::Orp;
+        case Op::Orf:
+            return Code::Orf;
+        case Op::LdCompare:
+            return Code::LdCmp;
+        case Op::AndCompare:
+            return Code::AndCmp;
+        case Op::OrCompare:
+            return Code::OrCmp;
+        case Op::Anb:
+            return Code::Anb;
+        case Op::Orb:
+            return Code::Orb;
+        case Op::Mps:
+            return Code::Mps;
+        case Op::Mrd:
+            return Code::Mrd;
+        case Op::Mpp:
+            return Code::Mpp;
+        case Op::Inv:
+            return Code::Inv;
+        case Op::Out:
+            return first == DeviceType::T   ? Code::OutTimer
+                   : first == DeviceType::C ? Code::OutCounter
+                                            : Code::OutBit;
+        case Op::Set:
+            return Code::SetBit;
+        case Op::Rst:
+            return first == DeviceType::T   ? Code::RstTimer
+                   : first == DeviceType::C ? Code::RstCounter
+                   : first == DeviceType::D ? Code::RstWord
+                                            : Code::RstBit;
+        case Op::Pls:
+            return Code::Pls;
+        case Op::Plf:
+            return Code::Plf;
+        case Op::Inc:
+            return Code::Inc;
+        case Op::Dec:
+            return Code::Dec;
+        case Op::Mc:
+            return Code::Mc;
+        case Op::Mcr:
+            return Code::Mcr;
+        case Op::Mov:
+            return Code::Mov;
+        case Op::Add:
+            return Code::Add;
+        case Op::Sub:
+            return Code::Sub;
+        case Op::Mul:
+            return Code::Mul;
+        case Op::Div:
+            return Code::Div;
+        case Op::Wand:
+            return Code::Wand;
+        case Op::Wor:
+            return Code::Wor;
+        case Op::Wxor:
+            return Code::Wxor;
+        case Op::Cmp:
+            return Code::Cmp;
+        case Op::Ror:
+            return Code::Ror;
+        case Op::Rol:
+            return Code::Rol;
+        case Op::Shr:
+            return Code::Shr;
+        case Op::Shl:
+            return Code::Shl;
+        case Op::End:
+            return Code::End;
+    }
+    return Code::End;
+}
+
+uint8_t OutcomeMask(Comparison comparison) {
+    switch (comparison) {
+        case Comparison::Equal:
+            return kOutcomeEqual;
+        case Comparison::Greater:
+            return kOutcomeGreater;
+        case Comparison::Less:
+            return kOutcomeLess;
+        case Comparison::NotEqual:
+            return kOutcomeGreater | kOutcomeLess;
+        case Comparison::LessEqual:
+            return kOutcomeLess | kOutcomeEqual;
+        case Comparison::GreaterEqual:
+            return kOutcomeGreater | kOutcomeEqual;
+    }
+    return 0;
+}
+
+bool RemembersResult(Code code) {
+    switch (code) {
+        case Code::Ldp:
+        case Code::Ldf:
+        case Code::Andp:
+        case Code::Andf:
+        case Code::Orp:
+        case Code::Orf:
+        case Code::Pls:
+        case Code::Plf:
+        case Code::OutCounter:
+            return true;
+        default:
+            return false;
+    }
+}
+
+class Loader {
+public:
+    PlcProgram Load(const std::vector<std::string>& lines) {
+        int line = 0;
+        bool ended = false;
+        for (const auto& text : lines) {
+            ++line;
+            const std::vector<std::string_view> words = StatementWords(text);
+            if (words.empty())
+                continue;
+            if (ended)
+                throw ProgramError(line, "a statement follows END");
+            if (static_cast<int>(program_.code.size()) >= kMaxStatements)
+                throw ProgramError(line, "the program is longer than " +
+                                             std::to_string(kMaxStatements) + " statements");
+            const StatementDecode decoded = DecodeStatement(words);
+            if (!decoded.statement)
+                throw ProgramError(line, decoded.reason);
+            program_.code.push_back(Place(*decoded.statement, line));
+            ended = decoded.statement->op == Op::End;
+        }
+        if (!ended)
+            throw ProgramError(std::max(line, 1), "the program has no END");
+        return std::move(program_);
+    }
+
+private:
+    PlcProgram program_;
+    int depth_ = 0;  // results on the block stack
+    int saved_ = 0;  // results on the output stack
+    ZoneNesting zones_;
+    std::map<int16_t, uint16_t> constantIndex_;
+
+    uint16_t Word(const Operand& operand, int line) {
+        if (operand.type != DeviceType::K)
+            return static_cast<uint16_t>(WordIndex(operand));
+        const auto value = static_cast<int16_t>(operand.value);
+        if (const auto it = constantIndex_.find(value); it != constantIndex_.end())
+            return it->second;
+        const size_t index = kWordCount + program_.constants.size();
+        if (index > UINT16_MAX)
+            throw ProgramError(line, "the program holds too many different constants");
+        program_.constants.push_back(value);
+        return constantIndex_[value] = static_cast<uint16_t>(index);
+    }
+
+    void Need(int results, int line, const std::string& what) const {
+        if (depth_ < results)
+            throw ProgramError(line, what);
+    }
+
+    // Where the statement finds its result; the stacks as they stand after it.
+    void Track(Instruction& in, const Statement& s, int line) {
+        const std::string nothing = "nothing is loaded for this statement";
+        switch (ClassOf(s.op)) {
+            case OpClass::Load:
+                in.slot = static_cast<uint16_t>(depth_++);
+                program_.blockSlots = std::max(program_.blockSlots, depth_);
+                break;
+            case OpClass::Combine:
+            case OpClass::Output:
+                Need(1, line, nothing);
+                in.slot = static_cast<uint16_t>(depth_ - 1);
+                break;
+            case OpClass::Block:
+                Need(2, line, "ANB and ORB need two loaded results");
+                in.slot = static_cast<uint16_t>(depth_ - 2);
+                --depth_;
+                break;
+            case OpClass::Stack:
+                TrackOutputStack(in, s.op, line);
+                break;
+            case OpClass::End:
+                if (saved_ > 0)
+                    throw ProgramError(line, "the output stack is not empty at END");
+                if (const auto* open = zones_.Innermost()) {
+                    throw ProgramError(line, "MC N" + std::to_string(open->number) + " at line " +
+                                                 std::to_string(open->place) +
+                                                 " is not closed by an MCR");
+                }
+                break;
+        }
+    }
+
+    void TrackOutputStack(Instruction& in, Op op, int line) {
+        if (op == Op::Mps) {
+            Need(1, line, "nothing is loaded for MPS to push");
+            if (saved_ >= kOutputStackLimit)
+                throw ProgramError(line, "a 12th MPS overflows the output stack");
+            in.aux = static_cast<uint8_t>(saved_++);
+        } else {
+            if (saved_ == 0)
+                throw ProgramError(line, std::string(op == Op::Mrd ? "MRD" : "MPP") +
+                                             " finds the output stack empty");
+            in.aux = static_cast<uint8_t>(saved_ - 1);
+            saved_ -= op == Op::Mpp ? 1 : 0;
+        }
+        in.slot = static_cast<uint16_t>(depth_ - 1);
+    }
+
+    void TrackZones(Instruction& in, const Statement& s, int line) {
+        in.level = static_cast<uint8_t>(zones_.Depth());
+        std::string refusal;
+        if (s.op == Op::Mc)
+            refusal = zones_.Open(s.operands[0].value, line);
+        else if (s.op == Op::Mcr)
+            refusal = zones_.Close(s.operands[0].value);
+        if (!refusal.empty())
+            throw ProgramError(line, refusal);
+        if (s.op == Op::Mcr)
+            in.level = static_cast<uint8_t>(zones_.Depth());
+    }
+
+    Instruction Place(const Statement& s, int line) {
+        Instruction in;
+        in.code = CodeOf(s);
+        in.aux = OutcomeMask(s.comparison);
+        Track(in, s, line);
+        TrackZones(in, s, line);
+        const auto& op = s.operands;
+        switch (ClassOf(s.op)) {
+            case OpClass::Load:
+            case OpClass::Combine:
+                if (s.op == Op::LdCompare || s.op == Op::AndCompare || s.op == Op::OrCompare) {
+                    in.a = Word(op[0], line);
+                    in.b = Word(op[1], line);
+                } else if (s.op != Op::Inv) {
+                    in.a = static_cast<uint16_t>(BitIndex(op[0]));
+                }
+                break;
+            case OpClass::Output:
+                PlaceOutput(in, s, line);
+                break;
+            default:
+                break;
+        }
+        if (RemembersResult(in.code))
+            in.c = static_cast<uint16_t>(program_.memorySlots++);
+        return in;
+    }
+
+    void PlaceOutput(Instruction& in, const Statement& s, int line) {
+        const auto& op = s.operands;
+        switch (in.code) {
+            case Code::OutTimer:
+            case Code::OutCounter:
+                in.a = static_cast<uint16_t>(op[0].value);
+                in.b = Word(op[1], line);
+                break;
+            case Code::RstTimer:
+            case Code::RstCounter:
+                in.a = static_cast<uint16_t>(op[0].value);
+                break;
+            case Code::RstWord:
+            case Code::Inc:
+            case Code::Dec:
+                in.a = Word(op[0], line);
+                break;
+            case Code::Mc:
+            case Code::Mcr:
+                break;
+            case Code::Mov:
+                in.a = Word(op[0], line);
+                in.c = Word(op[1], line);
+                break;
+            case Code::Ror:
+            case Code::Rol:
+            case Code::Shr:
+            case Code::Shl:
+                in.c = Word(op[0], line);
+                in.b = Word(op[1], line);
+                break;
+            case Code::Cmp:
+                in.a = Word(op[0], line);
+                in.b = Word(op[1], line);
+                in.c = static_cast<uint16_t>(BitIndex(op[2]));
+                break;
+            case Code::Add:
+            case Code::Sub:
+            case Code::Mul:
+            case Code::Div:
+            case Code::Wand:
+            case Code::Wor:
+            case Code::Wxor:
+                in.a = Word(op[0], line);
+                in.b = Word(op[1], line);
+                in.c = Word(op[2], line);
+                break;
+            default:  // OUT, SET, RST, PLS, PLF of a bit
+                in.a = static_cast<uint16_t>(BitIndex(op[0]));
+                break;
+        }
+    }
+};
+
+}  // namespace
+
+PlcProgram LoadProgram(const std::vector<std::string>& lines) {
+    return Loader().Load(lines);
+}
+
+}  // namespace vornlet

@@ -1,0 +1,117 @@
+// A statement list loaded for the controller: every statement decoded once into a compact
+// instruction whose operands are indexes into the device memory, and whose place on the
+// block stack, the output stack and the MC zones is worked out before the first scan.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/DeviceModel.h"
+#include "sheet/Errors.h"
+
+namespace vornlet {
+
+// Bits of the device memory: X, Y, M, S, T contacts, C contacts, 256 each, in this order.
+inline constexpr int kBitCount = 6 * kDeviceCount;
+// Words: D, T values, C values, 256 each, then the program's constants.
+inline constexpr int kWordCount = 3 * kDeviceCount;
+// Deepest output stack: MPS pushes at most this many results.
+inline constexpr int kOutputStackLimit = 11;
+// Instruction fields are 16 bits wide.
+inline constexpr int kMaxStatements = 65535;
+
+int BitIndex(const Operand& device);   // X Y M S T C
+int WordIndex(const Operand& device);  // D, and the values of T and C
+
+enum class Code : uint8_t {
+    Ld,
+    Ldi,
+    Ldp,
+    Ldf,
+    And,
+    Ani,
+    Andp,
+    Andf,
+    Or,
+    Ori,
+    Orp,
+    Orf,
+    LdCmp,
+    AndCmp,
+    OrCmp,
+    Anb,
+    Orb,
+    Mps,
+    Mrd,
+    Mpp,
+    Inv,
+    OutBit,
+    OutTimer,
+    OutCounter,
+    SetBit,
+    RstBit,
+    RstTimer,
+    RstCounter,
+    RstWord,
+    Pls,
+    Plf,
+    Inc,
+    Dec,
+    Mc,
+    Mcr,
+    Mov,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Wand,
+    Wor,
+    Wxor,
+    Cmp,
+    Ror,
+    Rol,
+    Shr,
+    Shl,
+    End,
+};
+
+// The outcomes of comparing a with b, one bit each; a compare accepts those of its mask.
+inline constexpr uint8_t kOutcomeGreater = 1;
+inline constexpr uint8_t kOutcomeEqual = 2;
+inline constexpr uint8_t kOutcomeLess = 4;
+
+struct Instruction {
+    Code code = Code::End;
+    uint8_t aux = 0;    // a compare's outcome mask, or the output-stack slot of MPS, MRD, MPP
+    uint8_t level = 0;  // MC zones open here
+    uint16_t slot = 0;  // the block-stack slot of the current result
+    uint16_t a = 0;     // first operand: a bit or word index, a timer or counter number
+    uint16_t b = 0;     // second operand: a word index (set value, source, shift count)
+    uint16_t c = 0;     // destination word or bit index, or the instruction's own memory
+};
+
+struct PlcProgram {
+    std::vector<Instruction> code;   // one per statement, END last
+    std::vector<int16_t> constants;  // words kWordCount and up
+    int blockSlots = 0;              // deepest block stack
+    int memorySlots = 0;             // edges, pulses and counters remember their last result
+};
+
+// A listing that cannot run; what() is "line N: reason".
+class ProgramError : public VornletError {
+public:
+    ProgramError(int line, const std::string& reason);
+    int Line() const { return line_; }
+    const std::string& Reason() const { return reason_; }
+
+private:
+    int line_;
+    std::string reason_;
+};
+
+// Loads statement lines (the compiler's, or the text lines of a Send: words separated by
+// blanks, CR LF allowed); blank lines carry no statement. Lines are counted from 1.
+PlcProgram LoadProgram(const std::vector<std::string>& lines);
+
+}  // namespace vornlet
