@@ -10,9 +10,9 @@
 #include <QWindow>
 #include <string_view>
 
-#include "app/VornletApplication.h"
 #include "command/CommandInterpreter.h"
 #include "device/DeviceModel.h"
+#include "events/ErrorHandler.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/UiHooks.h"
 #include "view/ImageList.h"
