@@ -29,6 +29,11 @@ int SendCommand(const Args& args);
 // check [--rows] FILE: one line per rung, "lines A-B" and "kept", "rewritten" or the refusal;
 // status 1 when a rung is refused.
 int CheckCommand(const Args& args);
+// simulate [--rows | --listing] FILE [--scans N] [--scan-ms MS] [--inputs SCRIPT]: runs the
+// compiled ladder file (or the statement-list text) scan by scan; after each scan "SCAN DEVICE
+// VALUE" for every changed device, faults as "SCAN fault STATEMENT reason" on standard error;
+// 1 with "line N: reason" when the listing cannot run.
+int SimulateCommand(const Args& args);
 
 // Reads the ladder file (with plainRows, a plain text file of rows) into LadderSheet, with
 // the sheet and compiler modules started afresh. 0 when loaded; otherwise it has reported why

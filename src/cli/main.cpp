@@ -29,6 +29,10 @@ const char* const kUsage =
     "                            port 5001\n"
     "  check [--rows] FILE       compile every rung and tell for each whether its statements\n"
     "                            were kept, rewritten to match the diagram, or refused\n"
+    "  simulate [--rows | --listing] FILE [--scans N] [--scan-ms MS] [--inputs SCRIPT]\n"
+    "                            run the compiled ladder file (--listing: a statement-list\n"
+    "                            text) scan by scan and write \"SCAN DEVICE VALUE\" for every\n"
+    "                            device that changed; SCRIPT lines \"SCAN X000 1\" drive inputs\n"
     "  --help                    show this text\n"
     "\n"
     "exit status: 0 done, 1 refused, 2 unreadable or damaged file or wrong usage\n";
@@ -42,6 +46,7 @@ const std::map<std::string, Command>& CommandTable() {
         {"dump", DumpCommand},
         {"pack", PackCommand},
         {"send", SendCommand},
+        {"simulate", SimulateCommand},
     };
     return table;
 }

@@ -21,6 +21,10 @@ public:
     TruthTable operator|(const TruthTable& o) const;
     TruthTable operator!() const;
     bool operator==(const TruthTable& o) const { return words_ == o.words_; }
+    // The value for one assignment: bit i is condition i.
+    bool At(uint64_t assignment) const {
+        return (words_[assignment / 64] >> (assignment % 64)) & 1;
+    }
 
 private:
     int vars_ = 0;
@@ -37,6 +41,8 @@ public:
     TruthTable True() const { return TruthTable(vars_, true); }
     TruthTable False() const { return TruthTable(vars_, false); }
     int Vars() const { return vars_; }
+    // Each key named so far, with its condition's index.
+    const std::map<std::string, int>& Index() const { return index_; }
 
 private:
     int vars_;

@@ -130,6 +130,24 @@ Code CodeOf(const Statement& s) {
     return Code::End;
 }
 
+uint8_t OutcomeMask(Comparison comparison) {
+    switch (comparison) {
+        case Comparison::Equal:
+            return kOutcomeEqual;
+        case Comparison::Greater:
+            return kOutcomeGreater;
+        case Comparison::Less:
+            return kOutcomeLess;
+        case Comparison::NotEqual:
+            return kOutcomeGreater | kOutcomeLess;
+        case Comparison::LessEqual:
+            return kOutcomeLess | kOutcomeEqual;
+        case Comparison::GreaterEqual:
+            return kOutcomeGreater | kOutcomeEqual;
+    }
+    return 0;
+}
+
 bool RemembersResult(Code code) {
     switch (code) {
         case Code::Ldp:
@@ -263,7 +281,7 @@ private:
     Instruction Place(const Statement& s, int line) {
         Instruction in;
         in.code = CodeOf(s);
-        in.aux = static_cast<uint8_t>(s.comparison);
+        in.aux = OutcomeMask(s.comparison);
         Track(in, s, line);
         TrackZones(in, s, line);
         const auto& op = s.operands;

@@ -76,9 +76,14 @@ enum class Code : uint8_t {
     End,
 };
 
+// The outcomes of comparing a with b, one bit each; a compare accepts those of its mask.
+inline constexpr uint8_t kOutcomeGreater = 1;
+inline constexpr uint8_t kOutcomeEqual = 2;
+inline constexpr uint8_t kOutcomeLess = 4;
+
 struct Instruction {
     Code code = Code::End;
-    uint8_t aux = 0;    // the comparison, or the output-stack slot of MPS, MRD, MPP
+    uint8_t aux = 0;    // a compare's outcome mask, or the output-stack slot of MPS, MRD, MPP
     uint8_t level = 0;  // MC zones open here
     uint16_t slot = 0;  // the block-stack slot of the current result
     uint16_t a = 0;     // first operand: a bit or word index, a timer or counter number

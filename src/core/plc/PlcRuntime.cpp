@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "device/InstructionSet.h"
-
 namespace vornlet {
 
 namespace {
@@ -37,22 +35,11 @@ uint8_t Fall(uint8_t now, uint8_t& last) {
     return fell;
 }
 
-uint8_t Compare(uint8_t comparison, int16_t x, int16_t y) {
-    switch (static_cast<Comparison>(comparison)) {
-        case Comparison::Equal:
-            return x == y;
-        case Comparison::Greater:
-            return x > y;
-        case Comparison::Less:
-            return x < y;
-        case Comparison::NotEqual:
-            return x != y;
-        case Comparison::LessEqual:
-            return x <= y;
-        case Comparison::GreaterEqual:
-            return x >= y;
-    }
-    return 0;
+// Branch-free, so that compares cost the scan no mispredicted jumps.
+uint8_t Compare(uint8_t mask, int16_t x, int16_t y) {
+    const int outcome =
+        (x > y) * kOutcomeGreater | (x == y) * kOutcomeEqual | (x < y) * kOutcomeLess;
+    return (outcome & mask) != 0;
 }
 
 int16_t Rotate(int16_t d, int16_t n, bool right) {
@@ -127,7 +114,8 @@ std::vector<RunFault> PlcRuntime::Scan() {
     std::array<uint8_t, kOutputStackLimit> saved{};
     const Instruction* const code = program_.code.data();
     for (size_t i = 0;; ++i) {
-        const Instruction& in = code[i];
+        // A copy: the stores below go through byte pointers, which could alias it.
+        const Instruction in = code[i];
         uint8_t& cur = r[in.slot];
         // The result that reaches an output: the current one within every open zone's power.
         const auto on = [&] { return static_cast<uint8_t>(cur & power[in.level]); };
@@ -253,67 +241,63 @@ std::vector<RunFault> PlcRuntime::Scan() {
                 break;
             case Code::Mcr:
                 break;
-            default:
-                if (on() && !RunFunction(in, w, bits))
-                    faults.push_back({static_cast<int>(i), "division by zero"});
+            case Code::Mov:
+                if (on())
+                    w[in.c] = w[in.a];
+                break;
+            case Code::Add:
+                if (on())
+                    w[in.c] = Wrap(w[in.a] + w[in.b]);
+                break;
+            case Code::Sub:
+                if (on())
+                    w[in.c] = Wrap(w[in.a] - w[in.b]);
+                break;
+            case Code::Mul:
+                if (on())
+                    w[in.c] = Wrap(int32_t{w[in.a]} * w[in.b]);
+                break;
+            case Code::Div:
+                if (on()) {
+                    if (w[in.b] == 0)
+                        faults.push_back({static_cast<int>(i), "division by zero"});
+                    else
+                        w[in.c] = Wrap(int32_t{w[in.a]} / w[in.b]);
+                }
+                break;
+            case Code::Wand:
+                if (on())
+                    w[in.c] = static_cast<int16_t>(w[in.a] & w[in.b]);
+                break;
+            case Code::Wor:
+                if (on())
+                    w[in.c] = static_cast<int16_t>(w[in.a] | w[in.b]);
+                break;
+            case Code::Wxor:
+                if (on())
+                    w[in.c] = static_cast<int16_t>(w[in.a] ^ w[in.b]);
+                break;
+            case Code::Cmp:
+                if (on()) {
+                    bits[in.c] = w[in.a] > w[in.b];
+                    bits[in.c + 1] = w[in.a] == w[in.b];
+                    bits[in.c + 2] = w[in.a] < w[in.b];
+                }
+                break;
+            case Code::Ror:
+            case Code::Rol:
+                if (on())
+                    w[in.c] = Rotate(w[in.c], w[in.b], in.code == Code::Ror);
+                break;
+            case Code::Shr:
+            case Code::Shl:
+                if (on())
+                    w[in.c] = Shift(w[in.c], w[in.b], in.code == Code::Shr);
                 break;
             case Code::End:
                 return faults;
         }
     }
-}
-
-bool PlcRuntime::RunFunction(const Instruction& in, int16_t* w, uint8_t* bits) {
-    const int32_t x = w[in.a];
-    const int32_t y = w[in.b];
-    switch (in.code) {
-        case Code::Mov:
-            w[in.c] = w[in.a];
-            break;
-        case Code::Add:
-            w[in.c] = Wrap(x + y);
-            break;
-        case Code::Sub:
-            w[in.c] = Wrap(x - y);
-            break;
-        case Code::Mul:
-            w[in.c] = Wrap(x * y);
-            break;
-        case Code::Div:
-            if (y == 0)
-                return false;
-            w[in.c] = Wrap(x / y);
-            break;
-        case Code::Wand:
-            w[in.c] = Wrap(x & y);
-            break;
-        case Code::Wor:
-            w[in.c] = Wrap(x | y);
-            break;
-        case Code::Wxor:
-            w[in.c] = Wrap(x ^ y);
-            break;
-        case Code::Cmp:
-            bits[in.c] = x > y;
-            bits[in.c + 1] = x == y;
-            bits[in.c + 2] = x < y;
-            break;
-        case Code::Ror:
-            w[in.c] = Rotate(w[in.c], w[in.b], true);
-            break;
-        case Code::Rol:
-            w[in.c] = Rotate(w[in.c], w[in.b], false);
-            break;
-        case Code::Shr:
-            w[in.c] = Shift(w[in.c], w[in.b], true);
-            break;
-        case Code::Shl:
-            w[in.c] = Shift(w[in.c], w[in.b], false);
-            break;
-        default:
-            break;
-    }
-    return true;
 }
 
 }  // namespace vornlet

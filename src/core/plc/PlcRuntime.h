@@ -55,9 +55,6 @@ public:
     size_t StatementCount() const { return program_.code.size(); }
 
 private:
-    // The function boxes; false when the statement faults.
-    static bool RunFunction(const Instruction& in, int16_t* w, uint8_t* bits);
-
     PlcProgram program_;
     int scanMs_;
     std::array<uint8_t, kDeviceCount> inputs_{};
