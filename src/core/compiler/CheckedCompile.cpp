@@ -110,7 +110,8 @@ RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
         network = AnalyseRungNetwork(rows, range.first);
     } catch (const VornletError& e) {
         const RungFault damaged{kDamagedCellReason, -1, -1};
-        throw Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged);
+        throw DamagedCellError(
+            Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged));
     }
     const RungMeaning meaning(network);
     // Operands are checked once the statements are proven to be the diagram's.
@@ -152,7 +153,7 @@ std::vector<RungReport> CheckLadder() {
             report.outcome = CompileRung(k, codeLines, operands).outcome;
         } catch (const RungError& e) {
             report.outcome = RungOutcome::Refused;
-            report.damaged = e.Reason() == kDamagedCellReason;
+            report.damaged = dynamic_cast<const DamagedCellError*>(&e) != nullptr;
             report.error = e;
         }
         reports.push_back(std::move(report));

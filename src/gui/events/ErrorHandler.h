@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace vornlet {
@@ -18,6 +19,9 @@ template <typename Body>
 void RunHandler(Body&& body) noexcept {
     try {
         std::forward<Body>(body)();
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out of memory has let go of it by now; the sheet is as it was.
+        ShowErrorBox(QStringLiteral("Out of memory"));
     } catch (const std::exception& error) {
         ShowErrorBox(QString::fromLatin1(error.what()));
     } catch (...) {

@@ -4,11 +4,16 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
+#include "compiler/Compiler.h"
+#include "compiler/ListingGrid.h"
 #include "sheet/UiHooks.h"
 #include "transfer/ListingModel.h"
+#include "transfer/ListingWire.h"
 
 namespace vornlet {
 
@@ -18,7 +23,9 @@ constexpr int kColumnWidths[] = {40, 80, 80, 80, 80, 80};
 constexpr int kRowHeight = 16;
 constexpr int kPanelHeight = 24;
 constexpr QRect kButtonGeometry{8, 4, 65, 17};
-constexpr int kLabelLeft = kButtonGeometry.right() + 1 + 8;
+constexpr int kGap = 8;
+constexpr int kHostWidth = 96;
+constexpr int kPortWidth = 44;
 
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -31,6 +38,8 @@ TForm3::TForm3(QWidget* parent)
       StringGrid2(new QTableView(this)),
       Panel1(new QFrame(this)),
       BitBtn1(new QPushButton(QStringLiteral("Send"), Panel1)),
+      HostEdit(new QLineEdit(QStringLiteral("127.0.0.1"), Panel1)),
+      PortEdit(new QLineEdit(QStringLiteral("5001"), Panel1)),
       Label1(new QLabel(Panel1)),
       model_(new ListingModel(this)) {
     setWindowTitle(QStringLiteral("STL VIEW"));
@@ -38,6 +47,7 @@ TForm3::TForm3(QWidget* parent)
     resize(458, 283);
     SetUpGrid();
     SetUpPanel();
+    SetUpSendTarget();
     Hooks().listingChanged = [this] { ShowListing(); };
 }
 
@@ -86,26 +96,71 @@ void TForm3::ShowListing() {
     }
 }
 
+void TForm3::SetUpSendTarget() {
+    HostEdit->setToolTip(QStringLiteral("Host"));
+    PortEdit->setToolTip(QStringLiteral("Port"));
+    // The wire carries 8-bit text; a host name is ASCII.
+    HostEdit->setMaxLength(253);
+    PortEdit->setMaxLength(32);
+}
+
+void TForm3::LayOutPanel() {
+    const int top = kButtonGeometry.top();
+    const int height = kButtonGeometry.height();
+    const int hostLeft = kButtonGeometry.right() + 1 + kGap;
+    HostEdit->setGeometry(hostLeft, top, kHostWidth, height);
+    const int portLeft = hostLeft + kHostWidth + kGap / 2;
+    PortEdit->setGeometry(portLeft, top, kPortWidth, height);
+    const int labelLeft = portLeft + kPortWidth + kGap;
+    Label1->setGeometry(labelLeft, top, std::max(0, width() - labelLeft - kGap), height);
+    ShowSendResult(resultText_);
+}
+
 void TForm3::SendListing() {
-    if (sending_)
+    if (TcpClient1 != nullptr)
         return;
-    sending_ = true;
+    const std::string host = HostEdit->text().trimmed().toLatin1().toStdString();
+    const std::string port = PortEdit->text().trimmed().toLatin1().toStdString();
+    if (const auto problem = SendTargetProblem(host, port)) {
+        SendResult refused;
+        refused.host = host;
+        refused.port = port;
+        refused.failure = *problem;
+        ShowSendResult(QString::fromLatin1(vornlet::SendResultText(refused)));
+        emit sendFinished();
+        return;
+    }
     BitBtn1->setEnabled(false);
-    Label1->setText(QStringLiteral("Sending to %1 port %2")
-                        .arg(QString::fromLatin1(TcpClient1.remoteHost),
-                             QString::fromLatin1(TcpClient1.remotePort)));
-    const SendResult result = TcpClient1.SendListing();
-    Label1->setText(QString::fromLatin1(SendResultText(result)));
+    ShowSendResult(QStringLiteral("Sending to %1 port %2")
+                       .arg(QString::fromLatin1(host), QString::fromLatin1(port)));
+    TcpClient1 =
+        new ListingSendJob(ListingLines(StatementGrid(), ListingRowCount), host, port, this);
+    connect(TcpClient1, &ListingSendJob::finished, this, &TForm3::FinishSend);
+    TcpClient1->Start();
+}
+
+void TForm3::FinishSend(const SendResult& result) {
+    // The job is still in its own signal.
+    TcpClient1->deleteLater();
+    TcpClient1 = nullptr;
+    ShowSendResult(QString::fromLatin1(vornlet::SendResultText(result)));
     BitBtn1->setEnabled(true);
-    sending_ = false;
+    emit sendFinished();
+}
+
+void TForm3::ShowSendResult(const QString& text) {
+    resultText_ = text;
+    const QString shown =
+        Label1->fontMetrics().elidedText(text, Qt::ElideRight, Label1->contentsRect().width());
+    Label1->setText(shown);
+    Label1->setToolTip(shown == text ? QString() : text);
 }
 
 void TForm3::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     StringGrid2->setGeometry(0, 0, width(), height() - kPanelHeight);
     Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
-    Label1->setGeometry(kLabelLeft, kButtonGeometry.top(), width() - kLabelLeft - 8,
-                        kButtonGeometry.height());
+    LayOutPanel();
 }
 
 }  // namespace vornlet
