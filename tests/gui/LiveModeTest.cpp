@@ -2,15 +2,19 @@
 // ladder view, inputs toggled by clicking contacts and through the input panel, values beside
 // timer coils and function boxes, the register grid, and edits refused until Run > Stop.
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "MainWindowFixture.h"
 #include "SheetImage.h"
 #include "live/InputPanel.h"
 #include "live/LiveMode.h"
+#include "live/TimingChart.h"
 #include "sheet/CellCodec.h"
 #include "view/LiveSymbols.h"
 
@@ -235,6 +239,46 @@ TEST_F(LiveModeTest, ResetClearsTheRuntime) {
     Live().Step();
     EXPECT_FALSE(Live().Simulation()->Image().Bit(DeviceType::Y, 0));
     EXPECT_TRUE(Lit(Painted(), 11, 0, false));
+}
+
+// The chart plots the program's X and Y by default; a high level stands kLevel pixels above
+// the low one, each scan kScanWidth pixels wide, the newest at the right.
+TEST_F(LiveModeTest, TimingChartPlotsInputsAndOutputsAndExports) {
+    UseRows(kHoldingCircuit);
+    StartSimulation();
+    TimingChart* chart = Live().Chart();
+    ASSERT_EQ(chart->Devices().size(), 3u);  // X000, X001, Y000
+    Live().Step();
+    PressCell(0, 0);
+    Live().Step();
+    Live().Step();
+    QImage image(chart->sizeHint(), QImage::Format_RGB32);
+    {
+        QPainter canvas(&image);
+        canvas.setFont(chart->font());
+        chart->Paint(canvas);
+    }
+    const int low = chart->RowTop(2) + TimingChart::kBitHeight - 3;
+    const int high = low - TimingChart::kLevel;
+    // Y000: off in the first of the three scans, on in the two after it.
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(0), low, kBlue));
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(0), high, qRgb(255, 255, 255)));
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(2), high, kBlue));
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(2), low, qRgb(255, 255, 255)));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("chart.png"));
+    const QString svg = folder.filePath(QStringLiteral("chart.svg"));
+    ASSERT_TRUE(chart->SavePng(png));
+    ASSERT_TRUE(chart->SaveSvg(svg));
+    const QImage saved(png);
+    EXPECT_EQ(saved.size(), chart->sizeHint());
+    EXPECT_EQ(saved.pixel(chart->ScanX(2), high) | 0xff000000u, kBlue);
+    QFile drawing(svg);
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(drawing.readAll().contains("<svg"));
+    EXPECT_FALSE(chart->SavePng(folder.filePath(QStringLiteral("missing/chart.png"))));
 }
 
 }  // namespace

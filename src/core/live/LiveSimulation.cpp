@@ -25,13 +25,13 @@ std::optional<int> OperandValue(const DeviceImage& image, std::string_view text)
     }
 }
 
-std::vector<int> InputsRead(const std::vector<std::string>& listing) {
+std::vector<int> DevicesNamed(const std::vector<std::string>& listing, DeviceType type) {
     std::bitset<kDeviceCount> seen;
     for (const std::string& line : listing) {
         const std::vector<std::string_view> words = StatementWords(line);
         for (size_t k = 1; k < words.size(); ++k) {
             const OperandParse parsed = ParseOperand(words[k]);
-            if (parsed.operand && parsed.operand->type == DeviceType::X)
+            if (parsed.operand && parsed.operand->type == type)
                 seen.set(static_cast<size_t>(parsed.operand->value));
         }
     }
@@ -49,7 +49,8 @@ LiveSimulation::LiveSimulation(const std::vector<std::string>& listing,
     : program_(LoadProgram(listing)),
       runtime_(program_, scanMs),
       diagram_(std::move(rows), std::move(rungs)),
-      inputs_(InputsRead(listing)) {
+      inputs_(DevicesNamed(listing, DeviceType::X)),
+      outputs_(DevicesNamed(listing, DeviceType::Y)) {
     diagram_.SetImages(now_, before_);
 }
 

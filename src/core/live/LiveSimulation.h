@@ -20,8 +20,8 @@ namespace vornlet {
 // of a timer or counter; nothing for a bit device or a text that names no device.
 std::optional<int> OperandValue(const DeviceImage& image, std::string_view text);
 
-// The X inputs the statements read, by number, each once.
-std::vector<int> InputsRead(const std::vector<std::string>& listing);
+// The devices of one type the statements name, by number, each once.
+std::vector<int> DevicesNamed(const std::vector<std::string>& listing, DeviceType type);
 
 class LiveSimulation {
 public:
@@ -49,6 +49,7 @@ public:
     const DeviceImage& Image() const { return now_; }
     LiveDiagram& Diagram() { return diagram_; }
     const std::vector<int>& Inputs() const { return inputs_; }
+    const std::vector<int>& Outputs() const { return outputs_; }
     long long ScanCount() const { return scans_; }
     int ScanMs() const { return runtime_.ScanMs(); }
     // The images after the last scans, oldest first.
@@ -59,6 +60,7 @@ private:
     PlcRuntime runtime_;
     LiveDiagram diagram_;
     std::vector<int> inputs_;
+    std::vector<int> outputs_;
     std::bitset<kDeviceCount> forced_;
     DeviceImage now_;
     DeviceImage before_;

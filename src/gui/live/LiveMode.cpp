@@ -3,17 +3,25 @@
 #include "live/LiveMode.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"
 #include "device/DeviceModel.h"
 #include "events/ErrorHandler.h"
 #include "live/InputPanel.h"
+#include "live/TimingChart.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
@@ -73,7 +81,9 @@ LiveMode::LiveMode(LiveWindow window)
       StopAction(RunAction(window.window, "RunStop", QStringLiteral("S&top"),
                            QKeySequence(Qt::SHIFT | Qt::Key_F5))),
       window_(std::move(window)),
-      panel_(new InputPanel(&window_.window)) {
+      panel_(new InputPanel(&window_.window)),
+      chartPanel_(BuildChartPanel()),
+      chart_(chartPanel_->findChild<TimingChart*>()) {
     SimulateAction->setCheckable(true);
     StopAction->setEnabled(false);
     QMenu* run = RunMenu(window_.window);
@@ -83,6 +93,8 @@ LiveMode::LiveMode(LiveWindow window)
     window_.toolbar->addAction(SimulateAction);
     window_.window.addDockWidget(Qt::RightDockWidgetArea, panel_);
     panel_->hide();
+    window_.window.addDockWidget(Qt::BottomDockWidgetArea, chartPanel_);
+    chartPanel_->hide();
 
     connect(SimulateAction, &QAction::triggered, this,
             [this](bool checked) { RunHandler([&] { checked ? Simulate() : Stop(); }); });
@@ -121,6 +133,14 @@ void LiveMode::Simulate() {
     StopAction->setEnabled(true);
     panel_->ShowInputs(simulation_->Inputs());
     panel_->show();
+    std::vector<Operand> charted;
+    for (const int n : simulation_->Inputs())
+        charted.push_back({DeviceType::X, n});
+    for (const int n : simulation_->Outputs())
+        charted.push_back({DeviceType::Y, n});
+    chart_->SetDevices(std::move(charted));
+    chart_->SetHistory(&simulation_->History());
+    chartPanel_->show();
     window_.view->SetLiveOverlay(this);
     window_.window.statusBar()->showMessage(QStringLiteral("Simulating"), 3000);
     ShowRegisters();
@@ -133,8 +153,10 @@ void LiveMode::Stop() {
     scanClock_.stop();
     Hooks().refuseEdit = {};
     window_.view->SetLiveOverlay(nullptr);
+    chart_->SetHistory(nullptr);
     simulation_.reset();
     panel_->hide();
+    chartPanel_->hide();
     {
         const QSignalBlocker quiet(SimulateAction);
         SimulateAction->setChecked(false);
@@ -178,6 +200,7 @@ void LiveMode::SetScanClock(bool running) {
 
 void LiveMode::Refresh() {
     window_.view->update();
+    chart_->update();
     ShowRegisters();
 }
 
@@ -236,6 +259,51 @@ LiveCell LiveMode::CellAt(int row, int col) {
             live.values[k] = ValueText(image, cell.OperandOrEmpty(k + 1));
     }
     return live;
+}
+
+// The chart pane: the devices to plot, typed ("X000 Y000 D001 T000"), the chart, and export.
+QDockWidget* LiveMode::BuildChartPanel() {
+    auto* dock = new QDockWidget(QStringLiteral("Timing chart"), &window_.window);
+    dock->setObjectName(QStringLiteral("ChartPanel"));
+    auto* body = new QWidget(dock);
+    auto* layout = new QVBoxLayout(body);
+    auto* row = new QHBoxLayout;
+    auto* devices = new QLineEdit(body);
+    devices->setObjectName(QStringLiteral("ChartDevices"));
+    devices->setPlaceholderText(QStringLiteral("devices, e.g. X000 Y000 D001 T000"));
+    row->addWidget(devices, 1);
+    auto* png = new QPushButton(QStringLiteral("PNG..."), body);
+    auto* svg = new QPushButton(QStringLiteral("SVG..."), body);
+    row->addWidget(png);
+    row->addWidget(svg);
+    layout->addLayout(row);
+    auto* scroll = new QScrollArea(body);
+    auto* chart = new TimingChart;
+    scroll->setWidget(chart);
+    layout->addWidget(scroll, 1);
+    dock->setWidget(body);
+    connect(devices, &QLineEdit::editingFinished, this, [chart, devices] {
+        std::vector<Operand> chosen;
+        for (const QString& word : devices->text().split(u' ', Qt::SkipEmptyParts)) {
+            const OperandParse parsed = ParseOperand(word.toUpper().toLatin1().toStdString());
+            if (parsed.operand && parsed.operand->type != DeviceType::K &&
+                parsed.operand->type != DeviceType::N)
+                chosen.push_back(*parsed.operand);
+        }
+        chart->SetDevices(std::move(chosen));
+    });
+    const auto save = [this, chart](const char* filter, bool asSvg) {
+        const QString path =
+            QFileDialog::getSaveFileName(&window_.window, QStringLiteral("Export the timing chart"),
+                                         QString(), QString::fromLatin1(filter));
+        if (path.isEmpty())
+            return;
+        if (!(asSvg ? chart->SaveSvg(path) : chart->SavePng(path)))
+            window_.window.statusBar()->showMessage(QStringLiteral("Cannot write ") + path, 5000);
+    };
+    connect(png, &QPushButton::clicked, this, [save] { save("PNG image (*.png)", false); });
+    connect(svg, &QPushButton::clicked, this, [save] { save("SVG drawing (*.svg)", true); });
+    return dock;
 }
 
 void LiveMode::ShowRegisters() {

@@ -14,6 +14,7 @@
 #include "view/LiveOverlay.h"
 
 class QAction;
+class QDockWidget;
 class QMainWindow;
 class QTableWidget;
 class QTableWidgetItem;
@@ -23,6 +24,7 @@ namespace vornlet {
 
 class InputPanel;
 class LadderView;
+class TimingChart;
 
 // The parts of the main window that live mode works with.
 struct LiveWindow {
@@ -55,6 +57,7 @@ public:
 
     LiveSimulation* Simulation() { return simulation_.get(); }
     InputPanel* Panel() { return panel_; }
+    TimingChart* Chart() { return chart_; }
 
     LiveCell CellAt(int row, int col) override;
 
@@ -70,12 +73,15 @@ private:
     void SetInput(int n, bool on);
     void Refresh();
     void ShowRegisters();
+    QDockWidget* BuildChartPanel();
     void RegisterEdited(QTableWidgetItem* item);
     const CellRow& Row(int row);
 
     LiveWindow window_;
     std::unique_ptr<LiveSimulation> simulation_;
     InputPanel* panel_;
+    QDockWidget* chartPanel_;
+    TimingChart* chart_;
     QTimer scanClock_;
     bool clockRunning_ = true;
     bool writingGrid_ = false;
