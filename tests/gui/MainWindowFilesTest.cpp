@@ -183,5 +183,25 @@ TEST_F(MainWindowFilesTest, DroppedFileThatCannotBeReadShowsTheErrorAndKeepsTheS
     EXPECT_TRUE(form1().SheetChanged());
 }
 
+// Beyond the line limit the sheet is refused before a line is made: an error box, and the sheet
+// as it was.
+TEST_F(MainWindowFilesTest, DroppedFileBeyondTheLineLimitShowsTheErrorAndKeepsTheSheet) {
+    const QString longFile = Path("long.txt");
+    std::string bytes(MaxSheetLines + 1, '\n');
+    CompressLadderStream(bytes);
+    QFile file(longFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    SetCell(0, 0, kContactX000);
+    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
+    Drop({longFile});
+    ASSERT_EQ(answers.Seen().size(), 1u);
+    EXPECT_EQ(answers.Seen()[0],
+              QStringLiteral("Cannot open file %1: more than 1000000 lines").arg(longFile));
+    EXPECT_EQ(LineCount, 1);
+    EXPECT_EQ(GetCell(0, 0), kContactX000);
+}
+
 }  // namespace
 }  // namespace vornlet

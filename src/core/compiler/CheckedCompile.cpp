@@ -13,6 +13,8 @@
 #include "compiler/RungSegmentation.h"
 #include "compiler/RungTranslation.h"
 #include "compiler/SoundTranslation.h"
+#include "compiler/WorkBudget.h"
+#include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
@@ -58,11 +60,17 @@ struct PartsFragment {
     std::string error;                              // the pipeline's own message
 };
 
-PartsFragment TranslateWithPipeline(int k, size_t& codeLinesBefore) {
+// The branch stages may spend this much per cell of the rung. Drawn rungs need less than one
+// unit a cell; tall linked columns make the nested expansions grow with a power of the height,
+// and their fragment would be thrown away for the sound translation anyway.
+constexpr long long kBranchWorkPerCell = 1;
+
+PartsFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, int rows) {
     PartsFragment result;
     const size_t start = IntermediateCode.size();
+    WorkBudget budget(kBranchWorkPerCell * std::max(rows, 1) * ColumnCount);
     try {
-        TranslateRung(k);
+        TranslateRung(k, &budget);
         std::vector<std::string> code(IntermediateCode.begin() + static_cast<long>(start),
                                       IntermediateCode.end());
         const bool followed = k + 1 < static_cast<int>(RungRanges.size());
@@ -77,6 +85,8 @@ PartsFragment TranslateWithPipeline(int k, size_t& codeLinesBefore) {
         result.lines = std::move(lines);
     } catch (const VornletError& e) {
         result.error = e.what();
+    } catch (const WorkBudgetExceeded&) {
+        // No fragment: the rung's statements come from its network.
     }
     return result;
 }
@@ -95,24 +105,37 @@ RungError Refuse(const RungRange& range, const std::string& partsError, const Ru
     return RungError(message, fault.reason, firstLine, lastLine, fault.col, row);
 }
 
+// An empty sheet has one range without lines; it is refused at its first cell.
+RungError EmptySheet() {
+    const std::string reason = "the sheet has no lines";
+    return RungError(RefusalText(1, 1, reason), reason, 1, 1, 0, 0);
+}
+
 RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
     const RungRange range = RangeOf(k);
-    PartsFragment parts = TranslateWithPipeline(k, codeLinesBefore);
-    // A range without rows (a sheet of no lines) has no picture to translate.
-    if (range.last < range.first && !parts.lines) {
-        throw Refuse(range, parts.error, {"the rung has no lines", -1, -1});
+    if (range.last < range.first) {
+        TranslateWithPipeline(k, codeLinesBefore, 0);
+        throw EmptySheet();
     }
-    const std::span<const std::string> rows(
-        LadderSheet.data() + range.first,
-        static_cast<size_t>(std::max(0, range.last - range.first + 1)));
+    const int rowCount = range.last - range.first + 1;
+    const std::span<const std::string> rows(LadderSheet.data() + range.first,
+                                            static_cast<size_t>(rowCount));
     RungNetwork network;
     try {
         network = AnalyseRungNetwork(rows, range.first);
     } catch (const VornletError& e) {
+        const PartsFragment parts = TranslateWithPipeline(k, codeLinesBefore, rowCount);
         const RungFault damaged{kDamagedCellReason, -1, -1};
         throw DamagedCellError(
             Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged));
     }
+    // The pipeline never runs on a network that is no tree of series-parallel paths. A drawing
+    // fault is the rung's own, wherever the rung stands, whatever the pipeline made of it.
+    PartsFragment parts;
+    if (network.tree)
+        parts = TranslateWithPipeline(k, codeLinesBefore, rowCount);
+    if (network.fault)
+        throw Refuse(range, "", *network.fault);
     const RungMeaning meaning(network);
     // Operands are checked once the statements are proven to be the diagram's.
     const auto checked = [&](RungResult result) {
@@ -122,9 +145,10 @@ RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
     if (parts.lines && meaning.Check(*parts.lines) == CheckVerdict::Same) {
         return checked({std::move(*parts.lines), RungOutcome::Kept});
     }
-    const RungFault bridge{"a link crosses between branches (a bridge)", -1, -1};
-    if (!meaning.Known())
-        throw Refuse(range, parts.error, network.fault.value_or(bridge));
+    if (!meaning.Known()) {
+        VORNLET_INVARIANT(network.backflow.has_value());
+        throw Refuse(range, parts.error, *network.backflow);
+    }
     RungStatements written = WriteRungStatements(network);
     if (written.fault)
         throw Refuse(range, parts.error, *written.fault);
@@ -135,9 +159,7 @@ RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
     return checked({std::move(written.lines), RungOutcome::Rewritten});
 }
 
-}  // namespace
-
-std::vector<RungReport> CheckLadder() {
+std::vector<RungReport> CheckEveryRung() {
     IntermediateCode.clear();
     SegmentRungs();
     std::vector<RungReport> reports;
@@ -171,7 +193,7 @@ std::vector<RungReport> CheckLadder() {
     return reports;
 }
 
-std::vector<std::string> CompileListing(CompileSummary* summary) {
+std::vector<std::string> ListEveryRung(CompileSummary* summary) {
     IntermediateCode.clear();
     SegmentRungs();
     if (auto above = RowsAboveFirstRung())
@@ -192,6 +214,16 @@ std::vector<std::string> CompileListing(CompileSummary* summary) {
     if (summary)
         *summary = written;
     return listing;
+}
+
+}  // namespace
+
+std::vector<RungReport> CheckLadder() {
+    return WithinMemory([] { return CheckEveryRung(); });
+}
+
+std::vector<std::string> CompileListing(CompileSummary* summary) {
+    return WithinMemory([summary] { return ListEveryRung(summary); });
 }
 
 const CompileSummary& LastCompileSummary() {

@@ -3,6 +3,7 @@
 
 #include "compiler/BranchTree.h"
 #include "compiler/CheckedCompile.h"
+#include "compiler/CompileError.h"
 #include "compiler/ListingGeneration.h"
 #include "compiler/ListingGrid.h"
 #include "compiler/RungSegmentation.h"
@@ -32,7 +33,7 @@ void StartCompilerModule() {
 void CompileLadder() {
     CompileSummary summary;
     const std::vector<std::string> listing = CompileListing(&summary);
-    WriteListingGrid(listing);
+    WithinMemory([&listing] { WriteListingGrid(listing); });
     SetLastCompileSummary(summary);
 }
 

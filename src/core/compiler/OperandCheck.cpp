@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "compiler/StatementTable.h"
 #include "device/DeviceModel.h"
 
 namespace vornlet {
@@ -18,9 +19,10 @@ struct CheckedCell {
 };
 
 std::string ContactRefusal(const NetEdge& edge) {
-    const bool compare = edge.kind >= 10;
+    const StatementForms* forms = FormsOfKind(static_cast<ElementKind>(edge.kind));
+    const bool compare = IsCompareMnemonic(forms->load);
     const std::vector<std::string_view> words = StatementWords(edge.operands);
-    const size_t needed = compare ? 2 : 1;
+    const auto needed = static_cast<size_t>(forms->operands);
     if (words.size() < needed)
         return "an operand is missing";
     for (size_t i = 0; i < needed; ++i) {

@@ -24,9 +24,9 @@ public:
     RungMeaning(const RungMeaning&) = delete;
     RungMeaning& operator=(const RungMeaning&) = delete;
 
-    // False where the rung is no series-parallel tree (a bridge), where cells off every path
-    // make power flowing only rightwards and flowing both ways read differently, or where
-    // there are too many such cells to compare the two.
+    // False where the rung is no series-parallel tree, where its network has a fault, or
+    // where lines off every path make power flowing only rightwards and flowing both ways
+    // read differently.
     bool Known() const;
     CheckVerdict Check(const std::vector<std::string>& fragment) const;
 

@@ -106,8 +106,10 @@ ListingSendJob::ListingSendJob(std::vector<std::string> lines, std::string host,
     connect(&connectTimer_, &QTimer::timeout, this,
             [this] { Finish("Connecting timed out after " + Seconds(kConnectTimeoutMs)); });
     connect(&stallTimer_, &QTimer::timeout, this, [this] {
+        // Progress found at the last moment restarts the timer instead.
+        const qint64 before = acknowledged_;
         CheckAcknowledged();
-        if (!finished_)
+        if (!finished_ && acknowledged_ == before)
             Finish("The peer took no data for " + Seconds(kStallTimeoutMs));
     });
     acknowledgeTimer_.setInterval(kAcknowledgePollMs);

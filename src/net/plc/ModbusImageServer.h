@@ -1,0 +1,41 @@
+// The controller's device image over Modbus TCP. Coils 0-255 are the inputs X (writable),
+// 256-1535 the bits Y, M, S, T and C contacts; discrete inputs mirror the coils; holding
+// registers 0-255 are D (writable), 256-511 the T values and 512-767 the C values.
+#pragma once
+
+#include <QModbusTcpServer>
+
+#include "plc/PlcRuntime.h"
+
+namespace vornlet {
+
+class ModbusImageServer : public QModbusTcpServer {
+    Q_OBJECT
+
+public:
+    static constexpr quint16 kDefaultPort = 1502;
+    // Coils and holding registers below these addresses are writable.
+    static constexpr int kWritableCoils = kDeviceCount;
+    static constexpr int kWritableRegisters = kDeviceCount;
+
+    explicit ModbusImageServer(QObject* parent = nullptr);
+
+    // Listens on host:port (port 0: one the system picks); false with the reason when not.
+    bool Listen(const QString& host, quint16 port, QString& error);
+    quint16 Port() const;
+
+    // Shows the image after a scan; the coils of the inputs show what clients wrote.
+    void Publish(const DeviceImage& image);
+
+signals:
+    void inputWritten(int input, bool on);
+    void registerWritten(int number, qint16 value);
+
+protected:
+    QModbusResponse processRequest(const QModbusPdu& request) override;
+
+private:
+    void Written(QModbusDataUnit::RegisterType table, int address, int size);
+};
+
+}  // namespace vornlet
