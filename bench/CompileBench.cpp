@@ -60,8 +60,7 @@ void MeasureCompile(benchmark::State& state, void (*compile)()) {
     const int rungs = static_cast<int>(state.range(1));
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = MakeSheet(shape, rungs);
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(MakeSheet(shape, rungs));
     const double split = SplitSeconds(LadderSheet);
     double compiled = 0;
     for (auto _ : state) {
@@ -116,8 +115,7 @@ void BM_CheckCost(benchmark::State& state) {
     const int rungs = static_cast<int>(state.range(0));
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = MakeSheet(Mixed, rungs);
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(MakeSheet(Mixed, rungs));
     const double split = SplitSeconds(LadderSheet);
     const double unchecked = BestSeconds(RunPipeline);
     double checked = 0;
@@ -165,9 +163,8 @@ std::vector<std::string> LinkedMesh(int lines, int columns, int devices) {
 void BM_LinkedMesh(benchmark::State& state) {
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = LinkedMesh(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                             static_cast<int>(state.range(2)));
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(LinkedMesh(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                         static_cast<int>(state.range(2))));
     for (auto _ : state)
         CompileLadder();
     state.counters["statements"] = ListingRowCount - 1;

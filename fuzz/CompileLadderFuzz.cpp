@@ -209,8 +209,7 @@ void ShowEarlierListing() {
 }
 
 void ReleaseModuleState() {
-    std::vector<std::string>().swap(LadderSheet);
-    LineCount = 0;
+    LoadSheet({});
     StartCompilerModule();
 }
 
@@ -224,12 +223,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartSheetModule();
     StartCompilerModule();
     const uint8_t mode = in.Byte();
-    LadderSheet = (mode & 1)   ? StructuredSheet(in)
-                  : (mode & 2) ? LadderFileSheet(in.Rest())
-                               : SplitLines(in.Rest());
-    if (LadderSheet.size() > static_cast<size_t>(kMaxLines))
-        LadderSheet.resize(static_cast<size_t>(kMaxLines));
-    LineCount = static_cast<int>(LadderSheet.size());
+    std::vector<std::string> rows = (mode & 1)   ? StructuredSheet(in)
+                                    : (mode & 2) ? LadderFileSheet(in.Rest())
+                                                 : SplitLines(in.Rest());
+    if (rows.size() > static_cast<size_t>(kMaxLines))
+        rows.resize(static_cast<size_t>(kMaxLines));
+    LoadSheet(std::move(rows));
 
     const std::vector<std::string> sheet = LadderSheet;
     ShowEarlierListing();

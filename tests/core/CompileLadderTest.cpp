@@ -238,8 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CompilerTest, EmptySheetIsRefusedAtItsFirstLine) {
-    LadderSheet.clear();
-    LineCount = 0;
+    LoadSheet({});
     try {
         CompileLadder();
         FAIL() << "compiled";

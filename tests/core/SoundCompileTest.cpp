@@ -649,7 +649,8 @@ TEST_F(SoundCompileTest, EveryListingOfRandomCellsConductsAsDrawn) {
         ++compiled;
         ExpectListingConducts(listing);
     }
-    EXPECT_GT(compiled, 0);
+    // Of the seeded sheets exactly these compile; a change in what compiles shows here.
+    EXPECT_EQ(compiled, 3);
 }
 
 }  // namespace

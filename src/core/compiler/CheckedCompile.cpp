@@ -55,7 +55,7 @@ std::optional<RungError> RowsAboveFirstRung() {
     return std::nullopt;
 }
 
-struct PartsFragment {
+struct PipelineFragment {
     std::optional<std::vector<std::string>> lines;  // resolved, without the rung marker
     std::string error;                              // the pipeline's own message
 };
@@ -65,8 +65,8 @@ struct PartsFragment {
 // and their fragment would be thrown away for the sound translation anyway.
 constexpr long long kBranchWorkPerCell = 1;
 
-PartsFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, int rows) {
-    PartsFragment result;
+PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, int rows) {
+    PipelineFragment result;
     const size_t start = IntermediateCode.size();
     WorkBudget budget(kBranchWorkPerCell * std::max(rows, 1) * ColumnCount);
     try {
@@ -96,11 +96,11 @@ struct RungResult {
     RungOutcome outcome = RungOutcome::Kept;
 };
 
-RungError Refuse(const RungRange& range, const std::string& partsError, const RungFault& fault) {
+RungError Refuse(const RungRange& range, const std::string& pipelineError, const RungFault& fault) {
     const int firstLine = range.first + 1;
     const int lastLine = range.last + 1;
     const std::string message =
-        partsError.empty() ? RefusalText(firstLine, lastLine, fault.reason) : partsError;
+        pipelineError.empty() ? RefusalText(firstLine, lastLine, fault.reason) : pipelineError;
     const int row = fault.row < 0 ? -1 : range.first + fault.row;
     return RungError(message, fault.reason, firstLine, lastLine, fault.col, row);
 }
@@ -124,16 +124,16 @@ RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
     try {
         network = AnalyseRungNetwork(rows, range.first);
     } catch (const VornletError& e) {
-        const PartsFragment parts = TranslateWithPipeline(k, codeLinesBefore, rowCount);
+        const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, rowCount);
         const RungFault damaged{kDamagedCellReason, -1, -1};
         throw DamagedCellError(
-            Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged));
+            Refuse(range, fragment.error.empty() ? e.what() : fragment.error, damaged));
     }
     // The pipeline never runs on a network that is no tree of series-parallel paths. A drawing
     // fault is the rung's own, wherever the rung stands, whatever the pipeline made of it.
-    PartsFragment parts;
+    PipelineFragment fragment;
     if (network.tree)
-        parts = TranslateWithPipeline(k, codeLinesBefore, rowCount);
+        fragment = TranslateWithPipeline(k, codeLinesBefore, rowCount);
     if (network.fault)
         throw Refuse(range, "", *network.fault);
     const RungMeaning meaning(network);
@@ -142,18 +142,18 @@ RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
         operands.CheckRung(network, range.first + 1, range.last + 1);
         return result;
     };
-    if (parts.lines && meaning.Check(*parts.lines) == CheckVerdict::Same) {
-        return checked({std::move(*parts.lines), RungOutcome::Kept});
+    if (fragment.lines && meaning.Check(*fragment.lines) == CheckVerdict::Same) {
+        return checked({std::move(*fragment.lines), RungOutcome::Kept});
     }
     if (!meaning.Known()) {
         VORNLET_INVARIANT(network.backflow.has_value());
-        throw Refuse(range, parts.error, *network.backflow);
+        throw Refuse(range, fragment.error, *network.backflow);
     }
     RungStatements written = WriteRungStatements(network);
     if (written.fault)
-        throw Refuse(range, parts.error, *written.fault);
+        throw Refuse(range, fragment.error, *written.fault);
     if (meaning.Check(written.lines) != CheckVerdict::Same) {
-        throw Refuse(range, parts.error,
+        throw Refuse(range, fragment.error,
                      {"its statements could not be made to match the diagram", -1, -1});
     }
     return checked({std::move(written.lines), RungOutcome::Rewritten});

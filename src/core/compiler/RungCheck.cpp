@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
@@ -159,7 +160,7 @@ struct RungMeaning::Impl {
     template <typename Algebra>
     typename Algebra::Value Condition(Algebra& alg, int kind, const std::string& operands) {
         const auto v = alg.Var(IndexOf(kind, operands));
-        return kind == 5 ? alg.Not(v) : v;
+        return KindOf(kind) == ElementKind::NormallyClosed ? alg.Not(v) : v;
     }
 
     // A series path: acc is the power at its start; INV negates everything before it.
@@ -349,20 +350,13 @@ CheckVerdict RungMeaning::Impl::Run(Algebra& alg,
     std::vector<typename Algebra::Value> saved;
     size_t outputIndex = 0;
     bool same = true;
-    std::vector<std::string> words;
+    TextItems words;
     for (const auto& line : fragment) {
-        SplitText(line, ' ', words);
-        if (words.empty())
+        words.Split(line, ' ');
+        if (words.Size() == 0)
             continue;
         const Mnemonic mn = ParseMnemonic(words[0]);
-        std::string operands;
-        for (size_t i = 1; i < words.size(); ++i) {
-            if (words[i].empty())
-                continue;
-            if (!operands.empty())
-                operands += ' ';
-            operands += words[i];
-        }
+        const std::string operands = JoinWords(words.Views().subspan(1));
         using Op = Mnemonic::Op;
         if (mn.op != Op::Load && mn.op != Op::Mrd && mn.op != Op::Mpp && blocks.empty()) {
             return CheckVerdict::Invalid;

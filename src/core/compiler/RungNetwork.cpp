@@ -388,7 +388,8 @@ std::optional<RungFault> BackflowThroughLines(const RungNetwork& net,
 }  // namespace
 
 std::string ContactConditionKey(int kind, const std::string& operands) {
-    const int family = kind == 5 ? 4 : kind;
+    const int family =
+        KindOf(kind) == ElementKind::NormallyClosed ? KindValue(ElementKind::NormallyOpen) : kind;
     return std::to_string(family) + "|" + operands;
 }
 
@@ -404,7 +405,7 @@ std::optional<RungFault> NoOutput(const RungNetwork& net) {
     if (!net.outputs.empty())
         return std::nullopt;
     for (const auto& e : net.edges) {
-        if (e.kind != 1)
+        if (KindOf(e.kind) != ElementKind::HorizontalLine)
             return RungFault{"the rung has no output", e.row, e.col};
     }
     return std::nullopt;
@@ -500,9 +501,10 @@ RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow) 
         if (fromRail[static_cast<size_t>(e.from)] && toOutput[static_cast<size_t>(e.to)]) {
             used[i] = true;
             PathEdge pe{e.from, e.to, {}, e.row, e.col, true};
-            if (e.kind != 1) {
+            if (KindOf(e.kind) != ElementKind::HorizontalLine) {
                 NetItem item;
-                item.type = e.kind == 2 ? NetItem::Type::Inv : NetItem::Type::Contact;
+                item.type = KindOf(e.kind) == ElementKind::Inverter ? NetItem::Type::Inv
+                                                                    : NetItem::Type::Contact;
                 item.kind = e.kind;
                 item.operands = e.operands;
                 item.row = e.row;
@@ -510,7 +512,7 @@ RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow) 
                 pe.path.push_back(std::move(item));
             }
             alive.push_back(std::move(pe));
-        } else if (e.kind != 1) {
+        } else if (KindOf(e.kind) != ElementKind::HorizontalLine) {
             ++net.unusedContacts;
             if (!fault && !fromRail[static_cast<size_t>(e.from)]) {
                 fault =

@@ -95,7 +95,7 @@ void TranslateOneRowRung(int row) {
 void TranslateOutputBlock(const std::vector<std::string>& blockRows) {
     std::vector<int> outputRows;
     for (int j = 0; j < static_cast<int>(blockRows.size()); ++j) {
-        if (GetElementKind(blockRows, j, 0) != 0)
+        if (KindOf(GetElementKind(blockRows, j, 0)) != ElementKind::Empty)
             outputRows.push_back(j);
     }
     const size_t count = outputRows.size();
@@ -130,7 +130,7 @@ bool HasLinkInSecondRow(const std::vector<std::string>& blockRows) {
 
 bool IsOneLineBlock(const std::vector<std::string>& blockRows) {
     for (int j = 1; j < static_cast<int>(blockRows.size()); ++j) {
-        if (GetElementKind(blockRows, j, 0) != 0)
+        if (KindOf(GetElementKind(blockRows, j, 0)) != ElementKind::Empty)
             return false;
     }
     return true;
