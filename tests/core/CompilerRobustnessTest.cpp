@@ -14,8 +14,9 @@ namespace vornlet::testing {
 namespace {
 
 const std::vector<std::string> kCleanTokens = {
-    ".",   ".",    ".",   "-",      "-",        "X1",   "X2|",     ".|",       "-|",
-    "/X3", "^X4|", "INV", ">D0,K1", "<=D1,K2|", "(Y0)", "(T0,K5)", "[SET,Y1]", "{ADD,D0,D1,D2}"};
+    ".",        ".",          ".",      "-",         "-",          "X001",
+    "X002|",    ".|",         "-|",     "/X003",     "^X004|",     "INV",
+    ">D000,K1", "<=D001,K2|", "(Y000)", "(T000,K5)", "[SET,Y001]", "{ADD,D000,D001,D002}"};
 const std::vector<std::string> kDamagedTokens = {"4@0&0@@0", "x@0&0@0&0&0&0@0", "4@y&0@X5&0&0&0@0",
                                                  "8@3&0@Y2"};
 
@@ -27,7 +28,7 @@ std::string RandomRow(std::mt19937& random) {
     if (shape == 0)
         return "";
     if (shape <= 2)
-        return BuildRow("X0 " + pick(kCleanTokens) + " ~~ (Y0)");
+        return BuildRow("X000 " + pick(kCleanTokens) + " ~~ (Y000)");
     std::string description;
     for (int c = 0; c < 12; ++c)
         description += (shape == 5 && c % 4 == 1 ? pick(kDamagedTokens) : pick(kCleanTokens)) + " ";
@@ -35,7 +36,7 @@ std::string RandomRow(std::mt19937& random) {
     if (shape == 3)
         row = row.substr(0, row.size() / 2);
     if (shape == 4)
-        row = "\"4@0&0@X6 &0&0&0@0\";" + row.substr(row.find(';') + 1);
+        row = "\"4@0&0@X006 &0&0&0@0\";" + row.substr(row.find(';') + 1);
     return row;
 }
 
