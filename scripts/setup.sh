@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins qt6-serialbus-dev libgl-dev zlib1g-dev
+    qt6-base-dev qt6-qpa-plugins qt6-serialbus-dev qt6-svg-dev libgl-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev libbdd-dev
     clang libclang-rt-14-dev
     xvfb xauth fontconfig fonts-dejavu-core

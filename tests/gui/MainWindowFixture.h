@@ -34,6 +34,7 @@ protected:
         EXPECT_EQ(guard_->Unexpected(), 0) << "unexpected: " << seen.join(u'|').toStdString();
     }
 
+    EditorWindows& windows() { return *windows_; }
     TForm1& form1() { return windows_->form1; }
     TForm2& form2() { return windows_->form2; }
     TForm3& form3() { return windows_->form3; }

@@ -112,7 +112,11 @@ TEST_F(MainWindowTest, ToolbarsHoldEveryButtonInOrderWithItsPicture) {
                                                                {"", -1},
                                                                {"ToolButton29", 42}};
     const QList<QAction*> actions = form1().ToolBar1->actions();
-    ASSERT_EQ(actions.size(), static_cast<qsizetype>(toolBar1.size()));
+    // After the designer's buttons, past a separator, the Run > Simulate toggle.
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(toolBar1.size()) + 2);
+    EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+    EXPECT_EQ(actions.back()->objectName(), QStringLiteral("RunSimulate"));
+    EXPECT_TRUE(actions.back()->isCheckable());
     for (size_t i = 0; i < toolBar1.size(); ++i) {
         const auto& [name, picture] = toolBar1[i];
         QAction* action = actions[static_cast<qsizetype>(i)];

@@ -106,7 +106,7 @@ void WriteElement(const std::string& text) {
 
 void InterpretCommand() {
     const std::string text = CommandText();
-    if (CursorRow >= LineCount)
+    if (CursorRow >= LineCount || EditRefused())
         return;
     WriteElement(text);
     RequestRepaint();

@@ -273,6 +273,7 @@ Graph BuildGraph(std::span<const std::string> rows) {
             const NetCell& cell = g.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (cell.link && r > 0) {
                 g.linkCells[static_cast<size_t>(node(r, c))].push_back(r * ColumnCount + c);
+                g.net.links.push_back({r, c, node(r, c)});
             }
             if (Conducts(cell.kind)) {
                 const int from = node(r, c - 1);

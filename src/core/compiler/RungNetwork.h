@@ -40,6 +40,13 @@ struct NetEdge {
     int col = 0;
 };
 
+// A vertical link: it joins the right junction of its cell to the one of the line above.
+struct NetLink {
+    int row = 0;
+    int col = 0;
+    int node = 0;  // the junction it belongs to
+};
+
 // A point of the network that feeds outputs or forks; path leads to it from its parent.
 struct ForkNode {
     NetSeries path;
@@ -60,6 +67,7 @@ struct RungNetwork {
     std::vector<int> nodeColumn;     // column of each node's junctions; -1 for the rail
     std::vector<NetEdge> edges;      // every conducting cell as drawn
     std::vector<NetOutput> outputs;  // in line order, then column order
+    std::vector<NetLink> links;      // in line order, then column order
     std::optional<ForkNode> tree;    // the series-parallel reading, when there is one
     // Every conducting cell lies on a path from the rail to an output, or is a line that joins
     // at most one point of those paths. With a tree, power then flows the same whichever way

@@ -29,14 +29,14 @@ void FitViewHeight() {
 }  // namespace
 
 void DeleteElement(int col, int row) {
-    if (row >= LineCount)
+    if (row >= LineCount || EditRefused())
         return;
     SetCell(col, row, std::string(EmptyCellText));
     RequestRepaint();
 }
 
 void AutoLineRow(int row) {
-    if (row == LineCount)
+    if (row == LineCount || EditRefused())
         return;
     std::vector<std::string> cells;
     SplitText(ListItem(LadderSheet, row), ';', cells);
@@ -54,7 +54,7 @@ void AutoLineRow(int row) {
 }
 
 void InsertLine() {
-    if (CursorRow > LineCount)
+    if (CursorRow > LineCount || EditRefused())
         return;
     if (CursorRow < 0)
         throw ListIndexError(CursorRow);
@@ -64,7 +64,7 @@ void InsertLine() {
 }
 
 void DeleteLine() {
-    if (LineCount < 2 || CursorRow >= LineCount)
+    if (LineCount < 2 || CursorRow >= LineCount || EditRefused())
         return;
     if (CursorRow < 0)
         throw ListIndexError(CursorRow);
@@ -74,7 +74,7 @@ void DeleteLine() {
 }
 
 void MoveCell(int srcCol, int srcRow, int dstCol, int dstRow, int mode) {
-    if (dstRow >= LineCount || dstCol >= ColumnCount)
+    if (dstRow >= LineCount || dstCol >= ColumnCount || EditRefused())
         return;
     const std::string cell = GetCell(srcCol, srcRow);
     // A destination that cannot be written must fail before a move has emptied the source,

@@ -245,6 +245,8 @@ void WriteLadderFile(const std::string& name, const std::vector<std::string>& sh
 }
 
 void OpenLadderFile(const std::string& name) {
+    if (EditRefused())
+        return;
     std::string chosen = name;
     if (chosen.empty()) {
         const auto answer = AskFileName(FileDialogKind::Open);

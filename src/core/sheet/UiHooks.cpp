@@ -62,4 +62,8 @@ void ListingChanged() {
         Hooks().listingChanged();
 }
 
+bool EditRefused() {
+    return Hooks().refuseEdit && Hooks().refuseEdit();
+}
+
 }  // namespace vornlet

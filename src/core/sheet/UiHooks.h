@@ -31,6 +31,9 @@ struct UiHooks {
     std::function<void(const std::string& text, const std::string& caption)> showInformation;
     // The statement-list grid changed as a whole (a compile rewrote it).
     std::function<void()> listingChanged;
+    // Asked by each edit the user makes to the sheet: true refuses it (the program is running
+    // live on the diagram), and the GUI says why.
+    std::function<bool()> refuseEdit;
 };
 
 // The installed hooks; a default-constructed member means "not installed".
@@ -48,5 +51,7 @@ std::optional<std::string> AskFileName(FileDialogKind kind);
 bool AskYesNo(const std::string& text, const std::string& caption);
 void ShowInformation(const std::string& text, const std::string& caption);
 void ListingChanged();
+// False when not installed.
+bool EditRefused();
 
 }  // namespace vornlet

@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "command/CommandWindow.h"
+#include "live/LiveMode.h"
 #include "transfer/StlWindow.h"
 
 namespace vornlet {
@@ -16,6 +17,8 @@ public:
     TForm1 form1;
     TForm2 form2;
     TForm3 form3;
+    // Run > Simulate and Stop on the main window; it goes before the windows do.
+    LiveMode live;
 };
 
 }  // namespace vornlet

@@ -19,11 +19,16 @@ LadderView::LadderView(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);
 }
 
+void LadderView::SetLiveOverlay(LiveOverlay* overlay) {
+    live_ = overlay;
+    update();
+}
+
 void LadderView::paintEvent(QPaintEvent* event) {
     QPainter canvas(this);
     canvas.setRenderHint(QPainter::Antialiasing, false);
     DrawSheetFrame(canvas, height(), event->rect());
-    PaintSheet(canvas, event->rect());
+    PaintSheet(canvas, event->rect(), live_);
 }
 
 void LadderView::mousePressEvent(QMouseEvent* event) {

@@ -7,6 +7,8 @@
 
 namespace vornlet {
 
+class LiveOverlay;
+
 class LadderView : public QWidget {
     Q_OBJECT
 
@@ -16,6 +18,10 @@ public:
     // 708 x 82 at start (one line and the END row); the owner sets the height with
     // setFixedHeight. No background of its own: the container's colour shows through.
     explicit LadderView(QWidget* parent = nullptr);
+
+    // Live mode paints through overlay; nullptr paints the sheet as it is edited.
+    void SetLiveOverlay(LiveOverlay* overlay);
+    LiveOverlay* Live() const { return live_; }
 
 signals:
     // Every press, in view pixels. A double-click sends doubleClicked first and then
@@ -30,6 +36,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    LiveOverlay* live_ = nullptr;
 };
 
 }  // namespace vornlet

@@ -11,6 +11,8 @@
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "view/ElementSymbols.h"
+#include "view/LiveOverlay.h"
+#include "view/LiveSymbols.h"
 #include "view/SheetGeometry.h"
 
 namespace vornlet {
@@ -79,6 +81,35 @@ void DrawCell(QPainter& canvas, int col, int row, const Cell& cell) {
         DrawElement(canvas, col, row, cell);
 }
 
+// The current value of a timer or counter coil stands right of the coil, at its set value's
+// height; those of a function box's operands right of the box's bracket, each at its operand's
+// height.
+void DrawValues(QPainter& canvas, int col, int row, const Cell& cell, const LiveCell& live) {
+    const int y = CellTop(row);
+    if (cell.Kind() == ElementKind::Coil) {
+        DrawLiveValue(canvas, CellLeft(col) + 55, y + 17, live.values[0]);
+    } else if (cell.Kind() == ElementKind::FunctionBox) {
+        const int x = CellLeft(col) + CellWidth + 46;
+        const bool twoLines = cell.OperandOrEmpty(3) == "0";
+        const int tops[2][3] = {{2, 14, 26}, {6, 21, 0}};
+        for (size_t k = 0; k < (twoLines ? 2u : 3u); ++k)
+            DrawLiveValue(canvas, x, y + tops[twoLines][k], live.values[k]);
+    }
+}
+
+// A cell in live mode: its highlight under the usual drawing, then its marks and values.
+void DrawLiveCell(QPainter& canvas, int col, int row, const Cell& cell, const LiveCell& live) {
+    if (live.lit)
+        DrawCellFlow(canvas, col, row);
+    if (live.linkLit && cell.LinkReadable() && cell.HasLink())
+        DrawLinkFlow(canvas, col, row);
+    DrawCell(canvas, col, row, cell);
+    if (live.forced)
+        DrawForcedMark(canvas, col, row);
+    if (cell.KindReadable())
+        DrawValues(canvas, col, row, cell, live);
+}
+
 }  // namespace
 
 void DrawSheetFrame(QPainter& canvas, int height, const QRect& exposed) {
@@ -99,14 +130,19 @@ void DrawSheetFrame(QPainter& canvas, int height, const QRect& exposed) {
     DrawCoil(canvas, ColumnCount - 1, LineCount, "END", std::string(), std::string());
 }
 
-void PaintSheet(QPainter& canvas, const QRect& exposed) {
+void PaintSheet(QPainter& canvas, const QRect& exposed, LiveOverlay* live) {
     const RowRange rows = RowsToDraw(exposed);
     const int last = std::min(rows.last, static_cast<int>(LadderSheet.size()) - 1);
     CellRow cells;
     for (int row = rows.first; row <= last; ++row) {
         cells.Parse(LadderSheet[static_cast<size_t>(row)]);
         for (size_t col = 0; col < cells.Size(); ++col) {
-            DrawCell(canvas, static_cast<int>(col), row, cells[col]);
+            const int c = static_cast<int>(col);
+            if (live != nullptr) {
+                DrawLiveCell(canvas, c, row, cells[col], live->CellAt(row, c));
+            } else {
+                DrawCell(canvas, c, row, cells[col]);
+            }
         }
     }
     DrawCursor(canvas, CursorCol, CursorRow);

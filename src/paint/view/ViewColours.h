@@ -12,5 +12,7 @@ inline constexpr QColor clPurple{128, 0, 128};
 inline constexpr QColor clGray{128, 128, 128};
 // The system button face behind the ladder view and on the command window.
 inline constexpr QColor clBtnFace{240, 240, 240};
+// Behind the cells that carry power in live mode.
+inline constexpr QColor clLiveFlow{200, 255, 200};
 
 }  // namespace vornlet

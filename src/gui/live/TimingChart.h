@@ -1,0 +1,52 @@
+// The timing chart of live mode: chosen bit devices over the last scans as a digital timing
+// diagram, chosen D, T and C values as steps, painted from the simulation's history; exported
+// as PNG or SVG.
+#pragma once
+
+#include <QWidget>
+#include <deque>
+#include <vector>
+
+#include "device/DeviceModel.h"
+#include "plc/PlcRuntime.h"
+
+namespace vornlet {
+
+class TimingChart : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kLabelWidth = 48;
+    static constexpr int kScanWidth = 2;    // pixels per scan
+    static constexpr int kBitHeight = 18;   // a bit device's row
+    static constexpr int kWordHeight = 40;  // a value's row
+    static constexpr int kLevel = 12;       // height of a bit's high level
+
+    explicit TimingChart(QWidget* parent = nullptr);
+
+    void SetDevices(std::vector<Operand> devices);
+    const std::vector<Operand>& Devices() const { return devices_; }
+    // The images to draw, oldest first; the newest stands at the right edge.
+    void SetHistory(const std::deque<DeviceImage>* history);
+
+    QSize sizeHint() const override;
+    // The whole chart on any canvas of sizeHint's size.
+    void Paint(QPainter& canvas) const;
+    // False when the file cannot be written.
+    bool SavePng(const QString& path) const;
+    bool SaveSvg(const QString& path) const;
+
+    // Where row k of the chart starts, and the x of scan i of the history shown.
+    int RowTop(size_t k) const;
+    int ScanX(size_t i) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<Operand> devices_;
+    const std::deque<DeviceImage>* history_ = nullptr;
+    size_t scans_;
+};
+
+}  // namespace vornlet

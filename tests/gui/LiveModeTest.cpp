@@ -1,0 +1,285 @@
+// Run > Simulate on the real main window, scans driven one by one: power flow painted on the
+// ladder view, inputs toggled by clicking contacts and through the input panel, values beside
+// timer coils and function boxes, the register grid, and edits refused until Run > Stop.
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "MainWindowFixture.h"
+#include "SheetImage.h"
+#include "live/InputPanel.h"
+#include "live/LiveMode.h"
+#include "live/TimingChart.h"
+#include "sheet/CellCodec.h"
+#include "view/LiveSymbols.h"
+
+namespace vornlet::test {
+namespace {
+
+constexpr QRgb kFlow = qRgb(200, 255, 200);
+constexpr QRgb kPurple = qRgb(128, 0, 128);
+
+std::string Cells(const std::vector<std::string>& cells) {
+    std::string row;
+    for (size_t c = 0; c < static_cast<size_t>(ColumnCount); ++c) {
+        row += c > 0 ? ";" : "";
+        row += c < cells.size() && !cells[c].empty() ? cells[c] : std::string(EmptyCellText);
+    }
+    return row;
+}
+
+std::string Wire() {
+    return FormatCell(ElementKind::HorizontalLine, false, {});
+}
+
+// A contact, eleven cells of wire or a contact and wires, and an output in the last column.
+std::string Line(std::vector<std::string> front, const std::string& output) {
+    while (front.size() < static_cast<size_t>(ColumnCount - 1))
+        front.push_back(Wire());
+    front.push_back(output);
+    return Cells(front);
+}
+
+std::string Contact(ElementKind kind, const char* device, bool link = false) {
+    return FormatCell(kind, link, {device});
+}
+
+class LiveModeTest : public MainWindowFixture {
+protected:
+    LiveMode& Live() { return windows().live; }
+
+    void UseRows(const std::vector<std::string>& rows) {
+        EmptyLines(static_cast<int>(rows.size()));
+        LadderSheet = rows;
+    }
+
+    void StartSimulation() {
+        Live().SetScanClock(false);
+        Action("RunSimulate")->trigger();
+        ASSERT_TRUE(Live().Active());
+    }
+
+    // The view as painted, with the cursor parked on a cell no check looks at.
+    QImage Painted() {
+        CursorCol = 6;
+        CursorRow = LineCount;
+        QImage image = FaceImage(form1().PaintBox1->width(), form1().PaintBox1->height());
+        form1().PaintBox1->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+
+    // A background pixel of the cell, clear of every symbol and text.
+    static ::testing::AssertionResult Lit(const QImage& image, int col, int row, bool lit) {
+        return PixelIs(image, CellLeft(col) + 3, CellTop(row) + 35, lit ? kFlow : kFace);
+    }
+    // Inside the band behind the link of cell (col, row).
+    static ::testing::AssertionResult LinkLit(const QImage& image, int col, int row, bool lit) {
+        return PixelIs(image, CellLeft(col) + 49, WireY(row - 1) + 6, lit ? kFlow : kFace);
+    }
+
+    // Whether the image shows value at (x, y) exactly as the painter draws it there.
+    static bool ShowsValue(const QImage& image, int x, int y, const std::string& value) {
+        SheetCanvas expected(image.width(), image.height());
+        DrawLiveValue(expected.Begin(), x, y, value);
+        const QImage want = expected.End();
+        const QRect area(x, y, image.width() - x, 13);
+        return image.copy(area) == want.copy(area);
+    }
+};
+
+const std::vector<std::string> kHoldingCircuit = {
+    Line({Contact(ElementKind::NormallyOpen, "X000"), Contact(ElementKind::NormallyClosed, "X001")},
+         FormatCell(ElementKind::Coil, false, {"Y000"})),
+    Cells({Contact(ElementKind::NormallyOpen, "Y000", true)}),
+};
+
+TEST_F(LiveModeTest, HoldingCircuitScanByScan) {
+    UseRows(kHoldingCircuit);
+    StartSimulation();
+    Live().Step();
+    QImage image = Painted();
+    EXPECT_TRUE(Lit(image, 0, 0, false));
+    EXPECT_TRUE(Lit(image, 1, 0, true));  // the closed contact passes
+    EXPECT_TRUE(Lit(image, 2, 0, false));
+    EXPECT_TRUE(Lit(image, 11, 0, false));
+    EXPECT_TRUE(Lit(image, 0, 1, false));
+    EXPECT_TRUE(LinkLit(image, 0, 1, false));
+
+    PressCell(0, 0);  // X000 on
+    EXPECT_TRUE(Live().Panel()->Box(0)->isChecked());
+    Live().Step();
+    image = Painted();
+    for (int col = 0; col < ColumnCount; ++col)
+        EXPECT_TRUE(Lit(image, col, 0, true)) << col;
+    EXPECT_TRUE(Lit(image, 0, 1, true));
+    EXPECT_TRUE(LinkLit(image, 0, 1, true));
+    EXPECT_TRUE(Lit(image, 1, 1, false));
+    EXPECT_TRUE(PixelIs(image, CellLeft(0) + 4, CellTop(0) + 5, kPurple));  // forced
+    EXPECT_TRUE(PixelIs(image, CellLeft(1) + 4, CellTop(0) + 5, kFlow));
+
+    PressCell(0, 0);  // X000 off: Y000 holds
+    Live().Step();
+    image = Painted();
+    EXPECT_TRUE(Lit(image, 0, 0, false));
+    for (int col = 1; col < ColumnCount; ++col)
+        EXPECT_TRUE(Lit(image, col, 0, true)) << col;
+    EXPECT_TRUE(Lit(image, 0, 1, true));
+    EXPECT_TRUE(LinkLit(image, 0, 1, true));
+
+    PressCell(1, 0);  // X001 on breaks it
+    Live().Step();
+    image = Painted();
+    for (int col = 0; col < ColumnCount; ++col)
+        EXPECT_TRUE(Lit(image, col, 0, false)) << col;
+    EXPECT_TRUE(Lit(image, 0, 1, false));
+    EXPECT_TRUE(LinkLit(image, 0, 1, false));
+}
+
+TEST_F(LiveModeTest, TimerValueStandsBesideItsSetValue) {
+    UseRows({Line({Contact(ElementKind::NormallyOpen, "X000")},
+                  FormatCell(ElementKind::Coil, false, {"T000", "K3"})),
+             Line({Contact(ElementKind::NormallyOpen, "T000")},
+                  FormatCell(ElementKind::Coil, false, {"Y001"}))});
+    StartSimulation();
+    QTest::mouseClick(Live().Panel()->Box(0), Qt::LeftButton);
+    const int x = CellLeft(ColumnCount - 1) + 55;
+    for (int scan = 1; scan <= 3; ++scan) {
+        Live().Step();
+        const QImage image = Painted();
+        EXPECT_TRUE(ShowsValue(image, x, CellTop(0) + 17, std::to_string(scan))) << scan;
+        EXPECT_TRUE(Lit(image, 0, 1, scan == 3)) << scan;
+        EXPECT_TRUE(Lit(image, 11, 1, scan == 3)) << scan;
+    }
+}
+
+TEST_F(LiveModeTest, FunctionBoxValuesAndRegisterGrid) {
+    UseRows({Line({Contact(ElementKind::NormallyOpen, "X000")},
+                  FormatCell(ElementKind::FunctionBox, false, {"ADD", "D002", "K5", "D001"}))});
+    StartSimulation();
+    form1().ToolButton22Click();  // show the register grid
+    QTableWidget* grid = form1().StringGrid1;
+    Live().Step();
+    EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "0");
+
+    // A double-click on D000+2 and a typed value set the register.
+    const QRect place = grid->visualItemRect(grid->item(0, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, place.center());
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("40"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the grid commits a typed value when it gets to it
+    EXPECT_EQ(Live().Simulation()->Image().Word(DeviceType::D, 2), 40);
+
+    PressCell(0, 0);
+    Live().Step();
+    EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "45");
+    const QImage image = Painted();
+    const int x = CellLeft(ColumnCount - 1) + CellWidth + 46;  // right of the box
+    EXPECT_TRUE(ShowsValue(image, x, CellTop(0) + 2, "40"));
+    EXPECT_TRUE(ShowsValue(image, x, CellTop(0) + 14, ""));  // no value for a constant
+    EXPECT_TRUE(ShowsValue(image, x, CellTop(0) + 26, "45"));
+
+    Action("RunStop")->trigger();
+    EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "");
+}
+
+TEST_F(LiveModeTest, EditingRefusedWhileLiveAndAllowedAfterStop) {
+    UseRows(kHoldingCircuit);
+    const std::vector<std::string> before = LadderSheet;
+    StartSimulation();
+    EXPECT_TRUE(Action("RunStop")->isEnabled());
+    PressCell(5, 1);
+    QTest::keyClick(&form1(), Qt::Key_Space);
+    EXPECT_EQ(form1().statusBar()->currentMessage().toStdString(), LiveMode::kEditRefused);
+    PressCell(0, 0);
+    QTest::keyClick(&form1(), Qt::Key_Delete);
+    Action("Insert")->trigger();
+    Action("AutoLine1")->trigger();
+    EXPECT_EQ(LadderSheet, before);
+    EXPECT_EQ(LineCount, 2);
+
+    Action("RunStop")->trigger();
+    EXPECT_FALSE(Live().Active());
+    EXPECT_EQ(form1().PaintBox1->Live(), nullptr);
+    EXPECT_FALSE(Action("RunSimulate")->isChecked());
+    EXPECT_FALSE(Live().Panel()->isVisible());
+    PressCell(5, 1);
+    QTest::keyClick(&form1(), Qt::Key_Space);
+    EXPECT_EQ(GetElementKind(LadderSheet, 1, 5), KindValue(ElementKind::HorizontalLine));
+}
+
+TEST_F(LiveModeTest, SimulateRefusedAsTheCompileButtonRefuses) {
+    UseRows({Cells({Contact(ElementKind::NormallyOpen, "X000"), "", "",
+                    FormatCell(ElementKind::Coil, false, {"Y000"})})});
+    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
+    Live().SetScanClock(false);
+    Action("RunSimulate")->trigger();
+    EXPECT_EQ(answers.Seen().size(), 1u);
+    EXPECT_FALSE(Live().Active());
+    EXPECT_FALSE(Action("RunSimulate")->isChecked());
+    EXPECT_FALSE(Action("RunStop")->isEnabled());
+}
+
+TEST_F(LiveModeTest, ResetClearsTheRuntime) {
+    UseRows(kHoldingCircuit);
+    StartSimulation();
+    PressCell(0, 0);
+    Live().Step();
+    ASSERT_TRUE(Live().Simulation()->Image().Bit(DeviceType::Y, 0));
+    QTest::mouseClick(Live().Panel()->ResetButton(), Qt::LeftButton);
+    EXPECT_FALSE(Live().Simulation()->Image().Bit(DeviceType::Y, 0));
+    EXPECT_FALSE(Live().Panel()->Box(0)->isChecked());
+    Live().Step();
+    EXPECT_FALSE(Live().Simulation()->Image().Bit(DeviceType::Y, 0));
+    EXPECT_TRUE(Lit(Painted(), 11, 0, false));
+}
+
+// The chart plots the program's X and Y by default; a high level stands kLevel pixels above
+// the low one, each scan kScanWidth pixels wide, the newest at the right.
+TEST_F(LiveModeTest, TimingChartPlotsInputsAndOutputsAndExports) {
+    UseRows(kHoldingCircuit);
+    StartSimulation();
+    TimingChart* chart = Live().Chart();
+    ASSERT_EQ(chart->Devices().size(), 3u);  // X000, X001, Y000
+    Live().Step();
+    PressCell(0, 0);
+    Live().Step();
+    Live().Step();
+    QImage image(chart->sizeHint(), QImage::Format_RGB32);
+    {
+        QPainter canvas(&image);
+        canvas.setFont(chart->font());
+        chart->Paint(canvas);
+    }
+    const int low = chart->RowTop(2) + TimingChart::kBitHeight - 3;
+    const int high = low - TimingChart::kLevel;
+    // Y000: off in the first of the three scans, on in the two after it.
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(0), low, kBlue));
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(0), high, qRgb(255, 255, 255)));
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(2), high, kBlue));
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(2), low, qRgb(255, 255, 255)));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("chart.png"));
+    const QString svg = folder.filePath(QStringLiteral("chart.svg"));
+    ASSERT_TRUE(chart->SavePng(png));
+    ASSERT_TRUE(chart->SaveSvg(svg));
+    const QImage saved(png);
+    EXPECT_EQ(saved.size(), chart->sizeHint());
+    EXPECT_EQ(saved.pixel(chart->ScanX(2), high) | 0xff000000u, kBlue);
+    QFile drawing(svg);
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(drawing.readAll().contains("<svg"));
+    EXPECT_FALSE(chart->SavePng(folder.filePath(QStringLiteral("missing/chart.png"))));
+}
+
+}  // namespace
+}  // namespace vornlet::test
