@@ -30,6 +30,7 @@ const char* const kUsage =
     "  check [--rows] FILE       compile every rung and tell for each whether its statements\n"
     "                            were kept, rewritten to match the diagram, or refused\n"
     "  --help                    show this text\n"
+    "  --version                 show the version\n"
     "\n"
     "exit status: 0 done, 1 refused, 2 unreadable or damaged file or wrong usage\n";
 
@@ -37,11 +38,8 @@ using Command = int (*)(const Args&);
 
 const std::map<std::string, Command>& CommandTable() {
     static const std::map<std::string, Command> table = {
-        {"check", CheckCommand},
-        {"compile", CompileCommand},
-        {"dump", DumpCommand},
-        {"pack", PackCommand},
-        {"send", SendCommand},
+        {"check", CheckCommand}, {"compile", CompileCommand}, {"dump", DumpCommand},
+        {"pack", PackCommand},   {"send", SendCommand},
     };
     return table;
 }
@@ -57,6 +55,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "vornletc " VORNLET_VERSION "\n";
         return 0;
     }
     const auto it = CommandTable().find(argv[1]);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
 #include <memory>
@@ -34,6 +35,24 @@ protected:
         EXPECT_EQ(guard_->Unexpected(), 0) << "unexpected: " << seen.join(u'|').toStdString();
     }
 
+    // Closes the editor without a question and starts a fresh one, as a second run would.
+    void RestartEditor() {
+        windows_.reset();
+        StartSheetModule();
+        StartCompilerModule();
+        windows_ = std::make_unique<EditorWindows>();
+        form1().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1()));
+    }
+
+    // A menu command's shortcut, pressed in the main window.
+    void PressKeys(QKeySequence keys) {
+        // Keys go to the active window, and a person types into the editor's.
+        form1().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form1()));
+        QTest::keySequence(&form1(), keys);
+    }
+
     TForm1& form1() { return windows_->form1; }
     TForm2& form2() { return windows_->form2; }
     TForm3& form3() { return windows_->form3; }
@@ -59,6 +78,19 @@ protected:
     void PressCell(int col, int row, Qt::KeyboardModifiers modifiers = {},
                    Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(form1().PaintBox1, button, modifiers, CellCentre(col, row));
+    }
+
+    // An element button and its operands typed into the command window, with Enter.
+    void Type(const char* button, const char* text) {
+        ClickButton(button);
+        QTest::keyClicks(form2().Edit1(), QString::fromLatin1(text));
+        QTest::keyClick(form2().Edit1(), Qt::Key_Return);
+    }
+
+    // The contact "X000" placed at a cell as a person does it: an undoable change.
+    void PlaceContact(int col, int row) {
+        PressCell(col, row);
+        Type("ToolButton3", "x000");
     }
 
     // A sheet of the given number of empty lines, as the line operations leave it.

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ModalAnswers.h"
 #include "TestPeer.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"
@@ -196,9 +197,12 @@ TEST_F(StlWindowTest, SendsAnEditedCellAsEdited) {
     EXPECT_EQ(received[0], " LD X001   \r\n OUT Y000   \r\n END    \r\n");
 }
 
-TEST_F(StlWindowTest, WithoutAListingConnectsAndSendsNothing) {
+TEST_F(StlWindowTest, WithoutAListingAsksAndSendAnywayConnectsAndSendsNothing) {
     TestPeer peer(PeerKind::ReadAll);
+    test::ModalAnswers answers({test::ModalAnswers::Click(QMessageBox::Ignore)});
     EXPECT_EQ(ClickSend(peer), "0 lines sent to " + peer.Destination());
+    ASSERT_EQ(answers.Seen().size(), 1u);
+    EXPECT_EQ(answers.Seen()[0], QStringLiteral("There is no listing yet."));
     EXPECT_EQ(peer.Finish(), std::vector<std::string>{""});
 }
 
@@ -227,6 +231,7 @@ TEST_F(StlWindowTest, SendsCompletelyToAPeerThatTalksBack) {
 
 // While a connect stalls the window goes on painting, and a second Send cannot start.
 TEST_F(StlWindowTest, StaysAliveAndRefusesReentryWhileWaiting) {
+    SetListing(AddRows(1));
     TestPeer peer(PeerKind::NeverAccept);
     int paints = 0;
     bool checked = false;

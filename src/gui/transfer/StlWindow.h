@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "transfer/ListingSender.h"
 
@@ -37,6 +38,18 @@ public:
     // disabled meanwhile, and a call during a Send does nothing.
     void SendListing();
 
+    // The line above the grid that says the listing is older than the diagram.
+    QLabel* StaleLine;
+    // The diagram changed, or its compile failed, since the listing was written; the next
+    // compile that writes a listing makes it current again.
+    void MarkListingStale();
+    bool ListingCurrent() const;
+    // How "Compile first" compiles; true when the compile went through.
+    void SetCompileAction(std::function<bool()> compile);
+    // Before a Send of a stale listing or of none: asks Compile first / Send anyway / Cancel.
+    // True when the Send goes on.
+    bool ConfirmSend();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -44,9 +57,12 @@ private:
     void SetUpGrid();
     void SetUpPanel();
     void ShowListing();
+    void LayOutGrid();
 
     ListingModel* model_;
     bool sending_ = false;
+    bool stale_ = false;
+    std::function<bool()> compile_;
 };
 
 }  // namespace vornlet

@@ -4,6 +4,9 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <optional>
+
+#include "sheet/CellBlock.h"
 
 namespace vornlet {
 
@@ -17,6 +20,10 @@ public:
     // setFixedHeight. No background of its own: the container's colour shows through.
     explicit LadderView(QWidget* parent = nullptr);
 
+    // The selected rectangle of cells, drawn as a frame over the sheet.
+    void SetSelection(std::optional<CellRect> selection);
+    std::optional<CellRect> Selection() const { return selection_; }
+
 signals:
     // Every press, in view pixels. A double-click sends doubleClicked first and then
     // mousePressed with doubleClick true, as the second press of the pair.
@@ -24,12 +31,18 @@ signals:
                       bool doubleClick);
     void doubleClicked();
     void contextMenuRequested(QPoint globalPosition);
+    // The pointer moved with the left button held, in view pixels.
+    void mouseDragged(QPoint position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    std::optional<CellRect> selection_;
 };
 
 }  // namespace vornlet
