@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSheets.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGeneration.h"
 #include "compiler/RungSegmentation.h"
@@ -20,92 +21,7 @@
 namespace vornlet {
 namespace {
 
-// The first four the pipeline translates right; the next four it gets wrong or fails on, and
-// the check rewrites them.
-enum Shape {
-    OneRow,
-    OutputStack,
-    ParallelAtRail,
-    ParallelInMiddle,
-    SideBySide,
-    NestedInBranch,
-    PaddedLeft,
-    InvInBranch,
-    Mixed
-};
-constexpr int kShapeCount = 8;
-
-std::string Contact(const std::string& device, bool link = false) {
-    return std::string("4@") + (link ? "3" : "0") + "&0@" + device + "&0&0&0@0";
-}
-std::string Coil(const std::string& device) {
-    return "8@0&0@" + device + "&0&0&0@0";
-}
-const std::string kWire = "1@0&0@0&0&0&0@0";
-const std::string kEmpty = "0@0&0@0&0&0&0@0";
-const std::string kLinkOnly = "0@3&0@0&0&0&0@0";
-
-// cells: from column 0; the last cell given lands in column 11 when fill is set, the gap
-// being filled with wires (fill 1) or empty cells (fill 0).
-std::string Row(std::vector<std::string> head, std::vector<std::string> tail, int fill) {
-    std::vector<std::string> cells = std::move(head);
-    while (cells.size() + tail.size() < 12)
-        cells.push_back(fill == 1 ? kWire : kEmpty);
-    cells.insert(cells.end(), tail.begin(), tail.end());
-    return JoinText(cells, ';');
-}
-
-void AddRung(Shape shape, int n, std::vector<std::string>& sheet) {
-    const auto x = [n](int i) { return "X" + std::to_string(n * 8 + i); };
-    const auto y = [n](int i) { return "Y" + std::to_string(n * 4 + i); };
-    switch (shape) {
-        case OneRow:
-            sheet.push_back(Row({Contact(x(0)), "5@0&0@" + x(1) + "&0&0&0@0"}, {Coil(y(0))}, 1));
-            break;
-        case OutputStack:
-            sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
-            sheet.push_back(Row({}, {kLinkOnly, kWire, kWire, Coil(y(1))}, 0));
-            sheet.push_back(Row({}, {kLinkOnly, Contact(x(2)), kWire, Coil(y(2))}, 0));
-            break;
-        case ParallelAtRail:
-            sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
-            sheet.push_back(Row({Contact(x(2), true)}, {}, 0));
-            sheet.push_back(Row({Contact(x(3), true)}, {}, 0));
-            break;
-        case ParallelInMiddle:
-            sheet.push_back(Row({Contact(x(0)), Contact(x(1)), Contact(x(2))}, {Coil(y(0))}, 1));
-            sheet.push_back(Row({kLinkOnly, Contact(x(3)), Contact(x(4), true)}, {}, 0));
-            break;
-        case SideBySide:
-            sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
-            sheet.push_back(Row({Contact(x(2), true), Contact(x(3), true)}, {}, 0));
-            break;
-        case NestedInBranch:
-            sheet.push_back(Row({Contact(x(0)), Contact(x(1)), Contact(x(2))}, {Coil(y(0))}, 1));
-            sheet.push_back(Row({Contact(x(3)), Contact(x(4)), "1@3&0@0&0&0&0@0"}, {}, 0));
-            sheet.push_back(Row({kLinkOnly, Contact(x(5), true)}, {}, 0));
-            break;
-        case PaddedLeft:
-            sheet.push_back(Row({Contact(x(0)), Contact(x(1)), Contact(x(2))}, {Coil(y(0))}, 1));
-            sheet.push_back(Row({kWire, kWire, Contact(x(3), true)}, {}, 0));
-            break;
-        case InvInBranch:
-            sheet.push_back(
-                Row({Contact(x(0)), Contact(x(1)), "2@0&0@0&0&0&0@0"}, {Coil(y(0))}, 1));
-            sheet.push_back(Row({Contact(x(2)), kWire, "1@3&0@0&0&0&0@0"}, {}, 0));
-            break;
-        case Mixed:
-            AddRung(static_cast<Shape>(n % kShapeCount), n, sheet);
-            break;
-    }
-}
-
-std::vector<std::string> MakeSheet(Shape shape, int rungs) {
-    std::vector<std::string> sheet;
-    for (int n = 0; n < rungs; ++n)
-        AddRung(shape, n, sheet);
-    return sheet;
-}
+using namespace bench;
 
 double SplitSeconds(const std::vector<std::string>& sheet) {
     std::vector<std::string> cells;

@@ -1,7 +1,5 @@
 // vornletc check: every rung of a ladder file compiled and checked against its diagram, one
 // line per rung saying whether the pipeline's statements were kept, rewritten or refused.
-#include <iostream>
-
 #include "CliCommands.h"
 #include "compiler/CheckedCompile.h"
 #include "sheet/Errors.h"
@@ -9,9 +7,6 @@
 namespace vornlet::cli {
 
 namespace {
-
-constexpr int kRefused = 1;
-constexpr int kBadInput = 2;
 
 std::string Describe(const RungReport& report) {
     switch (report.outcome) {
@@ -39,17 +34,20 @@ int CheckCommand(const Args& args) {
         reports = CheckLadder();
     } catch (const VornletError& e) {
         ReportError(args.back() + ": " + e.what());
-        return kBadInput;
+        return kExitBadInput;
     }
+    std::string text;
     bool refused = false;
     bool damaged = false;
     for (const auto& report : reports) {
-        std::cout << "lines " << report.firstLine << '-' << report.lastLine << ' '
-                  << Describe(report) << '\n';
+        text += "lines " + std::to_string(report.firstLine) + '-' +
+                std::to_string(report.lastLine) + ' ' + Describe(report) + '\n';
         refused = refused || report.outcome == RungOutcome::Refused;
         damaged = damaged || report.damaged;
     }
-    return damaged ? kBadInput : refused ? kRefused : 0;
+    if (const int status = WriteStandardOutput(text))
+        return status;
+    return damaged ? kExitBadInput : refused ? kExitRefused : kExitDone;
 }
 
 }  // namespace vornlet::cli

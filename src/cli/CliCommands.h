@@ -1,10 +1,12 @@
-// The subcommands of vornletc. Each takes the arguments after its name and returns the exit
-// status: 0 done, 1 refused (compile error, failed send), 2 unreadable or damaged input or
-// wrong usage.
+// The subcommands of vornletc. Each takes the arguments after its name and returns its exit
+// status from the one table in ExitStatus.h.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "ExitStatus.h"
 
 namespace vornlet::cli {
 
@@ -12,6 +14,10 @@ using Args = std::vector<std::string>;
 
 // Prints one line "vornletc: <message>" on standard error.
 void ReportError(const std::string& message);
+
+// Writes bytes to standard output and flushes it; when that fails (a full disk, a closed
+// pipe) reports why and returns kExitBadInput, else kExitDone.
+int WriteStandardOutput(std::string_view bytes);
 
 // dump FILE: the sheet text stored in a ladder file, byte for byte, to standard output.
 int DumpCommand(const Args& args);
@@ -38,7 +44,7 @@ int LoadSheetFile(const std::string& name, bool plainRows);
 int LoadSheetArgs(const Args& args, const std::string& command);
 // Compiles the loaded sheet. 0 when the listing stands in the grid; otherwise the error's
 // message is on standard error (and, for a refused rung, its lines and reason on a second
-// line) and the result is exit status 1.
+// line) and the result is kExitRefused, or kExitBadInput for a cell that cannot be read.
 int CompileLoadedSheet();
 
 }  // namespace vornlet::cli

@@ -1,7 +1,5 @@
 // vornletc compile: a ladder file (or a plain rows file) through the compiler, the listing to
 // standard output as the grid holds it.
-#include <cstdio>
-
 #include "CliCommands.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"
@@ -9,8 +7,6 @@
 namespace vornlet::cli {
 
 namespace {
-
-constexpr int kBadInput = 2;
 
 // Grid rows 1 to ListingRowCount - 1, each as its cells up to the last non-empty one,
 // separated by tabs.
@@ -38,13 +34,7 @@ int CompileCommand(const Args& args) {
         return status;
     if (const int status = CompileLoadedSheet())
         return status;
-    const std::string listing = ListingText();
-    if (std::fwrite(listing.data(), 1, listing.size(), stdout) != listing.size() ||
-        std::fflush(stdout) != 0) {
-        ReportError("cannot write to standard output");
-        return kBadInput;
-    }
-    return 0;
+    return WriteStandardOutput(ListingText());
 }
 
 }  // namespace vornlet::cli

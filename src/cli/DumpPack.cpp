@@ -1,6 +1,6 @@
 // vornletc dump and pack: the stored text of a ladder file to standard output, and a plain
 // rows file to the ladder file that saving those rows writes.
-#include <cstdio>
+#include <new>
 #include <optional>
 
 #include "CliCommands.h"
@@ -12,11 +12,25 @@ namespace vornlet::cli {
 
 namespace {
 
-constexpr int kBadInput = 2;
-
 int NoSuchFile(const std::string& name) {
     ReportError(name + ": no such file");
-    return kBadInput;
+    return kExitBadInput;
+}
+
+// Opening ends a text at a zero byte, so the rows after one would be lost without a word.
+void RefuseZeroByte(const std::string& rows, const std::string& name) {
+    const size_t zero = rows.find('\0');
+    if (zero == std::string::npos)
+        return;
+    // Lines are counted from 1 and end at CR, LF or CR LF, as opening cuts them.
+    size_t line = 1;
+    for (size_t i = 0; i < zero; ++i) {
+        if (rows[i] == '\r' && i + 1 < zero && rows[i + 1] == '\n')
+            ++i;
+        if (rows[i] == '\r' || rows[i] == '\n')
+            ++line;
+    }
+    throw VornletError(name + ": line " + std::to_string(line) + " holds a zero byte");
 }
 
 }  // namespace
@@ -24,7 +38,7 @@ int NoSuchFile(const std::string& name) {
 int DumpCommand(const Args& args) {
     if (args.size() != 1) {
         ReportError("usage: vornletc dump FILE");
-        return kBadInput;
+        return kExitBadInput;
     }
     const std::string& name = args[0];
     std::optional<std::string> text;
@@ -32,22 +46,20 @@ int DumpCommand(const Args& args) {
         text = ReadLadderFileText(name);
     } catch (const VornletError& e) {
         ReportError(name + ": " + e.what());
-        return kBadInput;
+        return kExitBadInput;
+    } catch (const std::bad_alloc&) {
+        ReportError(name + ": Out of memory");
+        return kExitBadInput;
     }
     if (!text)
         return NoSuchFile(name);
-    if (std::fwrite(text->data(), 1, text->size(), stdout) != text->size() ||
-        std::fflush(stdout) != 0) {
-        ReportError("cannot write to standard output");
-        return kBadInput;
-    }
-    return 0;
+    return WriteStandardOutput(*text);
 }
 
 int PackCommand(const Args& args) {
     if (args.size() != 2) {
         ReportError("usage: vornletc pack ROWS_FILE OUT_FILE");
-        return kBadInput;
+        return kExitBadInput;
     }
     const std::string& rowsName = args[0];
     const std::string& outName = args[1];
@@ -57,14 +69,18 @@ int PackCommand(const Args& args) {
             return NoSuchFile(rowsName);
         if (rows->size() > MaxLadderTextSize) {
             ReportError(rowsName + ": too large for a ladder file");
-            return kBadInput;
+            return kExitBadInput;
         }
-        WriteLadderFile(outName, SplitLines(*rows));
+        RefuseZeroByte(*rows, rowsName);
+        WriteLadderFile(outName, SheetLines(*rows, rowsName));
     } catch (const VornletError& e) {
         ReportError(e.what());
-        return kBadInput;
+        return kExitBadInput;
+    } catch (const std::bad_alloc&) {
+        ReportError(rowsName + ": Out of memory");
+        return kExitBadInput;
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace vornlet::cli

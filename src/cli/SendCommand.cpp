@@ -1,7 +1,6 @@
 // vornletc send: compiles a ladder file (or a plain rows file) and sends its listing over TCP
 // exactly as the STL view's Send button does.
 #include <QCoreApplication>
-#include <iostream>
 
 #include "CliCommands.h"
 #include "transfer/ListingSender.h"
@@ -10,8 +9,6 @@ namespace vornlet::cli {
 
 namespace {
 
-constexpr int kRefused = 1;
-constexpr int kBadInput = 2;
 const char* const kSendUsage = "usage: vornletc send [--rows] FILE [--host HOST] [--port PORT]";
 
 struct SendOptions {
@@ -44,7 +41,7 @@ int SendCommand(const Args& args) {
     SendOptions options;
     if (!ParseSendOptions(args, options)) {
         ReportError(kSendUsage);
-        return kBadInput;
+        return kExitBadInput;
     }
     if (const int status = LoadSheetFile(options.file, options.rows))
         return status;
@@ -58,10 +55,9 @@ int SendCommand(const Args& args) {
     const SendResult result = options.sender.SendListing();
     if (!result.Complete()) {
         ReportError(SendResultText(result));
-        return kRefused;
+        return kExitRefused;
     }
-    std::cout << SendResultText(result) << '\n';
-    return 0;
+    return WriteStandardOutput(SendResultText(result) + '\n');
 }
 
 }  // namespace vornlet::cli

@@ -1,6 +1,7 @@
 // The first steps of every subcommand that works on a sheet: reading a ladder file (or a
 // plain rows file) into LadderSheet, and compiling it with the refusal reported.
 #include <iostream>
+#include <new>
 
 #include "CliCommands.h"
 #include "compiler/CompileError.h"
@@ -14,9 +15,6 @@ namespace vornlet::cli {
 
 namespace {
 
-constexpr int kRefused = 1;
-constexpr int kBadInput = 2;
-
 // The sheet's text from a ladder file, or from a plain rows file; no value when there is no
 // such file.
 std::optional<std::string> ReadSheetText(const std::string& name, bool plainRows) {
@@ -28,33 +26,44 @@ std::optional<std::string> ReadSheetText(const std::string& name, bool plainRows
     return text;
 }
 
+// The lines of the named file; no value when there is no such file.
+std::optional<std::vector<std::string>> ReadSheetLines(const std::string& name, bool plainRows) {
+    const std::optional<std::string> text = ReadSheetText(name, plainRows);
+    if (!text)
+        return std::nullopt;
+    return SheetLines(*text, name);
+}
+
 }  // namespace
 
 int LoadSheetFile(const std::string& name, bool plainRows) {
-    std::optional<std::string> text;
+    std::optional<std::vector<std::string>> lines;
     try {
-        text = ReadSheetText(name, plainRows);
+        lines = ReadSheetLines(name, plainRows);
     } catch (const VornletError& e) {
         ReportError(name + ": " + e.what());
-        return kBadInput;
+        return kExitBadInput;
+    } catch (const std::bad_alloc&) {
+        ReportError(name + ": Out of memory");
+        return kExitBadInput;
     }
-    if (!text) {
+    if (!lines) {
         ReportError(name + ": no such file");
-        return kBadInput;
+        return kExitBadInput;
     }
 
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = SplitLines(*text);
+    LadderSheet = std::move(*lines);
     LineCount = static_cast<int>(LadderSheet.size());
-    return 0;
+    return kExitDone;
 }
 
 int LoadSheetArgs(const Args& args, const std::string& command) {
     const bool plainRows = !args.empty() && args[0] == "--rows";
     if (args.size() != (plainRows ? 2u : 1u)) {
         ReportError("usage: vornletc " + command + " [--rows] FILE");
-        return kBadInput;
+        return kExitBadInput;
     }
     return LoadSheetFile(args.back(), plainRows);
 }
@@ -67,12 +76,17 @@ int CompileLoadedSheet() {
         if (e.FirstLine() >= 1 && e.LastLine() >= e.FirstLine())
             std::cerr << "lines " << e.FirstLine() << " to " << e.LastLine() << ": " << e.Reason()
                       << '\n';
-        return kRefused;
+        return dynamic_cast<const DamagedCellError*>(&e) ? kExitBadInput : kExitRefused;
     } catch (const VornletError& e) {
+        // Every refusal of the compiler is a RungError; anything else is a cell or a row that
+        // cannot be read.
         std::cerr << e.what() << '\n';
-        return kRefused;
+        return kExitBadInput;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "Out of memory\n";
+        return kExitRefused;
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace vornlet::cli

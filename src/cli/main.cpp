@@ -1,7 +1,10 @@
 // vornletc: ladder files from the command line, for scripts and version control.
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <new>
 
 #include "CliCommands.h"
 
@@ -9,6 +12,19 @@ namespace vornlet::cli {
 
 void ReportError(const std::string& message) {
     std::cerr << "vornletc: " << message << '\n';
+}
+
+int WriteStandardOutput(std::string_view bytes) {
+    std::cout.flush();
+    errno = 0;
+    if (std::cout.good() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+        std::fflush(stdout) == 0) {
+        return kExitDone;
+    }
+    const int error = errno;
+    ReportError(error != 0 ? "cannot write to standard output: " + std::string(std::strerror(error))
+                           : std::string("cannot write to standard output"));
+    return kExitBadInput;
 }
 
 namespace {
@@ -32,7 +48,8 @@ const char* const kUsage =
     "  --help                    show this text\n"
     "  --version                 show the version\n"
     "\n"
-    "exit status: 0 done, 1 refused, 2 unreadable or damaged file or wrong usage\n";
+    "exit status: 0 done, 1 refused by the compiler or let down by the peer, 2 unreadable,\n"
+    "damaged or unwritable input or output, or wrong usage\n";
 
 using Command = int (*)(const Args&);
 
@@ -51,20 +68,25 @@ int main(int argc, char** argv) {
     using namespace vornlet::cli;
     if (argc < 2) {
         std::cerr << kUsage;
-        return 2;
+        return kExitBadInput;
     }
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
-        std::cout << "vornletc " VORNLET_VERSION "\n";
-        return 0;
-    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
+        return WriteStandardOutput(kUsage);
+    if (std::strcmp(argv[1], "--version") == 0)
+        return WriteStandardOutput("vornletc " VORNLET_VERSION "\n");
     const auto it = CommandTable().find(argv[1]);
     if (it == CommandTable().end()) {
         ReportError(std::string("unknown command '") + argv[1] + "' (see vornletc --help)");
-        return 2;
+        return kExitBadInput;
     }
-    return it->second(Args(argv + 2, argv + argc));
+    // The commands report their own errors; what reaches this edge still ends with a message
+    // and a status of the table, never with an abort.
+    try {
+        return it->second(Args(argv + 2, argv + argc));
+    } catch (const std::bad_alloc&) {
+        ReportError("Out of memory");
+    } catch (const std::exception& error) {
+        ReportError(error.what());
+    }
+    return kExitBadInput;
 }

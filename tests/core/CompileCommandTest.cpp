@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LadderFileBytes(BuildRows({"", "X000 .. (Y000)", "X001 .. (Y001)"})), false, 1,
                     "List index out of bounds (-1)\nlines 1 to 3: line 2 has a gap: "
                     "the empty cell in column 2 opens the path to its output\n"},
-        FailureCase{"DamagedKindField", SheetText({"x@0&0@0&0&0&0@0"}), true, 1,
+        FailureCase{"DamagedKindField", SheetText({"x@0&0@0&0&0&0@0"}), true, 2,
                     "'x' is not a valid integer value\n"},
         FailureCase{"EmptyLadderFileIsAnEmptySheet", "", false, 1,
                     "List index out of bounds (-1)\n"},

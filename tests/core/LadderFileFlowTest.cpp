@@ -195,7 +195,7 @@ TEST_F(FileFlowTest, FolderGivenAsFileCannotBeOpened) {
         OpenLadderFile(files.path().string());
         FAIL();
     } catch (const FileOpenError& e) {
-        EXPECT_EQ(e.what(), "Cannot open file " + files.path().string());
+        EXPECT_EQ(e.what(), "Cannot open file " + files.path().string() + ": Is a directory");
     }
     ExpectSheetUntouched({EmptyRowText()});
 }
@@ -252,6 +252,70 @@ TEST_F(FileFlowTest, SavingThroughALinkReplacesTheFileItNames) {
     EXPECT_EQ(std::string(target), real);
 }
 
+// The link stays a link, also when the file it names is still to be made, and a relative
+// link is read from the link's own folder.
+TEST_F(FileFlowTest, SavingThroughADanglingLinkCreatesTheFileItNames) {
+    ASSERT_EQ(::mkdir((files / "sub").c_str(), 0755), 0);
+    const std::string link = files / "link.txt";
+    ASSERT_EQ(::symlink("sub/second.txt", link.c_str()), 0);
+    ASSERT_EQ(::symlink("real.txt", (files / "sub/second.txt").c_str()), 0);
+    hooks.fileDialogAnswer = link;
+    hooks.questionAnswer = true;
+    EXPECT_TRUE(SaveLadderFile({kCoilRow}));
+    EXPECT_EQ(ReadBytes(files / "sub/real.txt"), LadderBytes(kCoilRow + "\r\n"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(::lstat((files / "sub/second.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(files.Entries(), (std::vector<std::string>{"link.txt", "sub"}));
+}
+
+TEST_F(FileFlowTest, LinksThatNameEachOtherAreRefused) {
+    const std::string a = files / "a.txt";
+    const std::string b = files / "b.txt";
+    ASSERT_EQ(::symlink(b.c_str(), a.c_str()), 0);
+    ASSERT_EQ(::symlink(a.c_str(), b.c_str()), 0);
+    try {
+        WriteLadderFile(a, {kCoilRow});
+        FAIL() << "saved";
+    } catch (const FileCreateError& e) {
+        EXPECT_EQ(e.what(), "Cannot create file " + a + ": Too many levels of symbolic links");
+    }
+}
+
+// Root saving over another user's file leaves it that user's, with its permissions.
+TEST_F(FileFlowTest, SavingKeepsTheOwnerAndGroupOfTheReplacedFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    const std::string name = files / "theirs.txt";
+    WriteBytes(name, "old");
+    ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(name.c_str(), 0604), 0);
+    WriteLadderFile(name, {kCoilRow});
+    struct stat info {};
+    ASSERT_EQ(::stat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+    EXPECT_EQ(ReadBytes(name), LadderBytes(kCoilRow + "\r\n"));
+}
+
+// Beyond the line limit the sheet is refused before a line is made, and stays as it was.
+TEST_F(FileFlowTest, MoreLinesThanTheLimitAreRefusedAndTheSheetStays) {
+    const std::string name = files / "long.txt";
+    WriteBytes(name, LadderBytes(std::string(MaxSheetLines + 1, '\n')));
+    const std::vector<std::string> before = LadderSheet;
+    try {
+        OpenLadderFile(name);
+        FAIL() << "opened";
+    } catch (const FileOpenError& e) {
+        EXPECT_EQ(e.what(), "Cannot open file " + name + ": more than 1000000 lines");
+    }
+    ExpectSheetUntouched(before);
+    EXPECT_TRUE(tmp.Entries().empty());
+}
+
 TEST_F(FileFlowTest, EmptySheetIsSavedAsAZeroByteFile) {
     hooks.fileDialogAnswer = files / "empty.txt";
     EXPECT_TRUE(SaveLadderFile({}));
@@ -268,6 +332,7 @@ TEST_F(FileFlowTest, CancelledSaveAsksNothingAndWritesNothing) {
 struct UnwritableCase {
     const char* name;
     std::string file;  // inside the files folder
+    std::string reason;
 };
 
 class UnwritableTest : public FileFlowTest, public ::testing::WithParamInterface<UnwritableCase> {};
@@ -283,19 +348,20 @@ TEST_P(UnwritableTest, FailsWithCannotCreateAndLeavesEverythingAsItWas) {
         SaveLadderFile({kContactRow});
         FAIL() << "saved";
     } catch (const FileCreateError& e) {
-        EXPECT_EQ(e.what(), "Cannot create file " + name);
+        EXPECT_EQ(e.what(), "Cannot create file " + name + ": " + GetParam().reason);
     }
     EXPECT_EQ(files.Entries(), before);
     EXPECT_EQ(ReadBytes(files / "folder/inside.txt"), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, UnwritableTest,
-                         ::testing::Values(UnwritableCase{"EmptyName", ""},
-                                           UnwritableCase{"MissingFolder", "nowhere/prog.txt"},
-                                           UnwritableCase{"NameOfAFolder", "folder"},
-                                           UnwritableCase{"FileTakenAsFolder",
-                                                          "folder/inside.txt/x.txt"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnwritableTest,
+    ::testing::Values(
+        UnwritableCase{"EmptyName", "", "No such file or directory"},
+        UnwritableCase{"MissingFolder", "nowhere/prog.txt", "No such file or directory"},
+        UnwritableCase{"NameOfAFolder", "folder", "Is a directory"},
+        UnwritableCase{"FileTakenAsFolder", "folder/inside.txt/x.txt", "Not a directory"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(FileFlowTest, ReadOnlyFileIsNotReplaced) {
     if (::geteuid() == 0)

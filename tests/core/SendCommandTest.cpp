@@ -181,6 +181,24 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr int kHugeSheet = 2000;
 constexpr size_t kHugeSheetNames = 200;
 
+// Bytes in the local socket are not at the peer: only what its TCP acknowledged counts.
+TEST_F(SendCommandTest, CountsOnlyTheLinesThePeerAcknowledged) {
+    constexpr int kRungs = 250;
+    const std::string file = LadderFile(ContactChainRungs(kRungs));
+    const std::string listing = ContactChainListing(kRungs);
+    TestPeer peer(PeerKind::NeverRead);
+    const VornletcRun run = RunSend(folder, {file, "--port", peer.PortText()});
+    const size_t acknowledged = peer.UnreadBytes();
+    ASSERT_LT(acknowledged, listing.size());
+    const std::string taken = listing.substr(0, acknowledged);
+    const auto lines = std::count(taken.begin(), taken.end(), '\n');
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vornletc: " + std::to_string(lines) + " of " +
+                           std::to_string(kRungs * kChainStatements + 1) + " lines sent to " +
+                           peer.Destination() + ": The peer took no data for 5 seconds\n");
+}
+
 class SendCommandPeerTest : public SendCommandTest,
                             public ::testing::WithParamInterface<PeerKind> {};
 

@@ -2,6 +2,7 @@
 // exit status.
 #include <gtest/gtest.h>
 
+#include "SheetBuilder.h"
 #include "SheetTestRows.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
@@ -51,7 +52,7 @@ TEST_F(VornletcTest, PackWritesWhatSavingThoseRowsWrites) {
 }
 
 TEST_F(VornletcTest, PackCutsLinesLikeOpeningAndReplacesTheOutput) {
-    WriteBytes(folder / "rows", std::string("a\rb\n\nc\0rest", 11));
+    WriteBytes(folder / "rows", "a\rb\n\nc");
     WriteBytes(folder / "out.txt", "old");
     const VornletcRun run = RunVornletc(folder, {"pack", folder / "rows", folder / "out.txt"});
     EXPECT_EQ(run.status, 0);
@@ -94,7 +95,10 @@ TEST_P(BadInputTest, OneLineOnStandardErrorExitTwoNothingWritten) {
     WriteBytes(folder / "huge.txt", LittleEndian(2000000000) + "0123456789abcdef");
     WriteBytes(folder / "negative.txt", LadderBytes("a\r\n", 0xFFFFFFFF));
     WriteBytes(folder / "rows", "a\r\n");
+    // Opening would end the text at the zero byte and drop the lines after it.
+    WriteBytes(folder / "zero", std::string("a\rb\n\r\nc\0rest\r\nmore\r\n", 20));
     WriteBytes(folder / "out.txt", "old");
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     const auto before = folder.Entries();
     std::vector<std::string> args;
     for (const auto& arg : GetParam().args)
@@ -111,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputTest,
     ::testing::Values(
         BadInputCase{"DumpMissing", {"dump", "@/none.txt"}, "@/none.txt: no such file"},
-        BadInputCase{"DumpFolder", {"dump", "@"}, "@: Cannot open file @"},
+        BadInputCase{"DumpFolder", {"dump", "@"}, "@: Cannot open file @: Is a directory"},
+        BadInputCase{
+            "DumpFifo", {"dump", "@/fifo"}, "@/fifo: Cannot open file @/fifo: not a regular file"},
         BadInputCase{"DumpShort", {"dump", "@/short.txt"}, "@/short.txt: Stream read error"},
         BadInputCase{"DumpWrongStream", {"dump", "@/wrong.txt"}, "@/wrong.txt: error"},
         BadInputCase{"DumpTruncated", {"dump", "@/cut.txt"}, "@/cut.txt: error"},
@@ -119,14 +125,42 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"DumpNegativeLength", {"dump", "@/negative.txt"}, "@/negative.txt: error"},
         BadInputCase{"DumpWithoutFile", {"dump"}, "usage: vornletc dump FILE"},
         BadInputCase{"PackMissingRows", {"pack", "@/none", "@/out.txt"}, "@/none: no such file"},
-        BadInputCase{"PackRowsFolder", {"pack", "@", "@/out.txt"}, "Cannot open file @"},
+        BadInputCase{
+            "PackRowsFolder", {"pack", "@", "@/out.txt"}, "Cannot open file @: Is a directory"},
+        BadInputCase{"PackRowsFifo",
+                     {"pack", "@/fifo", "@/out.txt"},
+                     "Cannot open file @/fifo: not a regular file"},
+        BadInputCase{"PackRowsWithAZeroByte",
+                     {"pack", "@/zero", "@/out.txt"},
+                     "@/zero: line 4 holds a zero byte"},
         BadInputCase{"PackIntoMissingFolder",
                      {"pack", "@/rows", "@/no/out.txt"},
-                     "Cannot create file @/no/out.txt"},
+                     "Cannot create file @/no/out.txt: No such file or directory"},
+        BadInputCase{
+            "PackOverAFolder", {"pack", "@/rows", "@"}, "Cannot create file @: Is a directory"},
         BadInputCase{
             "PackOneArgument", {"pack", "@/rows"}, "usage: vornletc pack ROWS_FILE OUT_FILE"},
         BadInputCase{"UnknownCommand", {"frob"}, "unknown command 'frob' (see vornletc --help)"}),
     [](const auto& info) { return info.param.name; });
+
+// Output that cannot be written is a failure of the command, not a success without output.
+TEST_F(VornletcTest, EveryCommandThatCannotWriteItsOutputExitsWithTwo) {
+    WriteBytes(folder / "prog.txt", LadderFileBytes(testing::BuildRows({"", "X000 ~~ (Y000)"})));
+    VornletcStart start;
+    start.standardOutput = "/dev/full";
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump", folder / "prog.txt"},
+        {"compile", folder / "prog.txt"},
+        {"check", folder / "prog.txt"},
+        {"--help"},
+    };
+    for (const auto& args : commands) {
+        const VornletcRun run = RunVornletc(folder, args, start);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_EQ(run.err, "vornletc: cannot write to standard output: No space left on device\n")
+            << args[0];
+    }
+}
 
 TEST_F(VornletcTest, HelpNamesDumpAndPack) {
     const VornletcRun run = RunVornletc(folder, {"--help"});

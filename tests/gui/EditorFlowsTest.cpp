@@ -34,16 +34,8 @@ using test::ModalAnswers;
 const std::string kContact = "4@0&0@X000&0&0&0@0";
 const std::string kCoil = "8@0&0@Y001&0&0&0@0";
 
-class EditorFlowsTest : public MainWindowFixture {
+class EditorFlowsTest : public test::FilesFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-    }
-
-    QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
-    static std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
     // A ladder file of one line holding the coil "Y001".
     QString CoilFile(const char* name) {
         std::vector<std::string> sheet{EmptyRowText()};
@@ -57,21 +49,13 @@ protected:
         return text ? SplitLines(*text) : std::vector<std::string>{};
     }
 
-    void Drop(const QString& path) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(path)});
-        QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
-        static_cast<QObject&>(form1()).event(&drop);
-    }
+    void Drop(const QString& path) { FilesFixture::Drop({path}); }
 
     QString Title() { return form1().windowHandle()->title(); }
 
 public:
     using MainWindowFixture::ClickButton;
     using MainWindowFixture::form1;
-
-protected:
-    QTemporaryDir folder_;
 };
 
 enum class Flow { New, Open, Drop, Close };
@@ -185,7 +169,7 @@ TEST_F(EditorFlowsTest, SaveAsAsksForANameAndTheTitleTakesIt) {
 }
 
 TEST_F(EditorFlowsTest, DialogsStartInTheFolderOfTheCurrentFile) {
-    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QDir(FolderPath()).mkdir(QStringLiteral("sub")));
     const QString path = CoilFile("sub/prog.txt");
     Drop(path);
     QString openFolder;
@@ -200,7 +184,7 @@ TEST_F(EditorFlowsTest, DialogsStartInTheFolderOfTheCurrentFile) {
     ClickButton("ToolButton5");
     PressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     EXPECT_EQ(answers.Unexpected(), 0);
-    const QString expected = QDir(folder_.filePath(QStringLiteral("sub"))).absolutePath();
+    const QString expected = QDir(Path("sub")).absolutePath();
     EXPECT_EQ(openFolder, expected);
     EXPECT_EQ(saveFolder, expected);
 }

@@ -64,6 +64,18 @@ TEST(ErrorHandler, ErrorThatReachesTheApplicationIsShownAndDeliveryGoesOn) {
     EXPECT_EQ(answers.Unexpected(), 0);
 }
 
+// Memory that runs out in a handler (a compile, an opening) is a message, not an abort.
+TEST(ErrorHandler, RunningOutOfMemoryIsShownAsSuch) {
+    QPushButton button(QStringLiteral("go"));
+    QObject::connect(&button, &QPushButton::clicked, Handler([] { throw std::bad_alloc(); }));
+    button.show();
+    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_EQ(answers.Seen().size(), 1u);
+    EXPECT_EQ(answers.Seen()[0], QStringLiteral("Out of memory"));
+    EXPECT_EQ(answers.Unexpected(), 0);
+}
+
 class PreviewingWindow : public QWidget, public KeyPreviewWindow {
 public:
     PreviewingWindow() : edit(new QLineEdit(this)), grid(new QTableWidget(2, 2, this)) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 #include "MainWindowFixture.h"
@@ -168,14 +169,19 @@ TEST_P(SendQuestionTest, AsksBeforeSendingAStaleListingOrNone) {
         Type("ToolButton3", "x005");
     }
     test::TestPeer peer(test::PeerKind::ReadAll);
-    form3().TcpClient1.remotePort = peer.PortText();
-    const QString labelBefore = form3().Label1->text();
+    form3().PortEdit->setText(QString::fromStdString(peer.PortText()));
+    const QString labelBefore = form3().ResultText();
     ModalAnswers answers({ModalAnswers::Click(c.answer)});
+    QSignalSpy finished(&form3(), &TForm3::sendFinished);
     QTest::mouseClick(form3().BitBtn1, Qt::LeftButton);
     ASSERT_EQ(answers.Seen().size(), 1u);
     EXPECT_EQ(answers.Seen()[0], QString::fromLatin1(c.question));
     if (c.answer == QMessageBox::Cancel) {
-        EXPECT_EQ(form3().Label1->text(), labelBefore);
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_EQ(form3().ResultText(), labelBefore);
+    } else {
+        // Every Send ends within its own time-outs; the bound only keeps a fault from hanging.
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(120000));
     }
     std::string wire;
     for (const std::string& line : c.received)

@@ -23,16 +23,8 @@ using test::ModalAnswers;
 
 const std::string kContactX000 = "4@0&0@X000&0&0&0@0";
 
-class MainWindowFilesTest : public MainWindowFixture {
+class MainWindowFilesTest : public test::FilesFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-    }
-
-    QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
-    static std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
     // A ladder file holding one line with the given cell in column 0.
     QString LadderFileWith(const char* name, const std::string& cell) {
         std::vector<std::string> sheet{EmptyRowText()};
@@ -47,21 +39,6 @@ protected:
             return {};
         return file.readAll().toStdString();
     }
-
-    void Drop(const QStringList& paths) {
-        QList<QUrl> urls;
-        for (const QString& path : paths)
-            urls << QUrl::fromLocalFile(path);
-        QMimeData data;
-        data.setUrls(urls);
-        QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
-        // The application delivers a drop only during a drag that the window system runs, so
-        // the test hands the event to the window's own event handler.
-        static_cast<QObject&>(form1()).event(&drop);
-    }
-
-private:
-    QTemporaryDir folder_;
 };
 
 TEST_F(MainWindowFilesTest, UnchangedSheetClosesAtOnce) {
@@ -188,6 +165,26 @@ TEST_F(MainWindowFilesTest, DroppedFileThatCannotBeReadShowsTheErrorAndKeepsTheS
     EXPECT_EQ(answers.Seen()[1], QStringLiteral("Stream read error"));
     EXPECT_EQ(GetCell(0, 0), kContactX000);
     EXPECT_TRUE(form1().SheetChanged());
+}
+
+// Beyond the line limit the sheet is refused before a line is made: an error box, and the sheet
+// as it was.
+TEST_F(MainWindowFilesTest, DroppedFileBeyondTheLineLimitShowsTheErrorAndKeepsTheSheet) {
+    const QString longFile = Path("long.txt");
+    std::string bytes(MaxSheetLines + 1, '\n');
+    CompressLadderStream(bytes);
+    QFile file(longFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    SetCell(0, 0, kContactX000);
+    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
+    Drop({longFile});
+    ASSERT_EQ(answers.Seen().size(), 1u);
+    EXPECT_EQ(answers.Seen()[0],
+              QStringLiteral("Cannot open file %1: more than 1000000 lines").arg(longFile));
+    EXPECT_EQ(LineCount, 1);
+    EXPECT_EQ(GetCell(0, 0), kContactX000);
 }
 
 }  // namespace

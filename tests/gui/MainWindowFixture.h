@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 #include <memory>
 
 #include "ModalAnswers.h"
@@ -103,6 +108,34 @@ protected:
 private:
     std::unique_ptr<ModalAnswers> guard_;
     std::unique_ptr<EditorWindows> windows_;
+};
+
+// The editor with a scratch folder for its files, and files dropped onto its window.
+class FilesFixture : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(folder_.isValid());
+    }
+
+    QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
+    QString FolderPath() const { return folder_.path(); }
+    static std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+    void Drop(const QStringList& paths) {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        QMimeData data;
+        data.setUrls(urls);
+        QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
+        // The application delivers a drop only during a drag that the window system runs, so
+        // the test hands the event to the window's own event handler.
+        static_cast<QObject&>(form1()).event(&drop);
+    }
+
+private:
+    QTemporaryDir folder_;
 };
 
 }  // namespace vornlet::test

@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -65,13 +67,18 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
 
+    // Clicks Send with the peer's port in the field and waits until the Send has ended; the
+    // whole text of the result label.
     std::string ClickSend(const TestPeer& peer) {
-        form.TcpClient1.remotePort = peer.PortText();
+        form.PortEdit->setText(QString::fromStdString(peer.PortText()));
+        QSignalSpy finished(&form, &TForm3::sendFinished);
         QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        // Every Send ends within its own time-outs; this bound only keeps a fault from hanging.
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(120000));
         return Label();
     }
 
-    std::string Label() const { return form.Label1->text().toStdString(); }
+    std::string Label() const { return form.ResultText().toStdString(); }
 
     CompilerStarted started;
     TForm3 form;
@@ -261,6 +268,91 @@ TEST_F(StlWindowTest, StaysAliveAndRefusesReentryWhileWaiting) {
     EXPECT_TRUE(form.BitBtn1->isEnabled());
     EXPECT_EQ(Label(),
               "Nothing sent to " + peer.Destination() + ": Connecting timed out after 3 seconds");
+}
+
+TEST_F(StlWindowTest, HostAndPortFieldsStandBesideSendWithTheirDefaults) {
+    EXPECT_EQ(form.HostEdit->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(form.PortEdit->text(), QStringLiteral("5001"));
+    EXPECT_EQ(form.HostEdit->parentWidget(), form.Panel1);
+    EXPECT_EQ(form.PortEdit->parentWidget(), form.Panel1);
+    EXPECT_GT(form.HostEdit->x(), form.BitBtn1->geometry().right());
+    EXPECT_GT(form.PortEdit->x(), form.HostEdit->geometry().right());
+    EXPECT_GT(form.Label1->x(), form.PortEdit->geometry().right());
+    EXPECT_EQ(form.Label1->geometry().right(), 458 - 8 - 1);
+}
+
+struct TargetCase {
+    const char* name;
+    const char* host;
+    const char* port;
+    const char* reason;
+};
+
+class RefusedTargetTest : public StlWindowTest, public ::testing::WithParamInterface<TargetCase> {};
+
+// A target that cannot be one is refused before anything connects.
+TEST_P(RefusedTargetTest, IsNamedAndNothingConnects) {
+    const TargetCase& c = GetParam();
+    SetListing(AddRows(3));
+    TestPeer peer(PeerKind::ReadAll);
+    form.HostEdit->setText(QString::fromLatin1(c.host));
+    form.PortEdit->setText(QString::fromLatin1(c.port));
+    QSignalSpy finished(&form, &TForm3::sendFinished);
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(form.TcpClient1, nullptr);
+    EXPECT_EQ(Label(),
+              "Nothing sent to " + std::string(c.host) + " port " + c.port + ": " + c.reason);
+    EXPECT_TRUE(peer.Finish().empty());
+    EXPECT_TRUE(form.BitBtn1->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RefusedTargetTest,
+    ::testing::Values(
+        TargetCase{"EmptyHost", "", "5001", "Not a host name or address"},
+        TargetCase{"HostWithABlank", "plc one", "5001", "Not a host name or address"},
+        TargetCase{"PortZero", "127.0.0.1", "0", "Not a port number or service name"},
+        TargetCase{"PortBeyondRange", "127.0.0.1", "65536", "Not a port number or service name"},
+        TargetCase{"UnknownService", "127.0.0.1", "no-such-service",
+                   "Not a port number or service name"},
+        TargetCase{"EmptyPort", "127.0.0.1", "", "Not a port number or service name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The label has room for a short text only: a longer one is elided there and whole in its
+// tooltip.
+TEST_F(StlWindowTest, ResultLabelShowsItsWholeTextElidedOrInItsTooltip) {
+    SetListing(AddRows(1));
+    TestPeer peer(PeerKind::Refuse);
+    const std::string full = ClickSend(peer);
+    EXPECT_EQ(full, "Nothing sent to " + peer.Destination() + ": Connection refused");
+    const QString shown = form.Label1->text();
+    const QFontMetrics metrics = form.Label1->fontMetrics();
+    EXPECT_LE(metrics.horizontalAdvance(shown), form.Label1->contentsRect().width());
+    if (shown != QString::fromStdString(full)) {
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_EQ(form.Label1->toolTip(), QString::fromStdString(full));
+    }
+    // Wider, the window shows it whole.
+    form.resize(1200, 283);
+    EXPECT_EQ(form.Label1->text(), QString::fromStdString(full));
+    EXPECT_EQ(form.Label1->toolTip(), QString());
+    form.resize(458, 283);
+    EXPECT_EQ(form.Label1->text(), shown);
+}
+
+// Lines the peer's TCP never acknowledged were not sent, however much the local socket took.
+TEST_F(StlWindowTest, CountsOnlyTheLinesThePeerAcknowledged) {
+    constexpr int kLines = 3000;
+    SetListing(AddRows(kLines));
+    TestPeer peer(PeerKind::NeverRead);
+    const std::string label = ClickSend(peer);
+    const size_t lineSize = ListingLine(StatementGrid(), 1).size();
+    const size_t acknowledged = peer.UnreadBytes();
+    ASSERT_LT(acknowledged, kLines * lineSize);
+    EXPECT_EQ(label, std::to_string(acknowledged / lineSize) + " of " + std::to_string(kLines) +
+                         " lines sent to " + peer.Destination() +
+                         ": The peer took no data for 5 seconds");
 }
 
 class MisbehavingPeerTest : public StlWindowTest, public ::testing::WithParamInterface<PeerKind> {};

@@ -2,8 +2,10 @@
 #include "TestPeer.h"
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -252,6 +254,17 @@ void TestPeer::Handle(int connection) {
     }
     ::close(connection);
     received_.push_back(std::move(bytes));
+}
+
+size_t TestPeer::UnreadBytes() {
+    Finish();
+    size_t total = 0;
+    for (const int fd : openSockets_) {
+        int waiting = 0;
+        Check(::ioctl(fd, SIOCINQ, &waiting) == 0, "SIOCINQ");
+        total += static_cast<size_t>(waiting);
+    }
+    return total;
 }
 
 std::vector<std::string> TestPeer::Finish() {

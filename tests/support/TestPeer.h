@@ -56,6 +56,10 @@ public:
     // gives the bytes of each, in order.
     std::vector<std::string> Finish();
 
+    // NeverRead: stops accepting and gives the bytes waiting unread in the connections it
+    // took, that is every byte its TCP has acknowledged.
+    size_t UnreadBytes();
+
 private:
     void SetUpRefuse();
     void SetUpNeverAccept();

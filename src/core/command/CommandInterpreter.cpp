@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
@@ -20,7 +21,7 @@ using Items = std::vector<std::string>;
 
 // An accepted command: the element and the items it stores, and where it goes.
 struct Element {
-    int kind;
+    ElementKind kind;
     Items operands;   // up to four; the cell fills the rest with "0"
     bool outputCell;  // the last column of the cursor's line instead of the cursor cell
 };
@@ -36,26 +37,6 @@ bool IsOneOf(const std::string& word, const std::array<std::string_view, N>& wor
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-// The cell format has no escaping: such an item would add a cell or shift a field.
-bool FitsTheCellFormat(const std::string& item) {
-    if (!item.empty() && item.front() == '"')
-        return false;
-    return std::none_of(item.begin(), item.end(), [](char ch) {
-        const auto code = static_cast<unsigned char>(ch);
-        return ch == ';' || ch == '@' || ch == '&' || (code >= 1 && code <= 32);
-    });
-}
-
-std::string CellTextOf(const Element& element) {
-    std::string text = std::to_string(element.kind) + "@0&0@";
-    for (size_t k = 0; k < 4; ++k) {
-        if (k > 0)
-            text += '&';
-        text += k < element.operands.size() ? element.operands[k] : "0";
-    }
-    return text + "@0";
-}
-
 Items FirstItems(const Items& items, size_t count) {
     return Items(items.begin(), items.begin() + static_cast<long>(count));
 }
@@ -63,20 +44,22 @@ Items FirstItems(const Items& items, size_t count) {
 // Kinds 4 to 16; no value when the items do not fit the kind. Contacts and the plain coil
 // take the first item without looking whether it is there, which fails with the list-index
 // error.
-std::optional<Element> ElementFromItems(int kind, const std::string& text, const Items& items) {
-    if (kind == 8 && IsCounterTimerText(text)) {
+std::optional<Element> ElementFromItems(ElementKind kind, const std::string& text,
+                                        const Items& items) {
+    const bool coil = kind == ElementKind::Coil;
+    if (coil && IsCounterTimerText(text)) {
         if (items.size() < 2)
             return std::nullopt;
-        return Element{8, FirstItems(items, 2), true};
+        return Element{kind, FirstItems(items, 2), true};
     }
-    if (kind >= 4 && kind <= 8)
-        return Element{kind, {ListItem(items, 0)}, kind == 8};
-    if (kind == 9) {
+    if (IsContact(kind) || coil)
+        return Element{kind, {ListItem(items, 0)}, coil};
+    if (kind == ElementKind::OutputInstruction) {
         if (items.size() < 2 || !IsOneOf(items[0], kOutputMnemonics))
             return std::nullopt;
-        return Element{9, FirstItems(items, 2), true};
+        return Element{kind, FirstItems(items, 2), true};
     }
-    if (kind >= 10 && kind <= 15) {
+    if (IsCompare(kind)) {
         if (items.size() < 2)
             return std::nullopt;
         return Element{kind, FirstItems(items, 2), false};
@@ -85,21 +68,28 @@ std::optional<Element> ElementFromItems(int kind, const std::string& text, const
     const bool fourItemBox = items.size() == 4 && IsOneOf(items[0], kFourItemBoxes);
     if (!threeItemBox && !fourItemBox)
         return std::nullopt;
-    return Element{16, items, true};
+    return Element{kind, items, true};
+}
+
+// An item that would not stay one item of the cell (the format has no escaping) would add
+// a cell or shift a field: such a command writes nothing.
+bool FitsTheCellFormat(const std::string& item) {
+    return StaysOneItem(item, kCellDelimiters);
 }
 
 void WriteElement(const std::string& text) {
-    const int kind = PendingKind;
-    if (kind == 1 || kind == 2) {
-        SetCell(CursorCol, CursorRow, std::string(kind == 1 ? HLineCellText : InvCellText));
+    const ElementKind kind = KindOf(PendingKind);
+    if (kind == ElementKind::HorizontalLine || kind == ElementKind::Inverter) {
+        SetCell(CursorCol, CursorRow,
+                std::string(kind == ElementKind::HorizontalLine ? HLineCellText : InvCellText));
         return;
     }
-    if (kind == 3) {
+    if (kind == ElementKind::VerticalLink) {
         if (CursorRow > 0)
             SetVerticalLink(CursorCol, CursorRow, false);
         return;
     }
-    if (kind < 4 || kind > 16)
+    if (kind < ElementKind::NormallyOpen || kind > ElementKind::FunctionBox)
         return;
     Items items;
     SplitText(text, ',', items);
@@ -108,7 +98,8 @@ void WriteElement(const std::string& text) {
         !std::all_of(element->operands.begin(), element->operands.end(), FitsTheCellFormat)) {
         return;
     }
-    SetCell(element->outputCell ? ColumnCount - 1 : CursorCol, CursorRow, CellTextOf(*element));
+    SetCell(element->outputCell ? ColumnCount - 1 : CursorCol, CursorRow,
+            FormatCell(element->kind, false, element->operands));
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 #include "compiler/BranchMerge.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "compiler/BranchAnalysis.h"
 #include "compiler/BranchTree.h"
 #include "compiler/Compiler.h"
+#include "compiler/StatementTable.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {
@@ -32,35 +32,12 @@ void EmitChildren(int node, std::vector<std::string>& list) {
     }
 }
 
-struct OrForm {
-    std::string_view load;
-    std::string_view orForm;
-};
-
-constexpr std::array<OrForm, 4> kContactOrForms{
-    {{"LD", "OR"}, {"LDI", "ORI"}, {"LDP", "ORP"}, {"LDF", "ORF"}}};
-constexpr std::array<OrForm, 6> kCompareOrForms{{{"LD=", "OR="},
-                                                 {"LD>", "OR>"},
-                                                 {"LD<", "OR<"},
-                                                 {"LD<>", "OR<>"},
-                                                 {"LD>=", "OR>="},
-                                                 {"LD<=", "OR<="}}};
-
-template <size_t N>
-std::optional<std::string_view> OrFormOf(const std::array<OrForm, N>& table,
-                                         std::string_view load) {
-    for (const OrForm& form : table) {
-        if (form.load == load)
-            return form.orForm;
-    }
-    return std::nullopt;
-}
-
-bool IsCompareMnemonic(std::string_view word) {
-    static constexpr std::array<std::string_view, 18> kCompares{
-        "LD=",   "LD>",   "LD<",   "LD<>", "LD>=", "LD<=", "AND=", "AND>", "AND<",
-        "AND<>", "AND>=", "AND<=", "OR=",  "OR>",  "OR<",  "OR<>", "OR>=", "OR<="};
-    return std::find(kCompares.begin(), kCompares.end(), word) != kCompares.end();
+// The OR form of a load of that many operands; no value for any other word.
+std::optional<std::string_view> OrFormOf(std::string_view load, int operands) {
+    const StatementForms* forms = FormsOfLoad(load);
+    if (forms == nullptr || forms->operands != operands)
+        return std::nullopt;
+    return forms->orForm;
 }
 
 std::vector<std::string> CutIntoWords(const std::vector<std::string>& list) {
@@ -78,9 +55,7 @@ std::vector<std::string> CutIntoWords(const std::vector<std::string>& list) {
 
 // Passes 2 and 3: an "ORB" whose second branch is a single load of `width` words (the
 // mnemonic and its operands) becomes that load's OR form.
-template <size_t N>
-std::vector<std::string> FoldSingleLoads(const std::vector<std::string>& words, long long width,
-                                         const std::array<OrForm, N>& table) {
+std::vector<std::string> FoldSingleLoads(const std::vector<std::string>& words, long long width) {
     std::vector<std::string> out;
     for (long long i = 0; i < static_cast<long long>(words.size()); ++i) {
         const std::string& word = words[static_cast<size_t>(i)];
@@ -88,7 +63,7 @@ std::vector<std::string> FoldSingleLoads(const std::vector<std::string>& words, 
             out.push_back(word);
             continue;
         }
-        const auto orForm = OrFormOf(table, ListItem(words, i - width));
+        const auto orForm = OrFormOf(ListItem(words, i - width), static_cast<int>(width - 1));
         if (!orForm) {
             out.push_back(word);
             continue;
@@ -158,9 +133,8 @@ void MergeBranchTree() {
 
 void FinishBranchCode(std::vector<std::string>& list) {
     const std::vector<std::string> words = CutIntoWords(list);
-    const std::vector<std::string> contactsFolded = FoldSingleLoads(words, 2, kContactOrForms);
-    const std::vector<std::string> comparesFolded =
-        FoldSingleLoads(contactsFolded, 3, kCompareOrForms);
+    const std::vector<std::string> contactsFolded = FoldSingleLoads(words, 2);
+    const std::vector<std::string> comparesFolded = FoldSingleLoads(contactsFolded, 3);
     list = PairWords(JoinCompares(comparesFolded));
     IntermediateCode.insert(IntermediateCode.end(), list.begin(), list.end());
 }

@@ -109,7 +109,8 @@ RungResult CompileRung(int k, size_t& codeLinesBefore) {
         network = AnalyseRungNetwork(rows, range.first);
     } catch (const VornletError& e) {
         const RungFault damaged{kDamagedCellReason, -1, -1};
-        throw Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged);
+        throw DamagedCellError(
+            Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged));
     }
     const RungMeaning meaning(network);
     if (parts.lines && meaning.Check(*parts.lines) == CheckVerdict::Same) {
@@ -145,7 +146,7 @@ std::vector<RungReport> CheckLadder() {
             report.outcome = CompileRung(k, codeLines).outcome;
         } catch (const RungError& e) {
             report.outcome = RungOutcome::Refused;
-            report.damaged = e.Reason() == kDamagedCellReason;
+            report.damaged = dynamic_cast<const DamagedCellError*>(&e) != nullptr;
             report.error = e;
         }
         reports.push_back(std::move(report));

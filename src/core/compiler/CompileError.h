@@ -34,4 +34,11 @@ private:
     int faultRow_;
 };
 
+// A rung refused because one of its cells cannot be read: the input is damaged, not a
+// picture the compiler refuses.
+class DamagedCellError : public RungError {
+public:
+    explicit DamagedCellError(const RungError& error) : RungError(error) {}
+};
+
 }  // namespace vornlet

@@ -2,52 +2,19 @@
 #include "compiler/ListingGeneration.h"
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
 
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"
+#include "compiler/StatementTable.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 
 namespace vornlet {
 
 namespace {
-
-struct LoadAndPair {
-    std::string_view load;
-    std::string_view andForm;
-    int operands;  // carried over by the continuation pass
-};
-
-constexpr std::array<LoadAndPair, 10> kLoadAndPairs{{{"LD", "AND", 1},
-                                                     {"LDI", "ANI", 1},
-                                                     {"LDP", "ANDP", 1},
-                                                     {"LDF", "ANDF", 1},
-                                                     {"LD=", "AND=", 2},
-                                                     {"LD>", "AND>", 2},
-                                                     {"LD<", "AND<", 2},
-                                                     {"LD<>", "AND<>", 2},
-                                                     {"LD>=", "AND>=", 2},
-                                                     {"LD<=", "AND<=", 2}}};
-
-const LoadAndPair* ByLoad(std::string_view word) {
-    for (const auto& pair : kLoadAndPairs) {
-        if (pair.load == word)
-            return &pair;
-    }
-    return nullptr;
-}
-
-const LoadAndPair* ByAndForm(std::string_view word) {
-    for (const auto& pair : kLoadAndPairs) {
-        if (pair.andForm == word)
-            return &pair;
-    }
-    return nullptr;
-}
 
 bool IsContinuationMarker(const std::string& line) {
     return line == "MPS" || line == "MRD" || line == "MPP" || line == "+++";
@@ -63,7 +30,7 @@ void RemoveLines(std::vector<std::string>& lines, std::initializer_list<std::str
 // The AND form of a load line with its operands, or no value for any other line.
 std::optional<std::string> ContinuedForm(const std::string& line) {
     const TextItems words(line, ' ');
-    const LoadAndPair* pair = ByLoad(words.At(0));
+    const StatementForms* pair = FormsOfLoad(words.At(0));
     if (pair == nullptr)
         return std::nullopt;
     std::string text(pair->andForm);
@@ -110,7 +77,7 @@ void RungStartPass(std::vector<std::string>& lines) {
         if (line == "[ ]")
             continue;
         const TextItems words(line, ' ');
-        if (const LoadAndPair* pair = ByAndForm(words.At(0))) {
+        if (const StatementForms* pair = FormsOfAnd(words.At(0))) {
             std::string text(pair->load);
             for (size_t k = 1; k < words.Size(); ++k) {
                 text += ' ';

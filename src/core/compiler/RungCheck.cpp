@@ -28,7 +28,9 @@ void StartBdd() {
     bdd_setvarnum(64);
 }
 
-// A contact mnemonic split into its family and its condition.
+// A contact mnemonic split into its family and its condition. The check reads statements with
+// this parser of its own, not with the statement table that the translations write from, so
+// that a fault in that table cannot make a wrong listing pass as equal to its diagram.
 struct Mnemonic {
     enum class Op { Load, And, Or, Anb, Orb, Mps, Mrd, Mpp, Inv, Output };
     Op op = Op::Output;

@@ -4,72 +4,58 @@
 
 #include <algorithm>
 #include <array>
-#include <list>
 #include <map>
 #include <numeric>
 #include <string_view>
 
+#include "compiler/StatementTable.h"
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {
 
 bool IsOutputKind(int kind) {
-    return kind == 8 || kind == 9 || kind == 16;
+    return IsOutput(KindOf(kind));
 }
 
 bool IsContactKind(int kind) {
-    return (kind >= 4 && kind <= 7) || (kind >= 10 && kind <= 15);
+    return IsContact(KindOf(kind)) || IsCompare(KindOf(kind));
 }
 
 namespace {
 
 bool Conducts(int kind) {
-    return kind == 1 || kind == 2 || IsContactKind(kind);
+    return kind == KindValue(ElementKind::HorizontalLine) ||
+           kind == KindValue(ElementKind::Inverter) || IsContactKind(kind);
 }
 
-// A cell as read from its row; the operands are views into the row's text.
-struct Cell {
+// A cell as the network reads it; the operands are views into the rung's parsed rows.
+struct NetCell {
     int kind = 0;
     bool link = false;
     std::array<std::string_view, 4> op;
 };
 
-// An item unescaped by the split lives in the splitter; such an item is kept in spill.
-std::string_view Keep(std::string_view item, std::string_view text, std::list<std::string>& spill) {
-    if (item.data() >= text.data() && item.data() + item.size() <= text.data() + text.size()) {
-        return item;
-    }
-    return spill.emplace_back(item);
-}
-
-Cell ParseCell(std::string_view text, std::list<std::string>& spill) {
-    const TextItems fields(text, '@', 3);
-    Cell cell;
-    cell.kind = StrToInt(fields.At(0));
-    cell.link = StrToInt(TextItems(fields.At(1), '&', 1).At(0)) == 3;
-    if (fields.Size() > 2) {
-        const TextItems items(fields[2], '&', cell.op.size());
-        for (size_t k = 0; k < items.Size(); ++k)
-            cell.op[k] = Keep(items[k], text, spill);
-    }
-    return cell;
+NetCell ReadCell(const Cell& cell) {
+    NetCell read;
+    read.kind = cell.KindNumber();
+    read.link = cell.HasLink();
+    for (size_t k = 0; k < read.op.size(); ++k)
+        read.op[k] = cell.OperandOrEmpty(k);
+    return read;
 }
 
 // The instruction line of an output cell, as series translation writes it, in words.
-std::string OutputLine(const Cell& cell) {
-    const auto& op = cell.op;
-    if (cell.kind == 8)
-        return JoinWords({"OUT", op[0], op[1] == "0" ? "" : op[1]});
-    if (cell.kind == 9)
-        return JoinWords({op[0], op[1]});
-    return JoinWords({op[0], op[1], op[2], op[3] == "0" ? "" : op[3]});
+std::string OutputLine(const NetCell& cell) {
+    const InstructionWords line =
+        CellInstructionWords(KindOf(cell.kind), false, [&cell](size_t k) { return cell.op[k]; });
+    return JoinWords(std::span(line.words.data(), line.count));
 }
 
-std::string ContactOperands(const Cell& cell) {
-    if (cell.kind >= 10)
-        return JoinWords({cell.op[0], cell.op[1]});
-    return JoinWords({cell.op[0]});
+std::string ContactOperands(const NetCell& cell) {
+    const StatementForms* forms = FormsOfKind(KindOf(cell.kind));
+    return JoinWords(std::span(cell.op.data(), forms ? static_cast<size_t>(forms->operands) : 1));
 }
 
 struct UnionFind {
@@ -205,21 +191,21 @@ private:
 
 struct Graph {
     RungNetwork net;
-    std::list<std::string> spill;
-    std::vector<std::vector<Cell>> cells;
+    std::vector<CellRow> rows;  // the views of cells point into these
+    std::vector<std::vector<NetCell>> cells;
     std::vector<std::vector<int>> linkCells;  // per node: link cells (row * 12 + col)
 };
 
 Graph BuildGraph(std::span<const std::string> rows) {
     Graph g;
     const int rowCount = static_cast<int>(rows.size());
-    TextItems texts;
+    g.rows.reserve(rows.size());
     for (const auto& row : rows) {
-        texts.Split(row, ';', static_cast<size_t>(ColumnCount));
-        std::vector<Cell> line;
+        const CellRow& parsed = g.rows.emplace_back(row, static_cast<size_t>(ColumnCount));
+        std::vector<NetCell> line;
         line.reserve(static_cast<size_t>(ColumnCount));
         for (int c = 0; c < ColumnCount; ++c)
-            line.push_back(ParseCell(Keep(texts.At(c), row, g.spill), g.spill));
+            line.push_back(ReadCell(parsed.At(c)));
         g.cells.push_back(std::move(line));
     }
     const auto junction = [](int r, int c) { return 1 + r * ColumnCount + c; };
@@ -248,7 +234,7 @@ Graph BuildGraph(std::span<const std::string> rows) {
     g.linkCells.emplace_back();
     for (int r = 0; r < rowCount; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
-            const Cell& cell = g.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            const NetCell& cell = g.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (cell.link && r > 0) {
                 g.linkCells[static_cast<size_t>(node(r, c))].push_back(r * ColumnCount + c);
             }
@@ -265,7 +251,7 @@ Graph BuildGraph(std::span<const std::string> rows) {
 
 // The first empty cell right of an element of the line, in the stretch that separates the
 // element from the output; -1 when the line holds no such gap.
-int GapColumn(const std::vector<Cell>& line, int outputCol) {
+int GapColumn(const std::vector<NetCell>& line, int outputCol) {
     int gap = -1;
     for (int c = outputCol - 1; c >= 0; --c) {
         if (!Conducts(line[static_cast<size_t>(c)].kind)) {

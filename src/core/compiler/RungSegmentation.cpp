@@ -2,6 +2,7 @@
 #include "compiler/RungSegmentation.h"
 
 #include "compiler/Compiler.h"
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
@@ -15,9 +16,8 @@ bool IsVerticalLink(const std::vector<std::string>& list, int row, int col) {
 }
 
 bool CellHasLink(std::string_view cellText) {
-    const TextItems fields(cellText, '@', 2);
-    const TextItems link(fields.At(1), '&', 1);
-    return StrToInt(link.At(0)) == 3;
+    ItemStore store;
+    return ParseCell(cellText, store).HasLink();
 }
 
 namespace {
@@ -26,13 +26,13 @@ enum class RowClass { Blank, Full, Other };
 
 // Reads each cell as GetElementKind and IsVerticalLink would, with one split of the row.
 RowClass ClassifyRow(int row) {
-    const TextItems cells(ListItem(LadderSheet, row), ';', ItemsThrough(ColumnCount - 1));
+    const CellRow cells(ListItem(LadderSheet, row), static_cast<size_t>(ColumnCount));
     bool anyOccupied = false;
     bool anyEmpty = false;
     bool anyLink = false;
     for (int c = 0; c < ColumnCount; ++c) {
-        const bool occupied = CellKind(cells.At(c)) != 0;
-        const bool link = CellHasLink(cells.At(c));
+        const bool occupied = cells.At(c).Kind() != ElementKind::Empty;
+        const bool link = cells.At(c).HasLink();
         anyOccupied = anyOccupied || occupied;
         anyEmpty = anyEmpty || !occupied;
         anyLink = anyLink || link;

@@ -10,6 +10,7 @@
 #include "compiler/Compiler.h"
 #include "compiler/RungSegmentation.h"
 #include "compiler/SeriesTranslation.h"
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
@@ -50,20 +51,6 @@ void MoveBlockByCells(const std::vector<std::string>& rungRows, std::vector<std:
     }
 }
 
-namespace {
-
-// A cell text that comes back as this one cell when it is joined into a row and the row is
-// split again: only a quoted item of a damaged row can hold a blank or a ";", or begin with
-// a quote.
-bool StaysOneCell(std::string_view cell) {
-    if (!cell.empty() && cell.front() == '"')
-        return false;
-    return std::none_of(cell.begin(), cell.end(),
-                        [](char ch) { return static_cast<unsigned char>(ch) <= 32 || ch == ';'; });
-}
-
-}  // namespace
-
 bool MoveBlockByRows(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
                      int first, int last) {
     std::vector<std::string> moved;
@@ -75,7 +62,7 @@ bool MoveBlockByRows(const std::vector<std::string>& rungRows, std::vector<std::
         std::string row;
         row.reserve(rungRow.size());
         for (int c = first; c <= last; ++c) {
-            if (!StaysOneCell(cells[static_cast<size_t>(c)]))
+            if (!StaysOneItem(cells[static_cast<size_t>(c)], kRowDelimiters))
                 return false;
             if (c > first)
                 row += ';';
@@ -133,9 +120,9 @@ void TranslateOutputBlock(const std::vector<std::string>& blockRows) {
 bool HasLinkInSecondRow(const std::vector<std::string>& blockRows) {
     if (1 >= LineCount)
         return false;
-    const TextItems cells(ListItem(blockRows, 1), ';', ItemsThrough(ColumnCount - 1));
+    const CellRow cells(ListItem(blockRows, 1), static_cast<size_t>(ColumnCount));
     for (int m = 0; m < ColumnCount; ++m) {
-        if (CellHasLink(cells.At(m)))
+        if (cells.At(m).HasLink())
             return true;
     }
     return false;

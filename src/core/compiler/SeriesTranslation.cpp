@@ -1,70 +1,13 @@
-// Series chain translation: the statement form of every element kind.
+// Series chain translation: each cell of a row into its instruction line.
 #include "compiler/SeriesTranslation.h"
 
 #include "compiler/Compiler.h"
+#include "compiler/StatementTable.h"
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {
-
-namespace {
-
-// Load and AND mnemonics of the contacts (kinds 4 to 7) and compares (kinds 10 to 15).
-const char* LoadMnemonic(int kind) {
-    switch (kind) {
-        case 4:
-            return "LD";
-        case 5:
-            return "LDI";
-        case 6:
-            return "LDP";
-        case 7:
-            return "LDF";
-        case 10:
-            return "LD=";
-        case 11:
-            return "LD>";
-        case 12:
-            return "LD<";
-        case 13:
-            return "LD<>";
-        case 14:
-            return "LD<=";
-        case 15:
-            return "LD>=";
-        default:
-            return nullptr;
-    }
-}
-
-const char* AndMnemonic(int kind) {
-    switch (kind) {
-        case 4:
-            return "AND";
-        case 5:
-            return "ANI";
-        case 6:
-            return "ANDP";
-        case 7:
-            return "ANDF";
-        case 10:
-            return "AND=";
-        case 11:
-            return "AND>";
-        case 12:
-            return "AND<";
-        case 13:
-            return "AND<>";
-        case 14:
-            return "AND<=";
-        case 15:
-            return "AND>=";
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
 
 int WorkCellKind(int row, int col) {
     if (row >= static_cast<int>(WorkRows.size()))
@@ -75,76 +18,41 @@ int WorkCellKind(int row, int col) {
 
 namespace {
 
-// The operands of one cell as GetOperand reads them: all empty when the row is not below
-// LineCount; an item the list lacks reads as the empty text.
-class CellOperands {
-public:
-    CellOperands(std::string_view cellText, bool readable) {
-        if (!readable)
-            return;
-        fields_.Split(cellText, '@', 3);
-        items_.Split(fields_.At(2), '&');
-    }
-    std::string operator()(size_t k) const {
-        return k < items_.Size() ? std::string(items_[k]) : std::string();
-    }
-
-private:
-    TextItems fields_;
-    TextItems items_;
-};
-
-// The instruction line of a cell of that kind in that column, if it has one.
-void AppendCellLine(int kind, int col, std::string_view cellText, bool readable,
-                    std::vector<std::string>& lines) {
-    const bool contact = kind >= 4 && kind <= 7;
-    const bool compare = kind >= 10 && kind <= 15;
-    if (kind == 2) {
-        lines.push_back("INV");
+// The instruction line of the cell in that column, if its kind has one: the words of the
+// statement table joined by single blanks, an empty operand included. Operands read as empty
+// when the row is not below LineCount, as GetOperand reads them.
+void AppendCellLine(const Cell& cell, int col, bool readable, std::vector<std::string>& lines) {
+    const auto operand = [&cell, readable](size_t k) {
+        return readable ? cell.Operand(k) : std::string_view();
+    };
+    const InstructionWords line = CellInstructionWords(cell.Kind(), col == 0, operand);
+    if (line.count == 0)
         return;
+    std::string text(line.words[0]);
+    for (size_t w = 1; w < line.count; ++w) {
+        text += ' ';
+        text += line.words[w];
     }
-    if (!contact && !compare && kind != 8 && kind != 9 && kind != 16)
-        return;
-    const CellOperands op(cellText, readable);
-    if (contact || compare) {
-        std::string line =
-            std::string(col == 0 ? LoadMnemonic(kind) : AndMnemonic(kind)) + " " + op(0);
-        if (compare)
-            line += " " + op(1);
-        lines.push_back(std::move(line));
-    } else if (kind == 8) {
-        std::string line = "OUT " + op(0);
-        if (op(1) != "0")
-            line += " " + op(1);
-        lines.push_back(std::move(line));
-    } else if (kind == 9) {
-        lines.push_back(op(0) + " " + op(1));
-    } else {
-        std::string line = op(0) + " " + op(1) + " " + op(2);
-        if (op(3) != "0")
-            line += " " + op(3);
-        lines.push_back(std::move(line));
-    }
+    lines.push_back(std::move(text));
 }
 
 }  // namespace
 
 void TranslateCell(int row, int col, std::vector<std::string>& lines) {
-    const int kind = WorkCellKind(row, col);
-    if (kind == -1)
+    if (row >= static_cast<int>(WorkRows.size()))
         return;
-    const TextItems cells(WorkRows[static_cast<size_t>(row)], ';', ItemsThrough(col));
-    AppendCellLine(kind, col, cells[static_cast<size_t>(col)], row < LineCount, lines);
+    const TextItems cells(ListItem(WorkRows, row), ';', ItemsThrough(col));
+    ItemStore store;
+    AppendCellLine(ParseCell(cells.At(col), store), col, row < LineCount, lines);
 }
 
-// Translates each cell as TranslateCell does, with one split of the row.
+// Translates each cell as TranslateCell does, with one read of the row.
 void TranslateRow(std::vector<std::string>& lines, int row) {
     if (row >= static_cast<int>(WorkRows.size()))
         return;
-    const TextItems cells(ListItem(WorkRows, row), ';', ItemsThrough(ColumnCount - 1));
+    const CellRow cells(ListItem(WorkRows, row), static_cast<size_t>(ColumnCount));
     for (int c = 0; c < ColumnCount; ++c)
-        AppendCellLine(CellKind(cells.At(c)), c, cells[static_cast<size_t>(c)], row < LineCount,
-                       lines);
+        AppendCellLine(cells.At(c), c, row < LineCount, lines);
 }
 
 }  // namespace vornlet

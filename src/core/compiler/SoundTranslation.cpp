@@ -3,8 +3,9 @@
 #include "compiler/SoundTranslation.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
+
+#include "compiler/StatementTable.h"
 
 namespace vornlet {
 
@@ -13,14 +14,8 @@ namespace {
 enum class Form { Load, And, Or };
 
 std::string_view Mnemonic(Form form, int kind) {
-    static constexpr std::array<std::string_view, 10> load = {
-        "LD", "LDI", "LDP", "LDF", "LD=", "LD>", "LD<", "LD<>", "LD<=", "LD>="};
-    static constexpr std::array<std::string_view, 10> conj = {
-        "AND", "ANI", "ANDP", "ANDF", "AND=", "AND>", "AND<", "AND<>", "AND<=", "AND>="};
-    static constexpr std::array<std::string_view, 10> disj = {
-        "OR", "ORI", "ORP", "ORF", "OR=", "OR>", "OR<", "OR<>", "OR<=", "OR>="};
-    const auto index = static_cast<size_t>(kind <= 7 ? kind - 4 : kind - 6);
-    return form == Form::Load ? load[index] : form == Form::And ? conj[index] : disj[index];
+    const StatementForms& forms = *FormsOfKind(KindOf(kind));
+    return form == Form::Load ? forms.load : form == Form::And ? forms.andForm : forms.orForm;
 }
 
 struct Refusal {

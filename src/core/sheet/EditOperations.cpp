@@ -2,6 +2,7 @@
 // lines, moving and copying cells, and the modifier-click transfer that drives the last.
 #include "sheet/EditOperations.h"
 
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
@@ -41,11 +42,11 @@ void AutoLineRow(int row) {
     SplitText(ListItem(LadderSheet, row), ';', cells);
     // The new row is built whole and stored once, so a damaged line fails before any of its
     // cells has changed.
-    std::vector<std::string> fields;
+    ItemStore store;
     for (int c = 0; c < ColumnCount; ++c) {
         std::string& cell = ListItem(cells, c);
-        SplitText(cell, '@', fields);
-        if (ListItem(fields, 0) == "0")
+        // The kind field as written, so a kind "00" is an element that stays.
+        if (ParseCell(cell, store).KindText() == "0")
             cell = HLineCellText;
     }
     LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');

@@ -40,16 +40,21 @@ public:
     ZlibError();
 };
 
-// A file that exists but cannot be read: "Cannot open file %s".
+// A file that exists but cannot be read: "Cannot open file %s", followed by the operating
+// system's reason when there is one ("Cannot open file prog.txt: Permission denied").
 class FileOpenError : public VornletError {
 public:
-    explicit FileOpenError(const std::string& name);
+    explicit FileOpenError(const std::string& name, const std::string& reason = {});
 };
 
-// A file that cannot be created or written: "Cannot create file %s".
+// A file that cannot be created or written: "Cannot create file %s", followed by the
+// operating system's reason when there is one ("...: No space left on device").
 class FileCreateError : public VornletError {
 public:
-    explicit FileCreateError(const std::string& name);
+    explicit FileCreateError(const std::string& name, const std::string& reason = {});
 };
+
+// The operating system's text for an error number, as strerror gives it.
+std::string SystemReason(int errorNumber);
 
 }  // namespace vornlet

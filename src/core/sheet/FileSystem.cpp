@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "sheet/Errors.h"
 
@@ -28,6 +29,10 @@ public:
     }
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     // Closing can report a write error that an earlier write did not.
@@ -46,6 +51,8 @@ bool WriteAll(int fd, std::string_view bytes) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return false;
         bytes.remove_prefix(static_cast<size_t>(n));
@@ -65,13 +72,26 @@ SplitPath FolderAndBase(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// A symbolic link is followed so that the link survives and the file it names is replaced.
+// The file a name stands for once its symbolic links are followed, also when the last one
+// names a file that does not exist yet: saving replaces that file and leaves the links be.
 std::string ResolvedTarget(const std::string& name) {
-    struct stat link {};
-    if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return name;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : name;
+    constexpr int kMostLinks = 40;  // as the kernel's own limit on a path's links
+    std::string path = name;
+    for (int hops = 0; hops < kMostLinks; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0)
+            throw FileCreateError(name, SystemReason(errno));
+        link.resize(static_cast<size_t>(length));
+        const size_t slash = path.rfind('/');
+        path = link.starts_with('/') || slash == std::string::npos
+                   ? link
+                   : path.substr(0, slash + 1) + link;
+    }
+    throw FileCreateError(name, SystemReason(ELOOP));
 }
 
 mode_t NewFileMode() {
@@ -124,44 +144,74 @@ void SyncFolder(const std::string& folder) {
         ::fsync(fd.get());
 }
 
-// The new file beside the target; removed again unless it was renamed over the target.
+// The save file's name refers to the open file and the file is still linked: a clean-up of
+// another save may have taken it in the moment between its creation and its lock.
+bool StillNamed(int fd, const std::string& name) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(name.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// The new file beside the target, locked; removed again unless it was renamed over the
+// target. Throws FileCreateError (for the target's name) when it cannot be made or written.
 class SaveFile {
 public:
-    explicit SaveFile(const SplitPath& target)
-        : name_(target.folder + "/" + SaveFilePrefix(target.base) + "XXXXXX"),
-          fd_(::mkostemp(name_.data(), O_CLOEXEC)) {
-        if (fd_.valid() && ::flock(fd_.get(), LOCK_EX) != 0)
-            Discard();
+    SaveFile(const SplitPath& target, const std::string& targetName) : targetName_(targetName) {
+        // Each lost race costs one attempt; a folder where every attempt is lost is not ours.
+        constexpr int kAttempts = 100;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            name_ = target.folder + "/" + SaveFilePrefix(target.base) + "XXXXXX";
+            UniqueFd fd(::mkostemp(name_.data(), O_CLOEXEC));
+            if (!fd.valid())
+                Fail(errno);
+            if (::flock(fd.get(), LOCK_EX) != 0) {
+                const int error = errno;
+                ::unlink(name_.c_str());
+                Fail(error);
+            }
+            if (StillNamed(fd.get(), name_)) {
+                fd_ = std::move(fd);
+                return;
+            }
+        }
+        Fail(EAGAIN);
     }
     ~SaveFile() {
-        if (fd_.valid())
-            Discard();
+        if (fd_.valid()) {
+            ::unlink(name_.c_str());
+            fd_.Close();
+        }
     }
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
-    bool valid() const { return fd_.valid(); }
-    bool Fill(std::string_view bytes, mode_t mode, const struct stat* old) {
-        if (old != nullptr) {
-            // A group we do not belong to cannot be kept; the file then stays in ours.
+    // The replaced file's owner, group and permissions are kept as far as this process may
+    // give them away: root keeps another user's file theirs, others keep the group if they
+    // belong to it, and the file stays in their own otherwise.
+    void Fill(std::string_view bytes, mode_t mode, const struct stat* old) {
+        if (old != nullptr && ::fchown(fd_.get(), old->st_uid, old->st_gid) != 0) {
             [[maybe_unused]] const int kept =
                 ::fchown(fd_.get(), static_cast<uid_t>(-1), old->st_gid);
         }
-        return ::fchmod(fd_.get(), mode) == 0 && WriteAll(fd_.get(), bytes) &&
-               ::fsync(fd_.get()) == 0;
+        // After the owner: a change of owner clears the set-user and set-group bits.
+        if (::fchmod(fd_.get(), mode) != 0 || !WriteAll(fd_.get(), bytes) ||
+            ::fsync(fd_.get()) != 0) {
+            Fail(errno);
+        }
     }
-    bool RenameOver(const std::string& target) {
+    void RenameOver(const std::string& target) {
         if (::rename(name_.c_str(), target.c_str()) != 0)
-            return false;
+            Fail(errno);
         fd_.Close();  // releases the lock only now that the name is gone
-        return true;
     }
 
 private:
-    void Discard() {
-        ::unlink(name_.c_str());
-        fd_.Close();
+    [[noreturn]] void Fail(int error) const {
+        throw FileCreateError(targetName_, SystemReason(error));
     }
+
+    std::string targetName_;
     std::string name_;
     UniqueFd fd_;
 };
@@ -174,12 +224,20 @@ bool FileExists(const std::string& name) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& name, size_t limit) {
-    UniqueFd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK opening a FIFO would wait for a writer.
+    UniqueFd fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
-        throw FileOpenError(name);
+        throw FileOpenError(name, SystemReason(errno));
     }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        throw FileOpenError(name, SystemReason(errno));
+    if (S_ISDIR(info.st_mode))
+        throw FileOpenError(name, SystemReason(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        throw FileOpenError(name, "not a regular file");
     std::string bytes;
     constexpr size_t kChunk = 1 << 16;
     while (bytes.size() <= limit) {
@@ -191,7 +249,7 @@ std::optional<std::string> ReadWholeFile(const std::string& name, size_t limit) 
             continue;
         }
         if (n < 0)
-            throw FileOpenError(name);
+            throw FileOpenError(name, SystemReason(errno));
         bytes.resize(start + static_cast<size_t>(n));
         if (n == 0)
             break;
@@ -206,19 +264,19 @@ void ReplaceFileAtomically(const std::string& name, std::string_view bytes) {
     struct stat old {};
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     // A file that could not be opened for writing is not replaced behind its owner's back.
-    if (hadOld && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
-        throw FileCreateError(name);
+    if (hadOld && !S_ISREG(old.st_mode)) {
+        throw FileCreateError(
+            name, S_ISDIR(old.st_mode) ? SystemReason(EISDIR) : std::string("not a regular file"));
     }
+    if (hadOld && ::access(target.c_str(), W_OK) != 0)
+        throw FileCreateError(name, SystemReason(errno));
     const SplitPath parts = FolderAndBase(target);
     if (parts.base.empty())
-        throw FileCreateError(name);
+        throw FileCreateError(name, SystemReason(name.empty() ? ENOENT : EISDIR));
     RemoveDeadSaveFiles(parts);
-    SaveFile file(parts);
-    const mode_t mode = hadOld ? (old.st_mode & 07777) : NewFileMode();
-    if (!file.valid() || !file.Fill(bytes, mode, hadOld ? &old : nullptr) ||
-        !file.RenameOver(target)) {
-        throw FileCreateError(name);
-    }
+    SaveFile file(parts, name);
+    file.Fill(bytes, hadOld ? (old.st_mode & 07777) : NewFileMode(), hadOld ? &old : nullptr);
+    file.RenameOver(target);
     SyncFolder(parts.folder);
 }
 
@@ -231,7 +289,7 @@ std::string CreateUniqueTempFile(std::string_view prefix) {
     // mkstemp creates the file exclusively with mode 0600.
     UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
     if (!fd.valid())
-        throw FileCreateError(name);
+        throw FileCreateError(name, SystemReason(errno));
     return name;
 }
 
@@ -240,13 +298,15 @@ bool OverwriteOwnFile(const std::string& name, std::string_view bytes) {
     if (!fd.valid()) {
         if (errno == ENOENT)
             return false;
-        throw FileCreateError(name);
+        throw FileCreateError(name, SystemReason(errno));
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
-        ::ftruncate(fd.get(), 0) != 0 || !WriteAll(fd.get(), bytes) || !fd.Close()) {
-        throw FileCreateError(name);
-    }
+    if (::fstat(fd.get(), &info) != 0)
+        throw FileCreateError(name, SystemReason(errno));
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        throw FileCreateError(name, "not a file of this program");
+    if (::ftruncate(fd.get(), 0) != 0 || !WriteAll(fd.get(), bytes) || !fd.Close())
+        throw FileCreateError(name, SystemReason(errno));
     return true;
 }
 

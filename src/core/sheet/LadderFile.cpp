@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 #include "sheet/Errors.h"
 #include "sheet/FileSystem.h"
@@ -165,9 +166,30 @@ std::string SheetText(const std::vector<std::string>& sheet) {
     return text;
 }
 
+namespace {
+
+// The number of lines SplitLines gives, counted without making them; the count stops once it
+// is beyond limit.
+size_t CountLines(std::string_view text, size_t limit = SIZE_MAX) {
+    text = text.substr(0, text.find('\0'));
+    size_t count = 0;
+    size_t p = 0;
+    while (p < text.size() && count <= limit) {
+        const size_t end = std::min(text.find_first_of("\r\n", p), text.size());
+        ++count;
+        p = end + 1;
+        if (end < text.size() && text[end] == '\r' && p < text.size() && text[p] == '\n')
+            ++p;
+    }
+    return count;
+}
+
+}  // namespace
+
 std::vector<std::string> SplitLines(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     std::vector<std::string> lines;
+    lines.reserve(CountLines(text));
     size_t p = 0;
     while (p < text.size()) {
         const size_t end = std::min(text.find_first_of("\r\n", p), text.size());
@@ -177,6 +199,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
             ++p;
     }
     return lines;
+}
+
+std::vector<std::string> SheetLines(std::string_view text, const std::string& name) {
+    if (CountLines(text, MaxSheetLines) > MaxSheetLines)
+        throw FileOpenError(name, "more than " + std::to_string(MaxSheetLines) + " lines");
+    return SplitLines(text);
 }
 
 std::string LadderFileBytes(const std::vector<std::string>& sheet) {
@@ -213,8 +241,9 @@ void OpenLadderFile(const std::string& name) {
     const auto text = ReadLadderFileText(chosen);
     if (!text)
         return;
+    std::vector<std::string> lines = SheetLines(*text, chosen);
     PassThroughTempFile(*text);
-    LadderSheet = SplitLines(*text);
+    LadderSheet = std::move(lines);
     LineCount = static_cast<int>(LadderSheet.size());
     SetViewHeight(LineCount * RowHeight + RowHeight);
     RequestRepaint();

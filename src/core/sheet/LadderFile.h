@@ -29,6 +29,14 @@ std::string SheetText(const std::vector<std::string>& sheet);
 // Cuts a text into lines at CR, LF or CR LF; a final break gives no empty last line and a
 // zero byte ends the text.
 std::vector<std::string> SplitLines(std::string_view text);
+// The most lines a sheet may have. A real program of 60,000 lines is a big one; beyond this
+// many, the lines' own bookkeeping (about 56 bytes a line besides its text) would no longer be
+// small beside the text, and a few bytes of line breaks could cost gigabytes.
+inline constexpr size_t MaxSheetLines = 1'000'000;
+// The lines of a text read from the named file, as SplitLines cuts them; a text of more than
+// MaxSheetLines lines fails with "Cannot open file %s: more than 1000000 lines" before any
+// line is made.
+std::vector<std::string> SheetLines(std::string_view text, const std::string& name);
 // The bytes of the ladder file that saving the sheet writes.
 std::string LadderFileBytes(const std::vector<std::string>& sheet);
 

@@ -1,6 +1,7 @@
 // Sheet state and the cell codec.
 #include "sheet/LadderSheet.h"
 
+#include "sheet/CellCodec.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderFile.h"
 #include "sheet/SplitText.h"
@@ -67,20 +68,19 @@ int GetElementKind(const std::vector<std::string>& rows, int row, int col) {
 }
 
 int CellKind(std::string_view cellText) {
-    const TextItems fields(cellText, '@', 1);
-    return StrToInt(fields.At(0));
+    ItemStore store;
+    return ParseCell(cellText, store).KindNumber();
 }
 
 std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k) {
     if (row >= LineCount)
         return {};
     const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
-    const TextItems fields(cells.At(col), '@', 3);
-    const TextItems operands(fields.At(2), '&', ItemsThrough(k));
-    if (k >= 0 && k < static_cast<int>(operands.Size())) {
-        return std::string(operands[static_cast<size_t>(k)]);
-    }
-    return {};
+    ItemStore store;
+    const Cell cell = ParseCell(cells.At(col), store);
+    // A negative k names no item, but the operand field is read all the same.
+    std::string operand = cell.OperandText(k < 0 ? 0 : static_cast<size_t>(k));
+    return k < 0 ? std::string() : operand;
 }
 
 void SetVerticalLink(int col, int row, bool clear) {
@@ -88,10 +88,8 @@ void SetVerticalLink(int col, int row, bool clear) {
         return;
     std::vector<std::string> cells;
     SplitText(ListItem(LadderSheet, row), ';', cells);
-    std::vector<std::string> fields;
-    SplitText(ListItem(cells, col), '@', fields);
-    ListItem(fields, 1) = clear ? "0&0" : "3&0";
-    cells[static_cast<size_t>(col)] = JoinText(fields, '@');
+    std::string& cell = ListItem(cells, col);
+    cell = RelinkCell(cell, !clear);
     LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
 }
 

@@ -159,19 +159,30 @@ std::string JoinWords(const std::vector<std::string>& words) {
     return JoinNonEmpty(words);
 }
 
-int StrToInt(std::string_view text) {
+std::string JoinWords(std::span<const std::string_view> words) {
+    return JoinNonEmpty(words);
+}
+
+bool TryStrToInt(std::string_view text, int& value) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') {
         ++first;
         if (first != last && *first == '-')
-            throw ConversionError(std::string(text));
+            return false;
     }
+    int parsed = 0;
+    const auto [end, ec] = std::from_chars(first, last, parsed);
+    if (first == last || ec != std::errc() || end != last)
+        return false;
+    value = parsed;
+    return true;
+}
+
+int StrToInt(std::string_view text) {
     int value = 0;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc() || end != last) {
+    if (!TryStrToInt(text, value))
         throw ConversionError(std::string(text));
-    }
     return value;
 }
 

@@ -78,9 +78,12 @@ std::string JoinText(const std::vector<std::string>& items, char delimiter);
 // line, whatever blanks or empty operands the words came with.
 std::string JoinWords(std::initializer_list<std::string_view> words);
 std::string JoinWords(const std::vector<std::string>& words);
+std::string JoinWords(std::span<const std::string_view> words);
 
 // Decimal text to a 32-bit integer; ConversionError when the text is not one.
 int StrToInt(std::string_view text);
+// The same without the error: false, and value unchanged, when the text is no such integer.
+bool TryStrToInt(std::string_view text, int& value);
 
 // Bounds-checked element access that fails with the list-index error.
 template <typename List>

@@ -167,6 +167,7 @@ private:
     void SelectByKey(CursorCell from, bool extend);
     void SelectByDrag(QPoint position);
     void SetSelection(std::optional<CellRect> selection);
+    std::optional<CellRect> CopySelection();
     void UpdateTitle();
     void MarkListingStale();
 

@@ -149,22 +149,24 @@ std::optional<CellRect> TForm1::Selection() const {
     return PaintBox1->Selection();
 }
 
-void TForm1::CopyCells() {
+// The selection, or else the cursor cell within the ladder lines; copied to the clipboard.
+std::optional<CellRect> TForm1::CopySelection() {
     std::optional<CellRect> rect = Selection();
     if (!rect && CursorRow < LineCount)
         rect = CellRect{CursorCol, CursorRow, 1, 1};
-    if (!rect)
-        return;
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(CopyCellsText(*rect)));
+    if (rect)
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(CopyCellsText(*rect)));
+    return rect;
+}
+
+void TForm1::CopyCells() {
+    CopySelection();
 }
 
 void TForm1::CutCells() {
-    std::optional<CellRect> rect = Selection();
-    if (!rect && CursorRow < LineCount)
-        rect = CellRect{CursorCol, CursorRow, 1, 1};
+    const std::optional<CellRect> rect = CopySelection();
     if (!rect)
         return;
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(CopyCellsText(*rect)));
     RecordEdit(QStringLiteral("Cut"), {{rect->top, rect->height}}, [&] { ClearCells(*rect); });
 }
 

@@ -2,7 +2,6 @@
 #include "app/VornletApplication.h"
 
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QWidget>
 
 namespace vornlet {
@@ -46,12 +45,6 @@ bool VornletApplication::notify(QObject* receiver, QEvent* event) {
     RunHandler([&] { handled = QApplication::notify(receiver, event); });
     keyInDelivery_ = outerKey;
     return handled;
-}
-
-void VornletApplication::ShowErrorBox(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Vornlet"), message, QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("ErrorBox"));
-    box.exec();
 }
 
 }  // namespace vornlet

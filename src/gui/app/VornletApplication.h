@@ -3,22 +3,11 @@
 #pragma once
 
 #include <QApplication>
-#include <exception>
-#include <utility>
 
-class QKeyEvent;
+#include "events/ErrorHandler.h"
+#include "events/KeyPreview.h"
 
 namespace vornlet {
-
-// A window that sees every key press before its focused control does; the key then still
-// goes on to that control.
-class KeyPreviewWindow {
-public:
-    virtual void PreviewKeyPress(const QKeyEvent& event) = 0;
-
-protected:
-    ~KeyPreviewWindow() = default;
-};
 
 class VornletApplication : public QApplication {
     Q_OBJECT
@@ -30,31 +19,8 @@ public:
     // shown in an error box, and the program goes on.
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // The modal error box of the general error handler; its object name is "ErrorBox".
-    static void ShowErrorBox(const QString& message);
-
 private:
     const QEvent* keyInDelivery_ = nullptr;
 };
-
-// Runs one handler under the general error handler. Qt's own frames are built without
-// exception support, so a handler's error is caught here, at the handler's edge, and never
-// unwinds through the toolkit (which would skip its clean-ups).
-template <typename Body>
-void RunHandler(Body&& body) noexcept {
-    try {
-        std::forward<Body>(body)();
-    } catch (const std::exception& error) {
-        VornletApplication::ShowErrorBox(QString::fromLatin1(error.what()));
-    } catch (...) {
-        VornletApplication::ShowErrorBox(QStringLiteral("Unknown error"));
-    }
-}
-
-// A slot that runs body under the general error handler; connect it in place of body.
-template <typename Body>
-auto Handler(Body body) {
-    return [body = std::move(body)]() mutable { RunHandler(body); };
-}
 
 }  // namespace vornlet

@@ -10,8 +10,8 @@
 #include <QWindow>
 #include <string_view>
 
-#include "app/VornletApplication.h"
 #include "command/CommandInterpreter.h"
+#include "events/ErrorHandler.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/UiHooks.h"
 #include "view/ImageList.h"

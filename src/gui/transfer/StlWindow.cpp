@@ -4,13 +4,17 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "compiler/Compiler.h"
+#include "compiler/ListingGrid.h"
 #include "sheet/UiHooks.h"
 #include "transfer/ListingModel.h"
+#include "transfer/ListingWire.h"
 
 namespace vornlet {
 
@@ -21,7 +25,9 @@ constexpr int kRowHeight = 16;
 constexpr int kPanelHeight = 24;
 constexpr int kStaleLineHeight = 18;
 constexpr QRect kButtonGeometry{8, 4, 65, 17};
-constexpr int kLabelLeft = kButtonGeometry.right() + 1 + 8;
+constexpr int kGap = 8;
+constexpr int kHostWidth = 96;
+constexpr int kPortWidth = 44;
 
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -34,6 +40,8 @@ TForm3::TForm3(QWidget* parent)
       StringGrid2(new QTableView(this)),
       Panel1(new QFrame(this)),
       BitBtn1(new QPushButton(QStringLiteral("Send"), Panel1)),
+      HostEdit(new QLineEdit(QStringLiteral("127.0.0.1"), Panel1)),
+      PortEdit(new QLineEdit(QStringLiteral("5001"), Panel1)),
       Label1(new QLabel(Panel1)),
       StaleLine(new QLabel(QStringLiteral("The listing is older than the diagram: compile again."),
                            this)),
@@ -50,6 +58,7 @@ TForm3::TForm3(QWidget* parent)
     warning.setColor(QPalette::WindowText, QColor(128, 0, 0));
     StaleLine->setPalette(warning);
     StaleLine->hide();
+    SetUpSendTarget();
     Hooks().listingChanged = [this] { ShowListing(); };
 }
 
@@ -101,26 +110,71 @@ void TForm3::ShowListing() {
     }
 }
 
+void TForm3::SetUpSendTarget() {
+    HostEdit->setToolTip(QStringLiteral("Host"));
+    PortEdit->setToolTip(QStringLiteral("Port"));
+    // The wire carries 8-bit text; a host name is ASCII.
+    HostEdit->setMaxLength(253);
+    PortEdit->setMaxLength(32);
+}
+
+void TForm3::LayOutPanel() {
+    const int top = kButtonGeometry.top();
+    const int height = kButtonGeometry.height();
+    const int hostLeft = kButtonGeometry.right() + 1 + kGap;
+    HostEdit->setGeometry(hostLeft, top, kHostWidth, height);
+    const int portLeft = hostLeft + kHostWidth + kGap / 2;
+    PortEdit->setGeometry(portLeft, top, kPortWidth, height);
+    const int labelLeft = portLeft + kPortWidth + kGap;
+    Label1->setGeometry(labelLeft, top, std::max(0, width() - labelLeft - kGap), height);
+    ShowSendResult(resultText_);
+}
+
 void TForm3::SendListing() {
-    if (sending_ || !ConfirmSend())
+    if (TcpClient1 != nullptr || !ConfirmSend())
         return;
-    sending_ = true;
+    const std::string host = HostEdit->text().trimmed().toLatin1().toStdString();
+    const std::string port = PortEdit->text().trimmed().toLatin1().toStdString();
+    if (const auto problem = SendTargetProblem(host, port)) {
+        SendResult refused;
+        refused.host = host;
+        refused.port = port;
+        refused.failure = *problem;
+        ShowSendResult(QString::fromLatin1(vornlet::SendResultText(refused)));
+        emit sendFinished();
+        return;
+    }
     BitBtn1->setEnabled(false);
-    Label1->setText(QStringLiteral("Sending to %1 port %2")
-                        .arg(QString::fromLatin1(TcpClient1.remoteHost),
-                             QString::fromLatin1(TcpClient1.remotePort)));
-    const SendResult result = TcpClient1.SendListing();
-    Label1->setText(QString::fromLatin1(SendResultText(result)));
+    ShowSendResult(QStringLiteral("Sending to %1 port %2")
+                       .arg(QString::fromLatin1(host), QString::fromLatin1(port)));
+    TcpClient1 =
+        new ListingSendJob(ListingLines(StatementGrid(), ListingRowCount), host, port, this);
+    connect(TcpClient1, &ListingSendJob::finished, this, &TForm3::FinishSend);
+    TcpClient1->Start();
+}
+
+void TForm3::FinishSend(const SendResult& result) {
+    // The job is still in its own signal.
+    TcpClient1->deleteLater();
+    TcpClient1 = nullptr;
+    ShowSendResult(QString::fromLatin1(vornlet::SendResultText(result)));
     BitBtn1->setEnabled(true);
-    sending_ = false;
+    emit sendFinished();
+}
+
+void TForm3::ShowSendResult(const QString& text) {
+    resultText_ = text;
+    const QString shown =
+        Label1->fontMetrics().elidedText(text, Qt::ElideRight, Label1->contentsRect().width());
+    Label1->setText(shown);
+    Label1->setToolTip(shown == text ? QString() : text);
 }
 
 void TForm3::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOutGrid();
     Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
-    Label1->setGeometry(kLabelLeft, kButtonGeometry.top(), width() - kLabelLeft - 8,
-                        kButtonGeometry.height());
+    LayOutPanel();
 }
 
 void TForm3::LayOutGrid() {

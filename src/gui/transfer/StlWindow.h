@@ -1,14 +1,15 @@
 // TForm3, the STL view: the statement-list grid, shown and edited in place, and the Send
-// button with the result of the last Send beside it.
+// button with the target's host and port and the result of the last Send beside it.
 #pragma once
 
 #include <QWidget>
 #include <functional>
 
-#include "transfer/ListingSender.h"
+#include "transfer/ListingSendJob.h"
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 
@@ -29,14 +30,21 @@ public:
     QTableView* StringGrid2;
     QFrame* Panel1;
     QPushButton* BitBtn1;
-    // The result of the last Send, beside the button.
+    // Where Send goes, beside the button: "127.0.0.1" and "5001" at start, kept for the run.
+    QLineEdit* HostEdit;
+    QLineEdit* PortEdit;
+    // The result of the last Send, after the fields; elided to its room, whole in its tooltip.
     QLabel* Label1;
-    // Where Send goes: remoteHost "127.0.0.1" and remotePort "5001" unless set otherwise.
-    ListingSender TcpClient1;
+    // The Send under way, a child of this window; none between Sends.
+    ListingSendJob* TcpClient1 = nullptr;
 
-    // Sends the listing as the grid holds it now and shows the result. The button is
-    // disabled meanwhile, and a call during a Send does nothing.
+    // Starts sending the listing as the grid holds it now to the fields' host and port, once
+    // they are checked; the result is shown when sendFinished comes. The button is disabled
+    // meanwhile, and a call during a Send does nothing. Closing the window's program
+    // abandons the Send with its socket.
     void SendListing();
+    // The whole text of the result label.
+    QString ResultText() const { return resultText_; }
 
     // The line above the grid that says the listing is older than the diagram.
     QLabel* StaleLine;
@@ -50,17 +58,25 @@ public:
     // True when the Send goes on.
     bool ConfirmSend();
 
+signals:
+    // A Send has ended and its result is shown.
+    void sendFinished();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void SetUpGrid();
     void SetUpPanel();
+    void SetUpSendTarget();
+    void LayOutPanel();
     void ShowListing();
     void LayOutGrid();
+    void ShowSendResult(const QString& text);
+    void FinishSend(const SendResult& result);
 
     ListingModel* model_;
-    bool sending_ = false;
+    QString resultText_;
     bool stale_ = false;
     std::function<bool()> compile_;
 };

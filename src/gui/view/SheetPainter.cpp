@@ -4,13 +4,12 @@
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "command/CommandInterpreter.h"
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
 #include "view/ElementSymbols.h"
 #include "view/SheetGeometry.h"
 
@@ -29,79 +28,55 @@ RowRange RowsToDraw(const QRect& exposed) {
     return {std::max(0, exposed.top() / RowHeight - 1), exposed.bottom() / RowHeight + 1};
 }
 
-std::optional<int> ReadInt(const std::string& text) {
-    try {
-        return StrToInt(text);
-    } catch (const ConversionError&) {
-        return std::nullopt;
-    }
-}
-
-const std::string& Item(const std::vector<std::string>& items, size_t index) {
-    static const std::string none;
-    return index < items.size() ? items[index] : none;
-}
-
-void DrawElement(QPainter& canvas, int col, int row, int kind,
-                 const std::vector<std::string>& ops) {
-    const std::string& op0 = Item(ops, 0);
-    const std::string& op1 = Item(ops, 1);
+void DrawElement(QPainter& canvas, int col, int row, const Cell& cell) {
+    const auto op = [&cell](size_t k) { return std::string(cell.OperandOrEmpty(k)); };
+    const ElementKind kind = cell.Kind();
     switch (kind) {
-        case 1:
+        case ElementKind::HorizontalLine:
             DrawHLine(canvas, col, row);
             break;
-        case 2:
+        case ElementKind::Inverter:
             DrawInverter(canvas, col, row);
             break;
-        case 4:
-            DrawNOContact(canvas, col, row, op0);
+        case ElementKind::NormallyOpen:
+            DrawNOContact(canvas, col, row, op(0));
             break;
-        case 5:
-            DrawNCContact(canvas, col, row, op0);
+        case ElementKind::NormallyClosed:
+            DrawNCContact(canvas, col, row, op(0));
             break;
-        case 6:
-            DrawRisingContact(canvas, col, row, op0);
+        case ElementKind::RisingEdge:
+            DrawRisingContact(canvas, col, row, op(0));
             break;
-        case 7:
-            DrawFallingContact(canvas, col, row, op0);
+        case ElementKind::FallingEdge:
+            DrawFallingContact(canvas, col, row, op(0));
             break;
-        case 8:
-            if (IsCounterTimerText(op0)) {
-                DrawCoil(canvas, col, row, "CT", op0, op1);
+        case ElementKind::Coil:
+            if (IsCounterTimerText(op(0))) {
+                DrawCoil(canvas, col, row, "CT", op(0), op(1));
             } else {
-                DrawCoil(canvas, col, row, "OUT", op0, std::string());
+                DrawCoil(canvas, col, row, "OUT", op(0), std::string());
             }
             break;
-        case 9:
-            DrawInstruction(canvas, col, row, op0, op1);
+        case ElementKind::OutputInstruction:
+            DrawInstruction(canvas, col, row, op(0), op(1));
             break;
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            DrawCompareContact(canvas, col, row, kind, op0, op1);
-            break;
-        case 16:
-            DrawFunctionBox(canvas, col, row, op0, op1, Item(ops, 2), Item(ops, 3));
+        case ElementKind::FunctionBox:
+            DrawFunctionBox(canvas, col, row, op(0), op(1), op(2), op(3));
             break;
         default:
+            if (IsCompare(kind))
+                DrawCompareContact(canvas, col, row, KindValue(kind), op(0), op(1));
             break;
     }
 }
 
-void DrawCell(QPainter& canvas, int col, int row, const std::string& cellText) {
-    std::vector<std::string> fields;
-    SplitText(cellText, '@', fields);
-    std::vector<std::string> items;
-    SplitText(Item(fields, 1), '&', items);
-    if (ReadInt(Item(items, 0)) == 3)
+// A damaged cell shows what can be read of it: its link when the link field reads as a
+// number, its element when the kind does.
+void DrawCell(QPainter& canvas, int col, int row, const Cell& cell) {
+    if (cell.LinkReadable() && cell.HasLink())
         DrawVLink(canvas, col, row);
-    SplitText(Item(fields, 2), '&', items);
-    if (const std::optional<int> kind = ReadInt(Item(fields, 0))) {
-        DrawElement(canvas, col, row, *kind, items);
-    }
+    if (cell.KindReadable())
+        DrawElement(canvas, col, row, cell);
 }
 
 }  // namespace
@@ -127,10 +102,10 @@ void DrawSheetFrame(QPainter& canvas, int height, const QRect& exposed) {
 void PaintSheet(QPainter& canvas, const QRect& exposed) {
     const RowRange rows = RowsToDraw(exposed);
     const int last = std::min(rows.last, static_cast<int>(LadderSheet.size()) - 1);
-    std::vector<std::string> cells;
+    CellRow cells;
     for (int row = rows.first; row <= last; ++row) {
-        SplitText(LadderSheet[static_cast<size_t>(row)], ';', cells);
-        for (size_t col = 0; col < cells.size(); ++col) {
+        cells.Parse(LadderSheet[static_cast<size_t>(row)]);
+        for (size_t col = 0; col < cells.Size(); ++col) {
             DrawCell(canvas, static_cast<int>(col), row, cells[col]);
         }
     }

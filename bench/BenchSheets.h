@@ -1,0 +1,106 @@
+// Generated sheets for the benchmarks: rungs of eight shapes, alone or mixed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sheet/SplitText.h"
+
+namespace vornlet::bench {
+
+// The first four the pipeline translates right; the next four it gets wrong or fails on, and
+// the check rewrites them.
+enum Shape {
+    OneRow,
+    OutputStack,
+    ParallelAtRail,
+    ParallelInMiddle,
+    SideBySide,
+    NestedInBranch,
+    PaddedLeft,
+    InvInBranch,
+    Mixed
+};
+inline constexpr int kShapeCount = 8;
+
+inline std::string Contact(const std::string& device, bool link = false) {
+    return std::string("4@") + (link ? "3" : "0") + "&0@" + device + "&0&0&0@0";
+}
+inline std::string Coil(const std::string& device) {
+    return "8@0&0@" + device + "&0&0&0@0";
+}
+inline const std::string kWire = "1@0&0@0&0&0&0@0";
+inline const std::string kEmpty = "0@0&0@0&0&0&0@0";
+inline const std::string kLinkOnly = "0@3&0@0&0&0&0@0";
+
+// cells: from column 0; the last cell given lands in column 11 when fill is set, the gap
+// being filled with wires (fill 1) or empty cells (fill 0).
+inline std::string Row(std::vector<std::string> head, std::vector<std::string> tail, int fill) {
+    std::vector<std::string> cells = std::move(head);
+    while (cells.size() + tail.size() < 12)
+        cells.push_back(fill == 1 ? kWire : kEmpty);
+    cells.insert(cells.end(), tail.begin(), tail.end());
+    return JoinText(cells, ';');
+}
+
+inline void AddRung(Shape shape, int n, std::vector<std::string>& sheet) {
+    const auto x = [n](int i) { return "X" + std::to_string(n * 8 + i); };
+    const auto y = [n](int i) { return "Y" + std::to_string(n * 4 + i); };
+    switch (shape) {
+        case OneRow:
+            sheet.push_back(Row({Contact(x(0)), "5@0&0@" + x(1) + "&0&0&0@0"}, {Coil(y(0))}, 1));
+            break;
+        case OutputStack:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({}, {kLinkOnly, kWire, kWire, Coil(y(1))}, 0));
+            sheet.push_back(Row({}, {kLinkOnly, Contact(x(2)), kWire, Coil(y(2))}, 0));
+            break;
+        case ParallelAtRail:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({Contact(x(2), true)}, {}, 0));
+            sheet.push_back(Row({Contact(x(3), true)}, {}, 0));
+            break;
+        case ParallelInMiddle:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1)), Contact(x(2))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({kLinkOnly, Contact(x(3)), Contact(x(4), true)}, {}, 0));
+            break;
+        case SideBySide:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({Contact(x(2), true), Contact(x(3), true)}, {}, 0));
+            break;
+        case NestedInBranch:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1)), Contact(x(2))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({Contact(x(3)), Contact(x(4)), "1@3&0@0&0&0&0@0"}, {}, 0));
+            sheet.push_back(Row({kLinkOnly, Contact(x(5), true)}, {}, 0));
+            break;
+        case PaddedLeft:
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1)), Contact(x(2))}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({kWire, kWire, Contact(x(3), true)}, {}, 0));
+            break;
+        case InvInBranch:
+            sheet.push_back(
+                Row({Contact(x(0)), Contact(x(1)), "2@0&0@0&0&0&0@0"}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({Contact(x(2)), kWire, "1@3&0@0&0&0&0@0"}, {}, 0));
+            break;
+        case Mixed:
+            AddRung(static_cast<Shape>(n % kShapeCount), n, sheet);
+            break;
+    }
+}
+
+inline std::vector<std::string> MakeSheet(Shape shape, int rungs) {
+    std::vector<std::string> sheet;
+    for (int n = 0; n < rungs; ++n)
+        AddRung(shape, n, sheet);
+    return sheet;
+}
+
+// Whole mixed rungs until the sheet has at least that many lines.
+inline std::vector<std::string> MakeMixedSheetOfLines(int lines) {
+    std::vector<std::string> sheet;
+    for (int n = 0; static_cast<int>(sheet.size()) < lines; ++n)
+        AddRung(Mixed, n, sheet);
+    return sheet;
+}
+
+}  // namespace vornlet::bench

@@ -1,0 +1,235 @@
+// The costs beside their floors, each measured in the same run: a compile of mixed sheets of
+// 2,000 to 60,000 lines beside one bare scan of the sheet's file (read it, find every row and
+// every ";", "@" and "&"), with the compile's peak of heap memory; dump and open beside a bare
+// inflate of the same ladder file; pack beside a bare deflate at level 9.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "BenchSheets.h"
+#include "compiler/Compiler.h"
+#include "sheet/FileSystem.h"
+#include "sheet/LadderFile.h"
+#include "sheet/LadderSheet.h"
+
+namespace {
+
+// Heap bytes in use and their peak, counted by the operators new and delete of this program.
+std::atomic<long long> heapInUse{0};
+std::atomic<long long> heapPeak{0};
+
+void* Counted(void* block) {
+    if (block == nullptr)
+        throw std::bad_alloc();
+    const long long now = heapInUse += static_cast<long long>(malloc_usable_size(block));
+    long long peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return block;
+}
+
+void Uncounted(void* block) {
+    if (block != nullptr)
+        heapInUse -= static_cast<long long>(malloc_usable_size(block));
+    std::free(block);
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+    return Counted(std::malloc(size == 0 ? 1 : size));
+}
+void* operator new[](size_t size) {
+    return Counted(std::malloc(size == 0 ? 1 : size));
+}
+void operator delete(void* block) noexcept {
+    Uncounted(block);
+}
+void operator delete[](void* block) noexcept {
+    Uncounted(block);
+}
+void operator delete(void* block, size_t) noexcept {
+    Uncounted(block);
+}
+void operator delete[](void* block, size_t) noexcept {
+    Uncounted(block);
+}
+
+namespace vornlet {
+namespace {
+
+using namespace bench;
+
+using Clock = std::chrono::steady_clock;
+
+template <typename Step>
+double BestSeconds(int rounds, const Step& step) {
+    double best = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clock::now();
+        step();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+std::string TempPath(const std::string& leaf) {
+    return (std::filesystem::temp_directory_path() / ("vornlet-floor-" + leaf)).string();
+}
+
+std::string ReadAll(const std::string& name) {
+    std::string bytes;
+    if (FILE* file = std::fopen(name.c_str(), "rb")) {
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(static_cast<size_t>(std::ftell(file)));
+        std::fseek(file, 0, SEEK_SET);
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+            bytes.clear();
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// The floor of any reader of the sheet: the file read and every row and separator found.
+size_t BareScan(const std::string& rowsFile) {
+    const std::string text = ReadAll(rowsFile);
+    size_t marks = 0;
+    for (const char ch : text)
+        marks += ch == '\n' || ch == ';' || ch == '@' || ch == '&';
+    return marks;
+}
+
+struct Sheet {
+    std::vector<std::string> rows;
+    std::string rowsFile;
+    std::string ladderFile;
+    size_t textBytes = 0;
+};
+
+Sheet MakeFiles(int lines) {
+    Sheet sheet;
+    sheet.rows = MakeMixedSheetOfLines(lines);
+    const std::string text = SheetText(sheet.rows);
+    sheet.textBytes = text.size();
+    sheet.rowsFile = TempPath(std::to_string(lines) + ".rows");
+    sheet.ladderFile = TempPath(std::to_string(lines) + ".txt");
+    ReplaceFileAtomically(sheet.rowsFile, text);
+    WriteLadderFile(sheet.ladderFile, sheet.rows);
+    return sheet;
+}
+
+void BM_CompileBesideScan(benchmark::State& state) {
+    const Sheet sheet = MakeFiles(static_cast<int>(state.range(0)));
+    StartSheetModule();
+    StartCompilerModule();
+    LadderSheet = sheet.rows;
+    LineCount = static_cast<int>(LadderSheet.size());
+    const double scan = BestSeconds(5, [&] { benchmark::DoNotOptimize(BareScan(sheet.rowsFile)); });
+    CompileLadder();
+    const long long before = heapInUse.load();
+    heapPeak = before;
+    CompileLadder();
+    const long long peak = heapPeak.load() - before;
+    double compiled = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        CompileLadder();
+        compiled += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    compiled /= static_cast<double>(state.iterations());
+    state.counters["lines"] = LineCount;
+    state.counters["statements"] = ListingRowCount - 1;
+    state.counters["text_MB"] = static_cast<double>(sheet.textBytes) / 1e6;
+    state.counters["scan_ms"] = scan * 1e3;
+    state.counters["compile_ms"] = compiled * 1e3;
+    state.counters["scan_ratio"] = compiled / scan;
+    state.counters["us_per_line"] = compiled / LineCount * 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    // The target: at most three times the text and 24 MB.
+    state.counters["peak_budget_MB"] = 3.0 * static_cast<double>(sheet.textBytes) / 1e6 + 24.0;
+    std::filesystem::remove(sheet.rowsFile);
+    std::filesystem::remove(sheet.ladderFile);
+}
+
+BENCHMARK(BM_CompileBesideScan)
+    ->ArgName("lines")
+    ->Arg(2000)
+    ->Arg(7500)
+    ->Arg(15000)
+    ->Arg(30000)
+    ->Arg(60000)
+    ->Unit(benchmark::kMillisecond);
+
+// The file read and its stream inflated into a buffer of the length the file states.
+size_t BareInflate(const std::string& ladderFile) {
+    const std::string bytes = ReadAll(ladderFile);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    uLongf size = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uLongf>(p[3]) << 24;
+    std::string text(size, '\0');
+    uncompress(reinterpret_cast<Bytef*>(text.data()), &size, p + 4,
+               static_cast<uLong>(bytes.size() - 4));
+    return size;
+}
+
+// The text deflated at level 9 behind its length field and the file written.
+void BareDeflate(const std::string& text, const std::string& name) {
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::string bytes(4 + size, '\0');
+    compress2(reinterpret_cast<Bytef*>(bytes.data() + 4), &size,
+              reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()), 9);
+    bytes.resize(4 + size);
+    FILE* file = std::fopen(name.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// One run: dump (the stored text of the file), open (into the sheet) and pack (the rows
+// into a ladder file), each beside its bare zlib step on the same bytes.
+void BM_FilesBesideZlib(benchmark::State& state) {
+    const Sheet sheet = MakeFiles(static_cast<int>(state.range(0)));
+    StartSheetModule();
+    const std::string text = SheetText(sheet.rows);
+    const std::string packed = TempPath("packed.txt");
+    const std::string bare = TempPath("bare.txt");
+    double dump = 0, open = 0, pack = 0, inflate = 0, deflate = 0;
+    for (auto _ : state) {
+        inflate = BestSeconds(3, [&] { benchmark::DoNotOptimize(BareInflate(sheet.ladderFile)); });
+        dump =
+            BestSeconds(3, [&] { benchmark::DoNotOptimize(ReadLadderFileText(sheet.ladderFile)); });
+        open = BestSeconds(3, [&] { OpenLadderFile(sheet.ladderFile); });
+        deflate = BestSeconds(3, [&] { BareDeflate(text, bare); });
+        pack = BestSeconds(3, [&] {
+            const auto rows = ReadWholeFile(sheet.rowsFile, MaxLadderTextSize);
+            WriteLadderFile(packed, SplitLines(*rows));
+        });
+    }
+    state.counters["text_MB"] = static_cast<double>(sheet.textBytes) / 1e6;
+    state.counters["inflate_ms"] = inflate * 1e3;
+    state.counters["dump_ms"] = dump * 1e3;
+    state.counters["open_ms"] = open * 1e3;
+    state.counters["dump_ratio"] = dump / inflate;
+    state.counters["open_ratio"] = open / inflate;
+    state.counters["deflate_ms"] = deflate * 1e3;
+    state.counters["pack_ms"] = pack * 1e3;
+    state.counters["pack_ratio"] = pack / deflate;
+    for (const auto& name : {sheet.rowsFile, sheet.ladderFile, packed, bare})
+        std::filesystem::remove(name);
+}
+
+BENCHMARK(BM_FilesBesideZlib)
+    ->ArgName("lines")
+    ->Arg(60000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vornlet

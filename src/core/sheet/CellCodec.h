@@ -1,0 +1,146 @@
+// The cell codec: the element kinds, a cell read once from its text into a typed value, the
+// one way a writer forms a cell text, and the rule for a text that stays one item.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vornlet {
+
+// The kind field of a cell; the same numbers are the pending kind of the toolbar. A kind read
+// from a file may lie outside 0 to 16: it is carried unchanged and is no element.
+enum class ElementKind : int {
+    Empty = 0,
+    HorizontalLine = 1,
+    Inverter = 2,
+    VerticalLink = 3,  // never stored as a kind: it sets the cell's link field
+    NormallyOpen = 4,
+    NormallyClosed = 5,
+    RisingEdge = 6,
+    FallingEdge = 7,
+    Coil = 8,
+    OutputInstruction = 9,
+    CompareEqual = 10,
+    CompareGreater = 11,
+    CompareLess = 12,
+    CompareNotEqual = 13,
+    CompareLessEqual = 14,
+    CompareGreaterEqual = 15,
+    FunctionBox = 16,
+};
+
+constexpr ElementKind KindOf(int value) {
+    return static_cast<ElementKind>(value);
+}
+constexpr int KindValue(ElementKind kind) {
+    return static_cast<int>(kind);
+}
+// The four contacts on a device.
+constexpr bool IsContact(ElementKind kind) {
+    return kind >= ElementKind::NormallyOpen && kind <= ElementKind::FallingEdge;
+}
+// The six compare contacts.
+constexpr bool IsCompare(ElementKind kind) {
+    return kind >= ElementKind::CompareEqual && kind <= ElementKind::CompareGreaterEqual;
+}
+// The elements that end a line in the last column: coil, output instruction, function box.
+constexpr bool IsOutput(ElementKind kind) {
+    return kind == ElementKind::Coil || kind == ElementKind::OutputInstruction ||
+           kind == ElementKind::FunctionBox;
+}
+
+// Storage for items that the split had to unescape (a quoted item with doubled quotes); the
+// views of a parsed cell point either into the cell's own text or into such a store.
+using ItemStore = std::list<std::string>;
+
+// One cell, read once. Every field is split when the cell is parsed; reading a field that
+// cannot be read raises, at that read, the error that reading it from the text would: the
+// list-index error for a field the cell lacks, the conversion error for a number that is
+// none. The views stay valid while the cell's text and its ItemStore live.
+class Cell {
+public:
+    // The kind field as a number ("List index out of bounds (0)" for a cell without fields).
+    int KindNumber() const;
+    ElementKind Kind() const { return KindOf(KindNumber()); }
+    // The kind field's text as stored ("0" marks an empty cell for AutoLine).
+    std::string_view KindText() const;
+    // Whether the first item of the link field is 3.
+    bool HasLink() const;
+    // Operand k (below kStoredOperands), empty when the operand list has no item k; fails
+    // with the list-index error for 2 when the cell has no operand field.
+    std::string_view Operand(size_t k) const;
+    // The same for any k, as a text of its own.
+    std::string OperandText(size_t k) const;
+
+    // The tolerant reads of the painter, which draws what it can of a damaged cell.
+    bool KindReadable() const { return fields_ >= 1 && kindIsNumber_; }
+    bool LinkReadable() const { return linkItems_ >= 1 && linkIsNumber_; }
+    std::string_view OperandOrEmpty(size_t k) const;
+
+    static constexpr size_t kStoredOperands = 4;
+
+private:
+    friend Cell ParseCell(std::string_view cellText, ItemStore& store);
+
+    std::string_view kindText_;
+    std::string_view linkText_;
+    std::string_view operandField_;  // for the rare operand beyond the fourth
+    std::array<std::string_view, kStoredOperands> operands_{};
+    int kind_ = 0;
+    uint8_t fields_ = 0;  // fields read, at most 3
+    uint8_t linkItems_ = 0;
+    uint8_t operandCount_ = 0;  // at most kStoredOperands
+    bool kindIsNumber_ = false;
+    bool linkIsNumber_ = false;
+    bool link_ = false;
+};
+
+// Reads one CellText; never fails (the reads of the cell do).
+Cell ParseCell(std::string_view cellText, ItemStore& store);
+
+// The cells of one RowText, as the split at ";" gives them (limit: the first cells only).
+class CellRow {
+public:
+    CellRow() = default;
+    explicit CellRow(std::string_view rowText, size_t limit = kAll) { Parse(rowText, limit); }
+    CellRow(const CellRow&) = delete;
+    CellRow& operator=(const CellRow&) = delete;
+    CellRow(CellRow&&) = default;
+    CellRow& operator=(CellRow&&) = default;
+
+    static constexpr size_t kAll = static_cast<size_t>(-1);
+
+    void Parse(std::string_view rowText, size_t limit = kAll);
+    size_t Size() const { return cells_.size(); }
+    // Cell col, or the list-index error with col.
+    const Cell& At(long long col) const;
+    const Cell& operator[](size_t col) const { return cells_[col]; }
+
+private:
+    std::vector<Cell> cells_;
+    ItemStore store_;
+};
+
+// The text every writer stores for an element: the kind, the link field "3&0" or "0&0", the
+// operands with "0" for each one not given (four in all), and the reserved "0".
+std::string FormatCell(ElementKind kind, bool link,
+                       std::initializer_list<std::string_view> operands);
+std::string FormatCell(ElementKind kind, bool link, const std::vector<std::string>& operands);
+// The cell's text with its link field set or cleared, every other field kept as split; fails
+// with the list-index error for 1 when the cell has no link field.
+std::string RelinkCell(std::string_view cellText, bool link);
+
+// Whether a text comes back as the same one item when it is joined with any of the
+// delimiters and split again: no blank or control character, none of the delimiters, no
+// leading double quote. The format has no escaping; other texts change the row's structure.
+bool StaysOneItem(std::string_view text, std::string_view delimiters);
+// The delimiters of a row (between cells) and of a cell (between fields and items).
+inline constexpr std::string_view kRowDelimiters = ";";
+inline constexpr std::string_view kCellDelimiters = ";@&";
+
+}  // namespace vornlet

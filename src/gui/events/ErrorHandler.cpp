@@ -1,0 +1,14 @@
+// The error box of the general error handler.
+#include "events/ErrorHandler.h"
+
+#include <QMessageBox>
+
+namespace vornlet {
+
+void ShowErrorBox(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Vornlet"), message, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.exec();
+}
+
+}  // namespace vornlet

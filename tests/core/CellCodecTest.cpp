@@ -1,0 +1,228 @@
+// The cell codec: a cell read once answers every read, errors included, as reading the field
+// from the text with SplitText does; the texts writers form; the one-item rule; and the table
+// of statement forms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compiler/StatementTable.h"
+#include "sheet/CellCodec.h"
+#include "sheet/Errors.h"
+#include "sheet/SplitText.h"
+
+namespace vornlet {
+namespace {
+
+// What a read gives: its value, or the text of the error it raises.
+template <typename Read>
+std::string Outcome(Read&& read) {
+    try {
+        return "value " + read();
+    } catch (const VornletError& e) {
+        return std::string("error ") + e.what();
+    }
+}
+
+// The reads as SplitText gives the fields, item by item.
+std::string FieldItem(const std::string& text, char delimiter, long long index) {
+    std::vector<std::string> items;
+    SplitText(text, delimiter, items);
+    return ListItem(items, index);
+}
+std::string KindByFields(const std::string& cell) {
+    return std::to_string(StrToInt(FieldItem(cell, '@', 0)));
+}
+std::string LinkByFields(const std::string& cell) {
+    return StrToInt(FieldItem(FieldItem(cell, '@', 1), '&', 0)) == 3 ? "link" : "none";
+}
+std::string OperandByFields(const std::string& cell, size_t k) {
+    std::vector<std::string> operands;
+    SplitText(FieldItem(cell, '@', 2), '&', operands);
+    return k < operands.size() ? operands[k] : std::string();
+}
+
+TEST(CellCodecTest, EveryReadAgreesWithTheFieldsAsSplit) {
+    const std::vector<std::string> cells = {
+        "4@0&0@X000&0&0&0@0",
+        "4@3&0@X000&0&0&0@0",
+        "16@0&0@ADD&D0&D1&D2@0",
+        "8@0&0@T000&K10&0&0@0",
+        "",
+        "4",
+        "4@",
+        "4@ &0@X000",
+        "x@0&0@X000&0&0&0@0",
+        "4@y&0@X000&0&0&0@0",
+        "4@0&0@",
+        "4@0&0@A&B&C&D&E&F@0",
+        " 4 @ 3 & 0 @ X000 & 0 @ 0 ",
+        "\"4\"@\"3\"&0@\"X\"\"Y\"&\"\"&Z@0",
+        "99@0&0@0&0&0&0@0",
+        "-1@0&0@0&0&0&0@0",
+        "+7@+3&0@0@0",
+        "@@@",
+        "4@0&0@X000&&0&0@0",
+    };
+    for (const std::string& text : cells) {
+        SCOPED_TRACE(text);
+        ItemStore store;
+        const Cell cell = ParseCell(text, store);
+        EXPECT_EQ(Outcome([&] { return std::to_string(cell.KindNumber()); }),
+                  Outcome([&] { return KindByFields(text); }));
+        EXPECT_EQ(Outcome([&] { return std::string(cell.HasLink() ? "link" : "none"); }),
+                  Outcome([&] { return LinkByFields(text); }));
+        for (size_t k = 0; k < 7; ++k) {
+            EXPECT_EQ(Outcome([&] { return cell.OperandText(k); }),
+                      Outcome([&] { return OperandByFields(text, k); }));
+        }
+    }
+}
+
+TEST(CellCodecTest, DamagedCellsNameTheFieldThatFails) {
+    ItemStore store;
+    const Cell none = ParseCell("", store);
+    EXPECT_EQ(Outcome([&] { return std::to_string(none.KindNumber()); }),
+              "error List index out of bounds (0)");
+    EXPECT_EQ(Outcome([&] { return std::to_string(none.HasLink()); }),
+              "error List index out of bounds (1)");
+    EXPECT_EQ(Outcome([&] { return std::string(none.Operand(0)); }),
+              "error List index out of bounds (2)");
+    const Cell word = ParseCell("x@y&0@X000", store);
+    EXPECT_EQ(Outcome([&] { return std::to_string(word.KindNumber()); }),
+              "error 'x' is not a valid integer value");
+    EXPECT_EQ(Outcome([&] { return std::to_string(word.HasLink()); }),
+              "error 'y' is not a valid integer value");
+    EXPECT_FALSE(word.KindReadable());
+    EXPECT_FALSE(word.LinkReadable());
+    EXPECT_EQ(word.OperandOrEmpty(0), "X000");
+    EXPECT_EQ(word.OperandOrEmpty(1), "");
+}
+
+TEST(CellCodecTest, RowViewsOutliveTheSplitAlsoForUnescapedItems) {
+    const std::string row = "4@0&0@\"X\"\"1\"&0&0&0@0;\"8@0&0@Y;0&0&0&0@0\";1@0&0@0&0&0&0@0";
+    CellRow cells(row);
+    ASSERT_EQ(cells.Size(), 3U);
+    EXPECT_EQ(cells[0].Operand(0), "X\"1");
+    EXPECT_EQ(cells[1].Kind(), ElementKind::Coil);
+    EXPECT_EQ(cells[1].Operand(0), "Y;0");
+    EXPECT_EQ(cells[2].Kind(), ElementKind::HorizontalLine);
+    EXPECT_EQ(Outcome([&] { return std::string(cells.At(3).KindText()); }),
+              "error List index out of bounds (3)");
+    const CellRow moved = std::move(cells);
+    EXPECT_EQ(moved[0].Operand(0), "X\"1");
+}
+
+TEST(CellCodecTest, WritersFormTheStoredTexts) {
+    EXPECT_EQ(FormatCell(ElementKind::NormallyOpen, false, {"X000"}), "4@0&0@X000&0&0&0@0");
+    EXPECT_EQ(FormatCell(ElementKind::Coil, false, {"T000", "K50"}), "8@0&0@T000&K50&0&0@0");
+    EXPECT_EQ(FormatCell(ElementKind::FunctionBox, false,
+                         std::vector<std::string>{"ADD", "D0", "D1", "D2"}),
+              "16@0&0@ADD&D0&D1&D2@0");
+    EXPECT_EQ(FormatCell(ElementKind::Empty, true, {}), "0@3&0@0&0&0&0@0");
+    EXPECT_EQ(RelinkCell("4@0&0@X000&0&0&0@0", true), "4@3&0@X000&0&0&0@0");
+    EXPECT_EQ(RelinkCell("4@3&0@X000&0&0&0@0@extra", false), "4@0&0@X000&0&0&0@0@extra");
+    EXPECT_THROW(RelinkCell("4", true), ListIndexError);
+}
+
+TEST(CellCodecTest, OnlyPlainTextsStayOneItem) {
+    struct Case {
+        std::string text;
+        std::string_view delimiters;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"X000", kCellDelimiters, true},
+        {"", kCellDelimiters, true},
+        {"X 0", kCellDelimiters, false},
+        {"X\t0", kRowDelimiters, false},
+        {"\"X", kCellDelimiters, false},
+        {"X\"", kCellDelimiters, true},
+        {"A;B", kRowDelimiters, false},
+        {"4@0&0@X@0", kRowDelimiters, true},
+        {"A@B", kCellDelimiters, false},
+        {"A&B", kCellDelimiters, false},
+        {std::string("A\x7f"), kCellDelimiters, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StaysOneItem(c.text, c.delimiters), c.stays);
+        // The rule says what the split does: the joined text gives the item back alone.
+        std::vector<std::string> items;
+        SplitText(c.text + std::string(1, c.delimiters.front()) + "Z", c.delimiters.front(), items);
+        if (c.stays) {
+            EXPECT_EQ(items, (std::vector<std::string>{c.text, "Z"}));
+        }
+    }
+}
+
+TEST(StatementTableTest, EachLoadableKindHasItsThreeForms) {
+    struct Case {
+        ElementKind kind;
+        std::string_view load, andForm, orForm;
+        int operands;
+    };
+    const std::vector<Case> cases = {
+        {ElementKind::NormallyOpen, "LD", "AND", "OR", 1},
+        {ElementKind::NormallyClosed, "LDI", "ANI", "ORI", 1},
+        {ElementKind::RisingEdge, "LDP", "ANDP", "ORP", 1},
+        {ElementKind::FallingEdge, "LDF", "ANDF", "ORF", 1},
+        {ElementKind::CompareEqual, "LD=", "AND=", "OR=", 2},
+        {ElementKind::CompareGreater, "LD>", "AND>", "OR>", 2},
+        {ElementKind::CompareLess, "LD<", "AND<", "OR<", 2},
+        {ElementKind::CompareNotEqual, "LD<>", "AND<>", "OR<>", 2},
+        {ElementKind::CompareLessEqual, "LD<=", "AND<=", "OR<=", 2},
+        {ElementKind::CompareGreaterEqual, "LD>=", "AND>=", "OR>=", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(KindValue(c.kind));
+        const StatementForms* forms = FormsOfKind(c.kind);
+        ASSERT_NE(forms, nullptr);
+        EXPECT_EQ(forms->load, c.load);
+        EXPECT_EQ(forms->andForm, c.andForm);
+        EXPECT_EQ(forms->orForm, c.orForm);
+        EXPECT_EQ(forms->operands, c.operands);
+        EXPECT_EQ(FormsOfLoad(c.load), forms);
+        EXPECT_EQ(FormsOfAnd(c.andForm), forms);
+        EXPECT_EQ(IsCompareMnemonic(c.load), c.operands == 2);
+        EXPECT_EQ(IsCompareMnemonic(c.orForm), c.operands == 2);
+    }
+    for (const int kind : {-1, 0, 1, 2, 3, 8, 9, 16, 17}) {
+        EXPECT_EQ(FormsOfKind(KindOf(kind)), nullptr) << kind;
+    }
+    EXPECT_EQ(FormsOfLoad("AND"), nullptr);
+    EXPECT_FALSE(IsCompareMnemonic("ORB"));
+    EXPECT_FALSE(IsCompareMnemonic("OR"));
+}
+
+TEST(StatementTableTest, InstructionWordsLeaveOutZeroSetValues) {
+    struct Case {
+        ElementKind kind;
+        bool loadForm;
+        std::vector<std::string_view> operands;
+        std::vector<std::string_view> words;
+    };
+    const std::vector<Case> cases = {
+        {ElementKind::Inverter, true, {"0", "0", "0", "0"}, {"INV"}},
+        {ElementKind::NormallyClosed, false, {"X1", "0", "0", "0"}, {"ANI", "X1"}},
+        {ElementKind::CompareGreater, true, {"D0", "K5", "0", "0"}, {"LD>", "D0", "K5"}},
+        {ElementKind::Coil, true, {"T0", "K10", "0", "0"}, {"OUT", "T0", "K10"}},
+        {ElementKind::Coil, false, {"Y0", "0", "0", "0"}, {"OUT", "Y0"}},
+        {ElementKind::OutputInstruction, false, {"SET", "Y1", "0", "0"}, {"SET", "Y1"}},
+        {ElementKind::FunctionBox, true, {"MOV", "D0", "D1", "0"}, {"MOV", "D0", "D1"}},
+        {ElementKind::FunctionBox, true, {"ADD", "D0", "D1", "D2"}, {"ADD", "D0", "D1", "D2"}},
+        {ElementKind::HorizontalLine, true, {"0", "0", "0", "0"}, {}},
+        {KindOf(17), true, {"0", "0", "0", "0"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(KindValue(c.kind));
+        const InstructionWords line =
+            CellInstructionWords(c.kind, c.loadForm, [&c](size_t k) { return c.operands[k]; });
+        EXPECT_EQ(
+            std::vector<std::string_view>(line.words.begin(), line.words.begin() + line.count),
+            c.words);
+    }
+}
+
+}  // namespace
+}  // namespace vornlet
