@@ -3,7 +3,8 @@
 // BM_CompileLadder is the compile command as the editor runs it, every rung checked;
 // BM_TranslationPipeline is the translation stages alone (segmentation, rung translation,
 // listing and grid). BM_CheckCost times both and a split on one mixed sheet in one run:
-// check_ratio = checked / unchecked.
+// check_ratio = checked / unchecked. BM_LinkedMesh compiles single rungs of 100 to 2,000 lines
+// of linked contacts, the pictures on which the branch stages grew without bound.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -59,8 +60,7 @@ void MeasureCompile(benchmark::State& state, void (*compile)()) {
     const int rungs = static_cast<int>(state.range(1));
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = MakeSheet(shape, rungs);
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(MakeSheet(shape, rungs));
     const double split = SplitSeconds(LadderSheet);
     double compiled = 0;
     for (auto _ : state) {
@@ -115,8 +115,7 @@ void BM_CheckCost(benchmark::State& state) {
     const int rungs = static_cast<int>(state.range(0));
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = MakeSheet(Mixed, rungs);
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(MakeSheet(Mixed, rungs));
     const double split = SplitSeconds(LadderSheet);
     const double unchecked = BestSeconds(RunPipeline);
     double checked = 0;
@@ -141,6 +140,44 @@ BENCHMARK(BM_CheckCost)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+// Lines of `columns` linked normally open contacts, the rest wires, a coil in the last column
+// of the first line; devices: 0 every contact its own, else that many shared round-robin.
+std::vector<std::string> LinkedMesh(int lines, int columns, int devices) {
+    std::vector<std::string> sheet;
+    for (int r = 0; r < lines; ++r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < 11; ++c) {
+            const int n = r * 11 + c;
+            const std::string device =
+                devices == 0 ? "M" + std::to_string(n) : "X" + std::to_string(n % devices);
+            cells.push_back(c < columns ? Contact(device, true) : r == 0 ? kWire : kEmpty);
+        }
+        cells.push_back(r == 0 ? Coil("Y000") : kEmpty);
+        sheet.push_back(JoinText(cells, ';'));
+    }
+    return sheet;
+}
+
+void BM_LinkedMesh(benchmark::State& state) {
+    StartSheetModule();
+    StartCompilerModule();
+    LoadSheet(LinkedMesh(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                         static_cast<int>(state.range(2))));
+    for (auto _ : state)
+        CompileLadder();
+    state.counters["statements"] = ListingRowCount - 1;
+}
+
+BENCHMARK(BM_LinkedMesh)
+    ->ArgNames({"lines", "columns", "devices"})
+    ->Args({100, 11, 0})
+    ->Args({2000, 11, 0})
+    ->Args({100, 5, 0})
+    ->Args({2000, 5, 0})
+    ->Args({2000, 11, 8})
+    ->Args({2000, 11, 1000})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -129,23 +129,24 @@ Sheet MakeFiles(int lines) {
 
 void BM_CompileBesideScan(benchmark::State& state) {
     const Sheet sheet = MakeFiles(static_cast<int>(state.range(0)));
+    const double scan = BestSeconds(5, [&] { benchmark::DoNotOptimize(BareScan(sheet.rowsFile)); });
+    // The peak counts everything the program holds for the sheet: its rows, the compile's
+    // working state and the listing it leaves in the grid (operator new only: BuDDy's tables
+    // come from malloc and are made once, at the first compile of the run).
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = sheet.rows;
-    LineCount = static_cast<int>(LadderSheet.size());
-    const double scan = BestSeconds(5, [&] { benchmark::DoNotOptimize(BareScan(sheet.rowsFile)); });
-    CompileLadder();
     const long long before = heapInUse.load();
     heapPeak = before;
+    LoadSheet(sheet.rows);
     CompileLadder();
     const long long peak = heapPeak.load() - before;
-    double compiled = 0;
+    // The best round, as for the scan: other work on the machine only ever adds time.
+    double compiled = 1e9;
     for (auto _ : state) {
         const auto start = Clock::now();
         CompileLadder();
-        compiled += std::chrono::duration<double>(Clock::now() - start).count();
+        compiled = std::min(compiled, std::chrono::duration<double>(Clock::now() - start).count());
     }
-    compiled /= static_cast<double>(state.iterations());
     state.counters["lines"] = LineCount;
     state.counters["statements"] = ListingRowCount - 1;
     state.counters["text_MB"] = static_cast<double>(sheet.textBytes) / 1e6;
@@ -167,6 +168,7 @@ BENCHMARK(BM_CompileBesideScan)
     ->Arg(15000)
     ->Arg(30000)
     ->Arg(60000)
+    ->MinTime(4.0)
     ->Unit(benchmark::kMillisecond);
 
 // The file read and its stream inflated into a buffer of the length the file states.

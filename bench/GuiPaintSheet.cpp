@@ -13,8 +13,8 @@ namespace {
 
 void FillSheet(int lines) {
     vornlet::StartSheetModule();
-    vornlet::LadderSheet.assign(static_cast<size_t>(lines), vornlet::EmptyRowText());
-    vornlet::LineCount = lines;
+    vornlet::LoadSheet(
+        std::vector<std::string>(static_cast<size_t>(lines), vornlet::EmptyRowText()));
     for (int row = 0; row < lines; ++row) {
         vornlet::SetCell(0, row, "4@0&0@X000&0&0&0@0");
         vornlet::SetCell(5, row, "15@3&0@D000&K10&0&0@0");

@@ -1,8 +1,8 @@
 // Fuzzes the compiler with whole sheets: the first byte chooses between a raw sheet text
-// (lines as opening a file gives them) and rungs decoded into well-formed cells of every
-// kind with links and operands. A compile must either fail with one of the system's errors,
-// leaving the statement grid as it was, or list statements of which every rung's share
-// computes exactly what the rung's diagram does.
+// (lines as opening a file gives them), a compressed ladder file (a few KB reach thousands of
+// lines) and rungs decoded into well-formed cells of every kind with links and operands. A compile
+// must either fail with one of the system's errors, leaving the statement grid as it was, or list
+// statements of which every rung's share computes exactly what the rung's diagram does.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -58,16 +58,40 @@ std::string StructuredCell(ByteReader& in, int col) {
     return std::to_string(kind) + (link ? "@3&0@" : "@0&0@") + Operands(kind, choice) + "@0";
 }
 
+// Sheets of up to this many lines: enough for the tall rungs of linked columns on which the
+// branch stages once grew without bound, few enough that a sanitized run stays within 1 s.
+constexpr int kMaxLines = 120;
+
+// A count byte of 0xF0 and up is followed by two bytes for up to kMaxLines lines, so that tall
+// rungs such as columns of linked contacts are reached; a line whose first byte has bit 7 set
+// repeats the line before it.
 std::vector<std::string> StructuredSheet(ByteReader& in) {
-    const int rows = 1 + in.Byte() % 12;
+    const uint8_t count = in.Byte();
+    const int rows = count < 0xF0 ? 1 + count % 12 : in.Between(1, kMaxLines);
     std::vector<std::string> sheet;
     for (int r = 0; r < rows; ++r) {
+        if (r > 0 && !in.Empty() && (static_cast<uint8_t>(in.Rest().front()) & 0x80) != 0) {
+            in.Byte();
+            sheet.push_back(sheet.back());
+            continue;
+        }
         std::vector<std::string> cells;
         for (int c = 0; c < ColumnCount; ++c)
             cells.push_back(StructuredCell(in, c));
         sheet.push_back(JoinText(cells, ';'));
     }
     return sheet;
+}
+
+// The lines of a ladder file as opening it gives them; none when the file is damaged.
+std::vector<std::string> LadderFileSheet(std::string_view bytes) {
+    std::string stream(bytes);
+    try {
+        DecompressLadderStream(stream);
+    } catch (const VornletError&) {
+        return {};
+    }
+    return SplitLines(stream);
 }
 
 struct GridImage {
@@ -185,8 +209,7 @@ void ShowEarlierListing() {
 }
 
 void ReleaseModuleState() {
-    std::vector<std::string>().swap(LadderSheet);
-    LineCount = 0;
+    LoadSheet({});
     StartCompilerModule();
 }
 
@@ -199,8 +222,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteReader in(data, size);
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = (in.Byte() & 1) ? StructuredSheet(in) : SplitLines(in.Rest());
-    LineCount = static_cast<int>(LadderSheet.size());
+    const uint8_t mode = in.Byte();
+    std::vector<std::string> rows = (mode & 1)   ? StructuredSheet(in)
+                                    : (mode & 2) ? LadderFileSheet(in.Rest())
+                                                 : SplitLines(in.Rest());
+    if (rows.size() > static_cast<size_t>(kMaxLines))
+        rows.resize(static_cast<size_t>(kMaxLines));
+    LoadSheet(std::move(rows));
 
     const std::vector<std::string> sheet = LadderSheet;
     ShowEarlierListing();

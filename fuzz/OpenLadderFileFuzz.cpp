@@ -117,8 +117,7 @@ void AccessCells() {
 // libFuzzer looks for leaks whenever a run allocates more than it frees; the sheet module's
 // state would otherwise carry allocations from one run into the next.
 void ReleaseModuleState() {
-    std::vector<std::string>().swap(LadderSheet);
-    LineCount = 0;
+    LoadSheet({});
     std::string().swap(TempLoadFile);
 }
 

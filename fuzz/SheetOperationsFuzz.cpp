@@ -154,8 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ByteReader in(data, size);
     StartSheetModule();
     InstallCommandWindow();
-    LadderSheet = SplitLines(in.UpToZero());
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(SplitLines(in.UpToZero()));
     while (!in.Empty()) {
         try {
             Step(in);
@@ -165,8 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "LineCount differs from the number of lines");
     }
     // A run that frees what it allocated spares libFuzzer its leak search.
-    std::vector<std::string>().swap(LadderSheet);
-    LineCount = 0;
+    LoadSheet({});
     std::string().swap(commandWindowText);
     return 0;
 }

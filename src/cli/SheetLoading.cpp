@@ -54,8 +54,7 @@ int LoadSheetFile(const std::string& name, bool plainRows) {
 
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = std::move(*lines);
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(std::move(*lines));
     return kExitDone;
 }
 

@@ -32,7 +32,7 @@ protected:
 
 TEST_P(BranchCaseTest, AnalysesAndMerges) {
     const BranchCase& c = GetParam();
-    const std::string error = ErrorOf(AnalyseBranches);
+    const std::string error = ErrorOf([] { AnalyseBranches(); });
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(BranchTree.Outline(), c.tree);
     if (!c.error.empty())

@@ -79,6 +79,36 @@ TEST(CellCodecTest, EveryReadAgreesWithTheFieldsAsSplit) {
     }
 }
 
+TEST(CellCodecTest, RowsSplitAsSplitTextSplitsThem) {
+    const std::vector<std::string> rows = {
+        "",
+        ";",
+        "a;",
+        ";a",
+        "a;;b",
+        "4@0&0@X000&0&0&0@0;1@0&0@0&0&0&0@0;0@3&0@0&0&0&0@0",
+        "4@0&0@X000 ;  8@0&0@Y000&0&0&0@0",
+        "\"4@0&0@A;B\";x",
+    };
+    for (const std::string& row : rows) {
+        for (const size_t limit : {size_t{1}, size_t{2}, CellRow::kAll}) {
+            SCOPED_TRACE(row + " limit " + std::to_string(limit));
+            std::vector<std::string> cells;
+            SplitText(row, ';', cells);
+            if (cells.size() > limit)
+                cells.resize(limit);
+            const CellRow parsed(row, limit);
+            ASSERT_EQ(parsed.Size(), cells.size());
+            for (size_t c = 0; c < cells.size(); ++c) {
+                EXPECT_EQ(Outcome([&] { return std::string(parsed[c].KindText()); }),
+                          Outcome([&] { return FieldItem(cells[c], '@', 0); }));
+                EXPECT_EQ(Outcome([&] { return parsed[c].OperandText(0); }),
+                          Outcome([&] { return OperandByFields(cells[c], 0); }));
+            }
+        }
+    }
+}
+
 TEST(CellCodecTest, DamagedCellsNameTheFieldThatFails) {
     ItemStore store;
     const Cell none = ParseCell("", store);

@@ -97,12 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"RungWithoutALink",
                     LadderFileBytes(BuildRows({"", "X000 .. (Y000)", "X001 .. (Y001)"})), false, 1,
-                    "List index out of bounds (-1)\nlines 1 to 3: line 2 has a gap: "
-                    "the empty cell in column 2 opens the path to its output\n"},
+                    "Rung at lines 1 to 3 cannot be written as a statement list: line 2 has a "
+                    "gap: the empty cell in column 2 opens the path to its output\nlines 1 to 3: "
+                    "line 2 has a gap: the empty cell in column 2 opens the path to its output\n"},
         FailureCase{"DamagedKindField", SheetText({"x@0&0@0&0&0&0@0"}), true, 2,
                     "'x' is not a valid integer value\n"},
         FailureCase{"EmptyLadderFileIsAnEmptySheet", "", false, 1,
-                    "List index out of bounds (-1)\n"},
+                    "Rung at lines 1 to 1 cannot be written as a statement list: the sheet has "
+                    "no lines\nlines 1 to 1: the sheet has no lines\n"},
         FailureCase{"ShortFile", "ab", false, 2, "vornletc: *"},
         FailureCase{"NotAZlibStream", std::string("\x10\0\0\0garbage-garbage", 19), false, 2,
                     "vornletc: *"}),

@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {kStaleBlocks},
                     {"[ ]", "LD X000", "OUT Y000", "===", "[ ]"},
                     {},
-                    "List index out of bounds (-1)"},
+                    "Rung at lines 2 to 4 cannot be written as a statement list: line 3 has a "
+                    "gap: the empty cell in column 2 opens the path to its output"},
         CompileCase{"RowAboveTheFirstBreakRowIsRefused",
                     {"X000 .. (Y000)", ""},
                     {"1.1"},
@@ -188,13 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"0 | LD | X000", "1 | OUT | Y000", "2 | END"},
                     "",
                     true},
-        CompileCase{"LastOutputBlockOfWiresOnlyFailsTheListing",
+        CompileCase{"LastOutputBlockOfWiresOnlyHasNoOutput",
                     {"X000 ~~ -", "X001|"},
                     {"0.1"},
                     {"0.0", "1.11"},
                     {"[ ]", "LD X000", "OR X001", "---", "+++", "==="},
                     {},
-                    "List index out of bounds (5)"},
+                    "Rung at lines 1 to 2 cannot be written as a statement list: the rung has "
+                    "no output"},
         CompileCase{
             "NestingInTheTopBranch",
             {"X000 X001 X003 ~~ (Y000)", "X002| . .|", "X004 X005 X006|"},
@@ -235,10 +237,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "'y' is not a valid integer value"}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(CompilerTest, EmptySheetFailsInBlockAnalysis) {
-    LadderSheet.clear();
-    LineCount = 0;
-    EXPECT_EQ(ErrorOf(CompileLadder), "List index out of bounds (-1)");
+TEST_F(CompilerTest, EmptySheetIsRefusedAtItsFirstLine) {
+    LoadSheet({});
+    try {
+        CompileLadder();
+        FAIL() << "compiled";
+    } catch (const RungError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Rung at lines 1 to 1 cannot be written as a statement list: the sheet has "
+                     "no lines");
+        EXPECT_EQ(e.FirstLine(), 1);
+        EXPECT_EQ(e.LastLine(), 1);
+        EXPECT_EQ(e.FaultCol(), 0);
+        EXPECT_EQ(e.FaultRow(), 0);
+    }
     EXPECT_EQ(RungRanges, std::vector<std::string>{"0.-1"});
     EXPECT_EQ(IntermediateCode, std::vector<std::string>{"[ ]"});
     EXPECT_EQ(ListingRowCount, 1);

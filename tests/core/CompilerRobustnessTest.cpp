@@ -54,8 +54,7 @@ TEST_F(CompilerTest, RandomSheetsCompileOrFailCleanly) {
         std::vector<std::string> sheet;
         for (int r = lines(random); r > 0; --r)
             sheet.push_back(RandomRow(random));
-        LadderSheet = sheet;
-        LineCount = static_cast<int>(sheet.size());
+        LoadSheet(sheet);
         for (void (*compile)() : {RunPipeline, CompileLadder}) {
             const auto gridBefore = GridRows();
             const int countBefore = ListingRowCount;
@@ -71,7 +70,9 @@ TEST_F(CompilerTest, RandomSheetsCompileOrFailCleanly) {
             }
         }
     }
-    EXPECT_GT(listed, 0);
+    // The seeded sheets give exactly this many listings (pipeline and checked compile
+    // together); a change in what compiles shows here first.
+    EXPECT_EQ(listed, 80);
 }
 
 }  // namespace

@@ -88,6 +88,18 @@ TEST_F(SheetTest, StartsWithOneEmptyLine) {
     EXPECT_EQ(ColumnCount, 12);
 }
 
+TEST_F(SheetTest, LoadSetsTheLinesAndTheirCountTogether) {
+    EXPECT_EQ(SheetViewHeight(), 82);
+    LoadSheet({"a", "b", "c"});
+    EXPECT_EQ(LadderSheet, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(LineCount, 3);
+    EXPECT_EQ(SheetViewHeight(), 164);
+    LoadSheet({});
+    EXPECT_TRUE(LadderSheet.empty());
+    EXPECT_EQ(LineCount, 0);
+    EXPECT_EQ(SheetViewHeight(), 41);
+}
+
 TEST_F(SheetTest, SetCellReplacesOnlyThatCell) {
     SetCell(11, 0, "8@0&0@Y000&0&0&0@0");
     EXPECT_EQ(GetCell(11, 0), "8@0&0@Y000&0&0&0@0");

@@ -93,13 +93,13 @@ TEST_F(SendCommandTest, SendsASixtyThousandLineListingCompletely) {
 }
 
 TEST_F(SendCommandTest, ACompileErrorSendsNothing) {
-    // The last rung's second output branch gives no instruction.
+    // Both lines have a gap between their contact and their output.
     const std::string file =
         LadderFile(testing::BuildRows({"", "X000 .. (Y000)", "X001 .. (Y001)"}));
     TestPeer peer(PeerKind::ReadAll);
     const VornletcRun run = RunSend(folder, {file, "--port", peer.PortText()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.starts_with("List index out of bounds (")) << run.err;
+    EXPECT_TRUE(run.err.starts_with("Rung at lines 1 to 3 cannot be written")) << run.err;
     EXPECT_TRUE(peer.Finish().empty());
 }
 

@@ -105,8 +105,7 @@ std::vector<std::string> BuildRows(const std::vector<std::string>& descriptions)
 }
 
 void BuildSheet(const std::vector<std::string>& descriptions) {
-    LadderSheet = BuildRows(descriptions);
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(BuildRows(descriptions));
 }
 
 }  // namespace vornlet::testing

@@ -19,8 +19,7 @@ inline std::string RowWith(const std::map<int, std::string>& cells) {
 
 // Replaces the sheet as opening a file does: the cursor stays where it was.
 inline void UseSheet(std::vector<std::string> rows) {
-    LadderSheet = std::move(rows);
-    LineCount = static_cast<int>(LadderSheet.size());
+    LoadSheet(std::move(rows));
 }
 
 }  // namespace vornlet

@@ -143,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ElementNoPathLeadsThrough",
                     {"X000 X001 X002 ~~ (Y000)", "X003| . X004|"},
                     "",
-                    "no path from the rail through the element in line 2, column 3 reaches "
-                    "an output",
+                    "no path from the rail reaches the element in line 2, column 3",
                     1,
                     2,
                     2,
@@ -167,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1},
         RefusalCase{"OutputNoPathReaches",
                     {"X000 ~~ (Y000)", ". . . . . . . . . . . (Y001)", "|"},
-                    "List index out of bounds (-1)",
+                    "",
                     "no path from the rail reaches the output in line 2, column 12",
                     1,
                     3,
@@ -650,7 +649,8 @@ TEST_F(SoundCompileTest, EveryListingOfRandomCellsConductsAsDrawn) {
         ++compiled;
         ExpectListingConducts(listing);
     }
-    EXPECT_GT(compiled, 0);
+    // Of the seeded sheets exactly these compile; a change in what compiles shows here.
+    EXPECT_EQ(compiled, 3);
 }
 
 }  // namespace

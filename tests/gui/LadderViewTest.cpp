@@ -33,8 +33,7 @@ protected:
     void SetUp() override { StartSheetModule(); }
 
     void UseRows(int count) {
-        LadderSheet.assign(static_cast<size_t>(count), EmptyRowText());
-        LineCount = count;
+        LoadSheet(std::vector<std::string>(static_cast<size_t>(count), EmptyRowText()));
         view_.setFixedHeight((count + 1) * RowHeight);
     }
 

@@ -100,8 +100,7 @@ protected:
 
     // A sheet of the given number of empty lines, as the line operations leave it.
     void EmptyLines(int count) {
-        LadderSheet.assign(static_cast<size_t>(count), EmptyRowText());
-        LineCount = count;
+        LoadSheet(std::vector<std::string>(static_cast<size_t>(count), EmptyRowText()));
         form1().PaintBox1->setFixedHeight((count + 1) * RowHeight);
     }
 

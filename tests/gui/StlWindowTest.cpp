@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 #include "ModalAnswers.h"
 #include "TestPeer.h"
@@ -252,17 +254,30 @@ TEST_F(StlWindowTest, StaysAliveAndRefusesReentryWhileWaiting) {
         }
     } counter(paints);
     form.StringGrid2->viewport()->installEventFilter(&counter);
-    QTimer::singleShot(1000, &form, [&] {
+    const auto checkWhileWaiting = [&] {
         EXPECT_FALSE(form.BitBtn1->isEnabled());
         EXPECT_EQ(Label(), "Sending to " + peer.Destination());
         paints = 0;
         form.StringGrid2->viewport()->update();
-        QTest::qWait(100);
-        EXPECT_GT(paints, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 2000));
         form.SendListing();
         EXPECT_EQ(Label(), "Sending to " + peer.Destination());
         checked = true;
-    });
+    };
+    // The checks run from the event loop as soon as the Send has disabled its button, that is
+    // while the connect waits, however long the machine takes to get there.
+    struct SendStarted : QObject {
+        std::function<void()> check;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::EnabledChange && check &&
+                !static_cast<QWidget*>(watched)->isEnabled()) {
+                QTimer::singleShot(0, this, std::exchange(check, nullptr));
+            }
+            return false;
+        }
+    } started;
+    started.check = checkWhileWaiting;
+    form.BitBtn1->installEventFilter(&started);
     ClickSend(peer);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(form.BitBtn1->isEnabled());

@@ -8,6 +8,7 @@
 
 #include "compiler/Compiler.h"
 #include "compiler/RungSegmentation.h"
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
@@ -33,11 +34,11 @@ std::vector<std::string> CollectLinkMarks(int first, int last) {
         if (!CellHasLink(cells.At(c)))
             continue;
         for (int r = first + 1; r <= last; ++r) {
-            if (GetElementKind(LadderSheet, r, c) != 0) {
+            if (KindOf(GetElementKind(LadderSheet, r, c)) != ElementKind::Empty) {
                 marks.push_back("R~" + std::to_string(c));
                 break;
             }
-            if (GetElementKind(LadderSheet, r, c + 1) != 0) {
+            if (KindOf(GetElementKind(LadderSheet, r, c + 1)) != ElementKind::Empty) {
                 marks.push_back("L~" + std::to_string(c));
                 break;
             }

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 
 #include "compiler/Compiler.h"
 #include "compiler/RungSegmentation.h"
 #include "compiler/SeriesTranslation.h"
+#include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
@@ -33,13 +33,15 @@ int FindGroupBottom(int startRow, int lastRow, int fromCol, int toCol) {
     return startRow;
 }
 
-std::vector<std::string> CollectBranchEnds(int& counter, int startRow, int bottomRow,
-                                           int startCol) {
+std::vector<std::string> CollectBranchEnds(int& counter, int startRow, int bottomRow, int startCol,
+                                           WorkBudget* budget) {
+    Spend(budget);
     std::vector<std::string> ends;
     const int joint = FindLinkBelow(startRow, startCol, 0);
     const std::string column = std::to_string(joint) + "^";
     ends.push_back(column + std::to_string(startRow));
     for (int r = startRow; r < bottomRow; ++r) {
+        Spend(budget);
         const int link = FindLinkBelow(r, joint, joint);
         if (link == -1)
             break;
@@ -52,15 +54,17 @@ std::vector<std::string> CollectBranchEnds(int& counter, int startRow, int botto
 }
 
 void TranslateBranches(const std::vector<std::string>& branchEnds, TextTree& tree, int counter,
-                       int parentNumber) {
+                       int parentNumber, WorkBudget* budget) {
     const int m = static_cast<int>(branchEnds.size());
     for (int i = 0; i < m; ++i) {
         const TextItems end(branchEnds[static_cast<size_t>(i)], '^');
         const int col = StrToInt(end.At(0));
         const int row = StrToInt(end.At(1));
         std::vector<std::string> lines;
+        Spend(budget);
         TranslateCell(row, col, lines);
         for (int c = col - 1; c >= 0; --c) {
+            Spend(budget);
             if (FindLinkBelow(row, c, c) != -1)
                 break;
             TranslateCell(row, c, lines);
@@ -69,9 +73,9 @@ void TranslateBranches(const std::vector<std::string>& branchEnds, TextTree& tre
         std::string text = std::to_string(counter - m + i) + "*";
         for (const std::string& line : lines)
             text += line + "\r\n";
+        // Every branch end below the first level was collected for a node already in the tree.
         const int parent = parentNumber == -1 ? TextTree::kRoot : tree.FindNumber(parentNumber);
-        if (parent == -1)
-            throw std::logic_error("branch tree has no node " + std::to_string(parentNumber));
+        VORNLET_INVARIANT(parent != -1);
         tree.AddChild(parent, std::move(text));
     }
 }
@@ -83,12 +87,13 @@ bool ContainsText(const std::string& part, const std::string& text) {
            }) != text.end();
 }
 
-void AnalyseBranches() {
+void AnalyseBranches(WorkBudget* budget) {
     BranchTree.Clear("qoj");
     const int bottom = FindGroupBottom(0, LineCount, ColumnCount - 1, 0);
     int counter = 0;
-    std::vector<std::string> endList = CollectBranchEnds(counter, 0, bottom, ColumnCount - 1);
-    TranslateBranches(endList, BranchTree, counter, -1);
+    std::vector<std::string> endList =
+        CollectBranchEnds(counter, 0, bottom, ColumnCount - 1, budget);
+    TranslateBranches(endList, BranchTree, counter, -1, budget);
 
     // Each pass expands the ends found by the one before; the fourth level stays unexpanded.
     size_t levelBegin = 0;
@@ -97,14 +102,15 @@ void AnalyseBranches() {
         std::vector<std::string> found;
         for (size_t n = levelBegin; n < levelEnd; ++n) {
             const int node = BranchTree.FindNumber(static_cast<int>(n));
+            VORNLET_INVARIANT(node != -1);
             if (ContainsText("*LD", BranchTree.Text(node)))
                 continue;
             const TextItems end(endList[n], '^');
             const int col = StrToInt(end.At(0));
             const int row = StrToInt(end.At(1));
             const std::vector<std::string> nested =
-                CollectBranchEnds(counter, row, bottom, col - 1);
-            TranslateBranches(nested, BranchTree, counter, static_cast<int>(n));
+                CollectBranchEnds(counter, row, bottom, col - 1, budget);
+            TranslateBranches(nested, BranchTree, counter, static_cast<int>(n), budget);
             found.insert(found.end(), nested.begin(), nested.end());
         }
         levelBegin = endList.size();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/BranchTree.h"
+#include "compiler/WorkBudget.h"
 
 namespace vornlet {
 
@@ -20,20 +21,24 @@ int FindGroupBottom(int startRow, int lastRow, int fromCol, int toCol);
 
 // The ends of the branches that join at the rightmost link below startRow at or left of
 // startCol: startRow's own branch first, then every lower row down to bottomRow that reaches
-// the vertical line with an element, top to bottom. Raises counter by their number.
-std::vector<std::string> CollectBranchEnds(int& counter, int startRow, int bottomRow, int startCol);
+// the vertical line with an element, top to bottom. Raises counter by their number. Each row
+// looked at spends one unit of budget.
+std::vector<std::string> CollectBranchEnds(int& counter, int startRow, int bottomRow, int startCol,
+                                           WorkBudget* budget = nullptr);
 
 // Adds one node per branch end, numbered counter - m + i, as the last child of the root when
 // parentNumber is -1, else of the node numbered parentNumber. The node's text is its row's
-// lines from the end column leftwards to the nearest link below the row, left to right.
+// lines from the end column leftwards to the nearest link below the row, left to right. Each
+// cell walked spends one unit of budget.
 void TranslateBranches(const std::vector<std::string>& branchEnds, TextTree& tree, int counter,
-                       int parentNumber);
+                       int parentNumber, WorkBudget* budget = nullptr);
 
 // Whether part occurs in text, letters compared without regard to case.
 bool ContainsText(const std::string& part, const std::string& text);
 
 // Rebuilds BranchTree from WorkRows: the branches at the rightmost link, then three passes
-// that hang the nested branches of each branch's left part under it.
-void AnalyseBranches();
+// that hang the nested branches of each branch's left part under it. With a budget, fails with
+// WorkBudgetExceeded once the analysis has spent it; the tree then holds a part of the result.
+void AnalyseBranches(WorkBudget* budget = nullptr);
 
 }  // namespace vornlet

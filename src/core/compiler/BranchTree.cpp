@@ -26,7 +26,8 @@ void TextTree::Clear(std::string rootText) {
 int TextTree::AddChild(int parent, std::string text) {
     const int node = NodeCount();
     nodes_.push_back(Node{std::move(text), {}});
-    nodes_.at(static_cast<size_t>(parent)).children.push_back(node);
+    VORNLET_INVARIANT(parent >= 0 && parent < node);
+    nodes_[static_cast<size_t>(parent)].children.push_back(node);
     return node;
 }
 

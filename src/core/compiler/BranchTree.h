@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "sheet/Invariant.h"
+
 namespace vornlet {
 
 // An ordered tree of texts. Node 0 is the root; a new node is always its parent's last child.
@@ -19,10 +21,8 @@ public:
     int AddChild(int parent, std::string text);
 
     int NodeCount() const { return static_cast<int>(nodes_.size()); }
-    const std::string& Text(int node) const { return nodes_.at(static_cast<size_t>(node)).text; }
-    const std::vector<int>& Children(int node) const {
-        return nodes_.at(static_cast<size_t>(node)).children;
-    }
+    const std::string& Text(int node) const { return At(node).text; }
+    const std::vector<int>& Children(int node) const { return At(node).children; }
 
     // The node whose number (its text up to the first "*") is number; -1 when none has it.
     // The root has no number. Numbers are unique within one tree.
@@ -37,6 +37,10 @@ private:
         std::string text;
         std::vector<int> children;
     };
+    const Node& At(int node) const {
+        VORNLET_INVARIANT(node >= 0 && node < NodeCount());
+        return nodes_[static_cast<size_t>(node)];
+    }
     std::vector<Node> nodes_;
 };
 

@@ -12,6 +12,8 @@
 #include "compiler/RungSegmentation.h"
 #include "compiler/RungTranslation.h"
 #include "compiler/SoundTranslation.h"
+#include "compiler/WorkBudget.h"
+#include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
@@ -52,16 +54,22 @@ std::optional<RungError> RowsAboveFirstRung() {
     return std::nullopt;
 }
 
-struct PartsFragment {
+struct PipelineFragment {
     std::optional<std::vector<std::string>> lines;  // resolved, without the rung marker
     std::string error;                              // the pipeline's own message
 };
 
-PartsFragment TranslateWithPipeline(int k, size_t& codeLinesBefore) {
-    PartsFragment result;
+// The branch stages may spend this much per cell of the rung. Drawn rungs need less than one
+// unit a cell; tall linked columns make the nested expansions grow with a power of the height,
+// and their fragment would be thrown away for the sound translation anyway.
+constexpr long long kBranchWorkPerCell = 1;
+
+PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, int rows) {
+    PipelineFragment result;
     const size_t start = IntermediateCode.size();
+    WorkBudget budget(kBranchWorkPerCell * std::max(rows, 1) * ColumnCount);
     try {
-        TranslateRung(k);
+        TranslateRung(k, &budget);
         std::vector<std::string> code(IntermediateCode.begin() + static_cast<long>(start),
                                       IntermediateCode.end());
         const bool followed = k + 1 < static_cast<int>(RungRanges.size());
@@ -76,6 +84,8 @@ PartsFragment TranslateWithPipeline(int k, size_t& codeLinesBefore) {
         result.lines = std::move(lines);
     } catch (const VornletError& e) {
         result.error = e.what();
+    } catch (const WorkBudgetExceeded&) {
+        // No fragment: the rung's statements come from its network.
     }
     return result;
 }
@@ -85,53 +95,65 @@ struct RungResult {
     RungOutcome outcome = RungOutcome::Kept;
 };
 
-RungError Refuse(const RungRange& range, const std::string& partsError, const RungFault& fault) {
+RungError Refuse(const RungRange& range, const std::string& pipelineError, const RungFault& fault) {
     const int firstLine = range.first + 1;
     const int lastLine = range.last + 1;
     const std::string message =
-        partsError.empty() ? RefusalText(firstLine, lastLine, fault.reason) : partsError;
+        pipelineError.empty() ? RefusalText(firstLine, lastLine, fault.reason) : pipelineError;
     const int row = fault.row < 0 ? -1 : range.first + fault.row;
     return RungError(message, fault.reason, firstLine, lastLine, fault.col, row);
 }
 
+// An empty sheet has one range without lines; it is refused at its first cell.
+RungError EmptySheet() {
+    const std::string reason = "the sheet has no lines";
+    return RungError(RefusalText(1, 1, reason), reason, 1, 1, 0, 0);
+}
+
 RungResult CompileRung(int k, size_t& codeLinesBefore) {
     const RungRange range = RangeOf(k);
-    PartsFragment parts = TranslateWithPipeline(k, codeLinesBefore);
-    // A range without rows (a sheet of no lines) has no picture to translate.
-    if (range.last < range.first && !parts.lines) {
-        throw Refuse(range, parts.error, {"the rung has no lines", -1, -1});
+    if (range.last < range.first) {
+        TranslateWithPipeline(k, codeLinesBefore, 0);
+        throw EmptySheet();
     }
-    const std::span<const std::string> rows(
-        LadderSheet.data() + range.first,
-        static_cast<size_t>(std::max(0, range.last - range.first + 1)));
+    const int rowCount = range.last - range.first + 1;
+    const std::span<const std::string> rows(LadderSheet.data() + range.first,
+                                            static_cast<size_t>(rowCount));
     RungNetwork network;
     try {
         network = AnalyseRungNetwork(rows, range.first);
     } catch (const VornletError& e) {
+        const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, rowCount);
         const RungFault damaged{kDamagedCellReason, -1, -1};
         throw DamagedCellError(
-            Refuse(range, parts.error.empty() ? e.what() : parts.error, damaged));
+            Refuse(range, fragment.error.empty() ? e.what() : fragment.error, damaged));
     }
+    // The pipeline never runs on a network that is no tree of series-parallel paths. A drawing
+    // fault is the rung's own, wherever the rung stands, whatever the pipeline made of it.
+    PipelineFragment fragment;
+    if (network.tree)
+        fragment = TranslateWithPipeline(k, codeLinesBefore, rowCount);
+    if (network.fault)
+        throw Refuse(range, "", *network.fault);
     const RungMeaning meaning(network);
-    if (parts.lines && meaning.Check(*parts.lines) == CheckVerdict::Same) {
-        return {std::move(*parts.lines), RungOutcome::Kept};
+    if (fragment.lines && meaning.Check(*fragment.lines) == CheckVerdict::Same) {
+        return {std::move(*fragment.lines), RungOutcome::Kept};
     }
-    const RungFault bridge{"a link crosses between branches (a bridge)", -1, -1};
-    if (!meaning.Known())
-        throw Refuse(range, parts.error, network.fault.value_or(bridge));
+    if (!meaning.Known()) {
+        VORNLET_INVARIANT(network.backflow.has_value());
+        throw Refuse(range, fragment.error, *network.backflow);
+    }
     RungStatements written = WriteRungStatements(network);
     if (written.fault)
-        throw Refuse(range, parts.error, *written.fault);
+        throw Refuse(range, fragment.error, *written.fault);
     if (meaning.Check(written.lines) != CheckVerdict::Same) {
-        throw Refuse(range, parts.error,
+        throw Refuse(range, fragment.error,
                      {"its statements could not be made to match the diagram", -1, -1});
     }
     return {std::move(written.lines), RungOutcome::Rewritten};
 }
 
-}  // namespace
-
-std::vector<RungReport> CheckLadder() {
+std::vector<RungReport> CheckEveryRung() {
     IntermediateCode.clear();
     SegmentRungs();
     std::vector<RungReport> reports;
@@ -154,7 +176,7 @@ std::vector<RungReport> CheckLadder() {
     return reports;
 }
 
-std::vector<std::string> CompileListing(CompileSummary* summary) {
+std::vector<std::string> ListEveryRung(CompileSummary* summary) {
     IntermediateCode.clear();
     SegmentRungs();
     if (auto above = RowsAboveFirstRung())
@@ -173,6 +195,16 @@ std::vector<std::string> CompileListing(CompileSummary* summary) {
     if (summary)
         *summary = written;
     return listing;
+}
+
+}  // namespace
+
+std::vector<RungReport> CheckLadder() {
+    return WithinMemory([] { return CheckEveryRung(); });
+}
+
+std::vector<std::string> CompileListing(CompileSummary* summary) {
+    return WithinMemory([summary] { return ListEveryRung(summary); });
 }
 
 const CompileSummary& LastCompileSummary() {

@@ -1,6 +1,8 @@
-// A compile refused at one rung: the message of the error box, and where the fault lies.
+// The errors a compile ends with: a rung refused, with the message of the error box and where
+// the fault lies, and a compile that ran out of memory.
 #pragma once
 
+#include <new>
 #include <string>
 
 #include "sheet/Errors.h"
@@ -33,6 +35,27 @@ private:
     int faultCol_;
     int faultRow_;
 };
+
+// A compile that ran out of memory, at no rung in particular: the sheet is left as it was and
+// the grid unchanged.
+class CompileMemoryError : public RungError {
+public:
+    CompileMemoryError()
+        : RungError(kMessage, kMessage, 0, 0, -1, -1) {}
+
+private:
+    static constexpr const char* kMessage = "Not enough memory to compile the sheet";
+};
+
+// Runs a compile step, turning a failed allocation into CompileMemoryError.
+template <typename Step>
+auto WithinMemory(Step&& step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const std::bad_alloc&) {
+        throw CompileMemoryError();
+    }
+}
 
 // A rung refused because one of its cells cannot be read: the input is damaged, not a
 // picture the compiler refuses.

@@ -1,24 +1,9 @@
-// The compiler's shared state and its one entry, CompileLadder.
+// The compiler's one entry, CompileLadder, with the state its stages share.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "compiler/CompilerState.h"
 
 namespace vornlet {
-
-// One "first.last" sheet-row range per rung.
-extern std::vector<std::string> RungRanges;
-// One "first.last" column range per block of the current rung.
-extern std::vector<std::string> BlockRanges;
-// The rows handed to series and branch translation.
-extern std::vector<std::string> WorkRows;
-// Instruction lines and structure markers of the whole sheet.
-extern std::vector<std::string> IntermediateCode;
-// Rows of the statement-list grid in use, header included: listed lines + 1.
-extern int ListingRowCount;
-
-// Resets the compiler module: empty lists, ListingRowCount 1, a fresh statement grid.
-void StartCompilerModule();
 
 // Compiles the whole LadderSheet into the statement-list grid. On failure throws the
 // error of the failing step and leaves the grid and ListingRowCount as they were.

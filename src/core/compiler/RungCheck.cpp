@@ -6,19 +6,18 @@
 #include <bdd.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {
 
 namespace {
-
-// Beyond this many cells off every path the two readings of flow are not compared.
-constexpr int kMaxUnusedContacts = 16;
 
 void StartBdd() {
     if (bdd_isrunning())
@@ -93,40 +92,94 @@ std::string NormalizeLine(const std::string& line) {
     return JoinWords(words);
 }
 
+namespace {
+
+// The values a fragment and a tree are computed in. Decision diagrams are exact for any two
+// ways of writing one function. Shared expressions are equal exactly when two computations
+// take the same steps in the same order, as the sound translation does with the tree: then no
+// diagram need be built, whose size a tall rung with devices shared across its columns can
+// make grow with the power of its columns.
+struct BddAlgebra {
+    using Value = bdd;
+    Value False() const { return bddfalse; }
+    Value True() const { return bddtrue; }
+    Value Var(int index) const {
+        if (index >= bdd_varnum())
+            bdd_extvarnum(index + 1 - bdd_varnum());
+        return bdd_ithvar(index);
+    }
+    Value Not(const Value& a) const { return !a; }
+    Value And(const Value& a, const Value& b) const { return a & b; }
+    Value Or(const Value& a, const Value& b) const { return a | b; }
+};
+
+class ExprAlgebra {
+public:
+    using Value = uint32_t;  // 0 is false, 1 true; others name one shared expression
+    Value False() const { return 0; }
+    Value True() const { return 1; }
+    Value Var(int index) { return Make(kVar, static_cast<Value>(index), 0); }
+    Value Not(Value a) { return a <= 1 ? 1 - a : Make(kNot, a, 0); }
+    Value And(Value a, Value b) {
+        if (a == 0 || b == 0)
+            return 0;
+        return a == 1 ? b : b == 1 ? a : Make(kAnd, a, b);
+    }
+    Value Or(Value a, Value b) {
+        if (a == 1 || b == 1)
+            return 1;
+        return a == 0 ? b : b == 0 ? a : Make(kOr, a, b);
+    }
+
+private:
+    enum : uint64_t { kVar, kNot, kAnd, kOr };
+    Value Make(uint64_t op, Value a, Value b) {
+        const uint64_t key = (op << 62) | (static_cast<uint64_t>(a) << 31) | b;
+        return made_.emplace(key, static_cast<Value>(made_.size() + 2)).first->second;
+    }
+    std::unordered_map<uint64_t, Value> made_;
+};
+
+}  // namespace
+
 struct RungMeaning::Impl {
     std::unordered_map<std::string, int> vars;
     std::vector<std::string> outputLines;
-    std::vector<bdd> outputs;
+    std::vector<bdd> outputs;  // built when a fragment first needs them
+    bool outputsBuilt = false;
+    ExprAlgebra expr;
+    std::vector<ExprAlgebra::Value> exprOutputs;
+    std::optional<ForkNode> tree;
     bool known = false;
 
-    bdd Condition(int kind, const std::string& operands) {
-        const std::string key = ContactConditionKey(kind, operands);
-        auto it = vars.find(key);
-        if (it == vars.end()) {
-            const int index = static_cast<int>(vars.size());
-            if (index >= bdd_varnum())
-                bdd_extvarnum(bdd_varnum());
-            it = vars.emplace(key, index).first;
-        }
-        const bdd v = bdd_ithvar(it->second);
-        return kind == 5 ? !v : v;
+    int IndexOf(int kind, const std::string& operands) {
+        return vars.emplace(ContactConditionKey(kind, operands), static_cast<int>(vars.size()))
+            .first->second;
+    }
+
+    template <typename Algebra>
+    typename Algebra::Value Condition(Algebra& alg, int kind, const std::string& operands) {
+        const auto v = alg.Var(IndexOf(kind, operands));
+        return KindOf(kind) == ElementKind::NormallyClosed ? alg.Not(v) : v;
     }
 
     // A series path: acc is the power at its start; INV negates everything before it.
-    bdd Series(const NetSeries& path, bdd acc) {
+    template <typename Algebra>
+    typename Algebra::Value Series(Algebra& alg, const NetSeries& path,
+                                   typename Algebra::Value acc) {
         for (const auto& item : path) {
             switch (item.type) {
                 case NetItem::Type::Contact:
-                    acc &= Condition(item.kind, item.operands);
+                    acc = alg.And(acc, Condition(alg, item.kind, item.operands));
                     break;
                 case NetItem::Type::Inv:
-                    acc = !acc;
+                    acc = alg.Not(acc);
                     break;
                 case NetItem::Type::Parallel: {
-                    bdd any = bddfalse;
+                    auto any = alg.False();
                     for (const auto& branch : item.branches)
-                        any |= Series(branch, bddtrue);
-                    acc &= any;
+                        any = alg.Or(any, Series(alg, branch, alg.True()));
+                    acc = alg.And(acc, any);
                     break;
                 }
             }
@@ -134,12 +187,31 @@ struct RungMeaning::Impl {
         return acc;
     }
 
-    void Tree(const ForkNode& node, const bdd& power) {
-        const bdd here = Series(node.path, power);
+    template <typename Algebra>
+    void Tree(Algebra& alg, const ForkNode& node, const typename Algebra::Value& power,
+              std::vector<typename Algebra::Value>& values) {
+        const auto here = Series(alg, node.path, power);
         for (const int o : node.outputs)
-            outputs[static_cast<size_t>(o)] = here;
+            values[static_cast<size_t>(o)] = here;
         for (const auto& child : node.children)
-            Tree(child, here);
+            Tree(alg, child, here, values);
+    }
+
+    void BuildOutputs() {
+        if (outputsBuilt)
+            return;
+        BddAlgebra alg;
+        Tree(alg, *tree, alg.True(), outputs);
+        outputsBuilt = true;
+    }
+
+    template <typename Algebra>
+    CheckVerdict Run(Algebra& alg, const std::vector<typename Algebra::Value>& expected,
+                     const std::vector<std::string>& fragment);
+
+    bdd Condition(int kind, const std::string& operands) {
+        BddAlgebra alg;
+        return Condition(alg, kind, operands);
     }
 
     // The power at every node with INV read as a wire, flowing rightwards only or both ways.
@@ -177,10 +249,19 @@ struct RungMeaning::Impl {
         return IsContactKind(e.kind) ? Condition(e.kind, e.operands) : bddtrue;
     }
 
+    // The conditions of the rung in the order the tree meets them, then the rest in line order.
+    std::vector<std::string> keys;
+
+    void Meet(int kind, const std::string& operands) {
+        std::string key = ContactConditionKey(kind, operands);
+        if (vars.emplace(key, 0).second)
+            keys.push_back(std::move(key));
+    }
+
     void NameConditions(const NetSeries& path) {
         for (const auto& item : path) {
             if (item.type == NetItem::Type::Contact)
-                Condition(item.kind, item.operands);
+                Meet(item.kind, item.operands);
             for (const auto& branch : item.branches)
                 NameConditions(branch);
         }
@@ -190,6 +271,17 @@ struct RungMeaning::Impl {
         NameConditions(node.path);
         for (const auto& child : node.children)
             NameConditions(child);
+    }
+
+    // Each condition met later stands higher in the order: a series or a parallel that adds
+    // a contact or a branch to what stands before it then costs the size of what it adds, not
+    // of everything before it, so a column of thousands of parallel contacts stays linear.
+    void NumberConditions() {
+        const int count = static_cast<int>(keys.size());
+        if (count > bdd_varnum())
+            bdd_extvarnum(count - bdd_varnum());
+        for (int i = 0; i < count; ++i)
+            vars[keys[static_cast<size_t>(i)]] = count - 1 - i;
     }
 };
 
@@ -201,23 +293,26 @@ RungMeaning::RungMeaning(const RungNetwork& net) : impl_(std::make_unique<Impl>(
     if (net.tree)
         m.NameConditions(*net.tree);
     // The rest in line order, which keeps the power-flow diagrams of a tall rung narrow.
-    for (const auto& e : net.edges)
-        m.Edge(e);
+    for (const auto& e : net.edges) {
+        if (IsContactKind(e.kind))
+            m.Meet(e.kind, e.operands);
+    }
+    m.NumberConditions();
     for (const auto& out : net.outputs)
         m.outputLines.push_back(out.line);
     m.outputs.assign(net.outputs.size(), bddfalse);
+    m.exprOutputs.assign(net.outputs.size(), m.expr.False());
 
-    // A network that is no tree of series-parallel paths is a bridge, read one way by power
-    // that flows only rightwards and another by power that flows both ways: no meaning.
-    // Its diagrams could also grow without bound on a large mesh.
-    m.known = net.tree && net.unusedContacts <= kMaxUnusedContacts;
+    // A network that is no tree of series-parallel paths, or one with elements off every
+    // path, is refused before it is read: its diagrams could grow without bound on a mesh.
+    m.known = net.tree && !net.fault;
     if (!m.known)
         return;
-    if (net.everyCellUsed) {
-        m.Tree(*net.tree, bddtrue);
+    m.tree = *net.tree;
+    m.Tree(m.expr, *m.tree, m.expr.True(), m.exprOutputs);
+    if (net.everyCellUsed)
         return;
-    }
-    // Cells off every path may still carry power backwards from one branch into another:
+    // Lines off every path may still carry power backwards from one branch into another:
     // the picture has one reading only when both directions of flow agree.
     const std::vector<bdd> forward = m.Connectivity(net, false);
     const std::vector<bdd> both = m.Connectivity(net, true);
@@ -226,8 +321,6 @@ RungMeaning::RungMeaning(const RungNetwork& net) : impl_(std::make_unique<Impl>(
         if (forward[node] != both[node])
             m.known = false;
     }
-    if (m.known)
-        m.Tree(*net.tree, bddtrue);
 }
 
 RungMeaning::~RungMeaning() = default;
@@ -240,48 +333,55 @@ CheckVerdict RungMeaning::Check(const std::vector<std::string>& fragment) const 
     if (!impl_->known)
         return CheckVerdict::NoMeaning;
     Impl& m = *impl_;
-    std::vector<bdd> blocks;
-    std::vector<bdd> saved;
+    // Whether a fragment is valid depends on its steps alone, not on the values it computes.
+    const CheckVerdict shared = m.Run(m.expr, m.exprOutputs, fragment);
+    if (shared != CheckVerdict::Differs)
+        return shared;
+    m.BuildOutputs();
+    BddAlgebra alg;
+    return m.Run(alg, m.outputs, fragment);
+}
+
+template <typename Algebra>
+CheckVerdict RungMeaning::Impl::Run(Algebra& alg,
+                                    const std::vector<typename Algebra::Value>& expected,
+                                    const std::vector<std::string>& fragment) {
+    std::vector<typename Algebra::Value> blocks;
+    std::vector<typename Algebra::Value> saved;
     size_t outputIndex = 0;
     bool same = true;
-    std::vector<std::string> words;
+    TextItems words;
     for (const auto& line : fragment) {
-        SplitText(line, ' ', words);
-        if (words.empty())
+        words.Split(line, ' ');
+        if (words.Size() == 0)
             continue;
         const Mnemonic mn = ParseMnemonic(words[0]);
-        std::string operands;
-        for (size_t i = 1; i < words.size(); ++i) {
-            if (words[i].empty())
-                continue;
-            if (!operands.empty())
-                operands += ' ';
-            operands += words[i];
-        }
+        const std::string operands = JoinWords(words.Views().subspan(1));
         using Op = Mnemonic::Op;
         if (mn.op != Op::Load && mn.op != Op::Mrd && mn.op != Op::Mpp && blocks.empty()) {
             return CheckVerdict::Invalid;
         }
         switch (mn.op) {
             case Op::Load:
-                blocks.push_back(m.Condition(mn.kind, operands));
+                blocks.push_back(Condition(alg, mn.kind, operands));
                 break;
             case Op::And:
-                blocks.back() &= m.Condition(mn.kind, operands);
+                blocks.back() = alg.And(blocks.back(), Condition(alg, mn.kind, operands));
                 break;
             case Op::Or:
-                blocks.back() |= m.Condition(mn.kind, operands);
+                blocks.back() = alg.Or(blocks.back(), Condition(alg, mn.kind, operands));
                 break;
             case Op::Inv:
-                blocks.back() = !blocks.back();
+                blocks.back() = alg.Not(blocks.back());
                 break;
             case Op::Anb:
             case Op::Orb: {
                 if (blocks.size() < 2)
                     return CheckVerdict::Invalid;
-                const bdd b = blocks.back();
+                const auto b = blocks.back();
                 blocks.pop_back();
-                blocks.back() = mn.op == Op::Anb ? (blocks.back() & b) : (blocks.back() | b);
+                blocks.back() =
+                    mn.op == Op::Anb ? alg.And(blocks.back(), b) : alg.Or(blocks.back(), b);
                 break;
             }
             case Op::Mps:
@@ -295,15 +395,15 @@ CheckVerdict RungMeaning::Check(const std::vector<std::string>& fragment) const 
                 if (saved.empty())
                     return CheckVerdict::Invalid;
                 if (blocks.empty())
-                    blocks.emplace_back();
+                    blocks.push_back(alg.False());
                 blocks.back() = saved.back();
                 if (mn.op == Op::Mpp)
                     saved.pop_back();
                 break;
             case Op::Output: {
                 const std::string text = NormalizeLine(line);
-                if (outputIndex >= m.outputs.size() || m.outputLines[outputIndex] != text ||
-                    m.outputs[outputIndex] != blocks.back()) {
+                if (outputIndex >= expected.size() || outputLines[outputIndex] != text ||
+                    expected[outputIndex] != blocks.back()) {
                     same = false;
                 }
                 ++outputIndex;
@@ -313,7 +413,7 @@ CheckVerdict RungMeaning::Check(const std::vector<std::string>& fragment) const 
     }
     if (!saved.empty())
         return CheckVerdict::Invalid;
-    if (outputIndex != m.outputs.size())
+    if (outputIndex != expected.size())
         same = false;
     return same ? CheckVerdict::Same : CheckVerdict::Differs;
 }

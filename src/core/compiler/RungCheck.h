@@ -1,39 +1,12 @@
-// The exact check of a statement-list fragment against the meaning of its rung: every output,
-// for every assignment of the rung's conditions, as binary decision diagrams.
+// The exact check of a statement-list fragment against the meaning of its rung (RungMeaning),
+// and the normal form of the lines it compares.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "compiler/RungNetwork.h"
+#include "compiler/RungMeaning.h"
 
 namespace vornlet {
-
-enum class CheckVerdict {
-    Same,       // the fragment computes every output of the rung, in order
-    Differs,    // it computes other values, other outputs, or another order
-    Invalid,    // it uses a result that is not there, or overflows the output stack
-    NoMeaning,  // the picture has no single reading to compare with
-};
-
-class RungMeaning {
-public:
-    explicit RungMeaning(const RungNetwork& network);
-    ~RungMeaning();
-    RungMeaning(const RungMeaning&) = delete;
-    RungMeaning& operator=(const RungMeaning&) = delete;
-
-    // False where the rung is no series-parallel tree (a bridge), where cells off every path
-    // make power flowing only rightwards and flowing both ways read differently, or where
-    // there are too many such cells to compare the two.
-    bool Known() const;
-    CheckVerdict Check(const std::vector<std::string>& fragment) const;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-};
 
 // Splits a line into words and joins them with single blanks.
 std::string NormalizeLine(const std::string& line);

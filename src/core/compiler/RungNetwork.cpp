@@ -86,7 +86,10 @@ struct PathEdge {
 class Reducer {
 public:
     Reducer(int nodeCount, std::vector<PathEdge> edges, std::vector<bool> hasOutput)
-        : nodeCount_(nodeCount), edges_(std::move(edges)), hasOutput_(std::move(hasOutput)) {}
+        : nodeCount_(nodeCount),
+          edges_(std::move(edges)),
+          hasOutput_(std::move(hasOutput)),
+          merged_(static_cast<size_t>(nodeCount), false) {}
 
     void Reduce() {
         bool changed = true;
@@ -105,6 +108,18 @@ public:
         }
         return -1;
     }
+
+    std::vector<PathEdge> AliveEdges() const {
+        std::vector<PathEdge> alive;
+        for (const auto& e : edges_) {
+            if (e.alive)
+                alive.push_back(e);
+        }
+        return alive;
+    }
+
+    // Whether a series step removed the node: it lay inside a path of the reduced network.
+    bool Merged(int node) const { return merged_[static_cast<size_t>(node)]; }
 
     ForkNode BuildTree(int node, NetSeries path, const std::vector<NetOutput>& outputs) const {
         ForkNode fork;
@@ -135,6 +150,19 @@ private:
                 return std::pair(edges_[a].row, edges_[a].col) <
                        std::pair(edges_[b].row, edges_[b].col);
             });
+            PathEdge& kept = edges_[ids[0]];
+            changed = true;
+            // Lines side by side are one line: only a branch with an element in it makes
+            // a parallel.
+            const bool onlyLines = std::all_of(
+                ids.begin(), ids.end(), [this](size_t id) { return edges_[id].path.empty(); });
+            if (onlyLines) {
+                for (const size_t id : ids)
+                    edges_[id].alive = id == ids[0];
+                for (const size_t id : ids)
+                    kept.col = std::min(kept.col, edges_[id].col);
+                continue;
+            }
             NetItem parallel;
             parallel.type = NetItem::Type::Parallel;
             parallel.row = edges_[ids[0]].row;
@@ -144,11 +172,9 @@ private:
                 parallel.branches.push_back(std::move(edges_[id].path));
                 edges_[id].alive = false;
             }
-            PathEdge& kept = edges_[ids[0]];
             kept.alive = true;
             kept.col = parallel.col;
             kept.path = {std::move(parallel)};
-            changed = true;
         }
         return changed;
     }
@@ -179,6 +205,7 @@ private:
             std::replace(targetIn.begin(), targetIn.end(), out[vi][0], in[vi][0]);
             in[vi].clear();
             out[vi].clear();
+            merged_[vi] = true;
             changed = true;
         }
         return changed;
@@ -187,6 +214,7 @@ private:
     int nodeCount_;
     std::vector<PathEdge> edges_;
     std::vector<bool> hasOutput_;
+    std::vector<bool> merged_;  // nodes a series step joined their two sides through
 };
 
 struct Graph {
@@ -194,6 +222,15 @@ struct Graph {
     std::vector<CellRow> rows;  // the views of cells point into these
     std::vector<std::vector<NetCell>> cells;
     std::vector<std::vector<int>> linkCells;  // per node: link cells (row * 12 + col)
+    std::vector<int> junctionNode;            // per junction (row * 12 + col): node, or -1
+
+    // The node of the junction at the right edge of (row, col); the rail for col -1; -1 for
+    // a junction that no cell touches.
+    int NodeAt(int row, int col) const {
+        if (col < 0)
+            return 0;
+        return junctionNode[static_cast<size_t>(row * ColumnCount + col)];
+    }
 };
 
 Graph BuildGraph(std::span<const std::string> rows) {
@@ -208,8 +245,8 @@ Graph BuildGraph(std::span<const std::string> rows) {
             line.push_back(ReadCell(parsed.At(c)));
         g.cells.push_back(std::move(line));
     }
-    const auto junction = [](int r, int c) { return 1 + r * ColumnCount + c; };
-    UnionFind uf(1 + rowCount * ColumnCount);
+    const auto junction = [](int r, int c) { return r * ColumnCount + c; };
+    UnionFind uf(rowCount * ColumnCount);
     for (int r = 1; r < rowCount; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
             if (g.cells[static_cast<size_t>(r)][static_cast<size_t>(c)].link) {
@@ -217,8 +254,7 @@ Graph BuildGraph(std::span<const std::string> rows) {
             }
         }
     }
-    std::vector<int> id(static_cast<size_t>(1 + rowCount * ColumnCount), -1);
-    id[0] = 0;
+    std::vector<int> id(static_cast<size_t>(rowCount * ColumnCount), -1);
     g.net.nodeColumn = {-1};
     const auto node = [&](int r, int c) {
         if (c < 0)
@@ -246,39 +282,10 @@ Graph BuildGraph(std::span<const std::string> rows) {
             }
         }
     }
+    g.junctionNode.resize(id.size());
+    for (int j = 0; j < rowCount * ColumnCount; ++j)
+        g.junctionNode[static_cast<size_t>(j)] = id[static_cast<size_t>(uf.Find(j))];
     return g;
-}
-
-// The first empty cell right of an element of the line, in the stretch that separates the
-// element from the output; -1 when the line holds no such gap.
-int GapColumn(const std::vector<NetCell>& line, int outputCol) {
-    int gap = -1;
-    for (int c = outputCol - 1; c >= 0; --c) {
-        if (!Conducts(line[static_cast<size_t>(c)].kind)) {
-            gap = c;
-        } else if (gap >= 0) {
-            return gap;
-        }
-    }
-    return -1;
-}
-
-std::optional<RungFault> UnreachedFault(const Graph& g, const std::vector<bool>& fromRail) {
-    const auto Place = [&g](int row, int col) { return CellPlace(g.net, row, col); };
-    for (const auto& out : g.net.outputs) {
-        if (fromRail[static_cast<size_t>(out.node)])
-            continue;
-        const int gap = GapColumn(g.cells[static_cast<size_t>(out.row)], out.col);
-        if (gap >= 0) {
-            return RungFault{"line " + std::to_string(g.net.firstRow + out.row + 1) +
-                                 " has a gap: the empty cell in column " + std::to_string(gap + 1) +
-                                 " opens the path to its output",
-                             out.row, gap};
-        }
-        return RungFault{"no path from the rail reaches the output in " + Place(out.row, out.col),
-                         out.row, out.col};
-    }
-    return std::nullopt;
 }
 
 std::vector<bool> Reach(const RungNetwork& net, bool forward, const std::vector<bool>& start) {
@@ -296,10 +303,92 @@ std::vector<bool> Reach(const RungNetwork& net, bool forward, const std::vector<
     return seen;
 }
 
+bool Reached(const std::vector<bool>& seen, int node) {
+    return node >= 0 && seen[static_cast<size_t>(node)];
+}
+
+// Why power from the rail does not reach the output: the last cell of its line, going right,
+// that power reaches from the left. That cell passes no power on, since the output would
+// otherwise be reached, so it is the first gap power meets on its way to the output.
+RungFault UnreachedOutput(const Graph& g, const std::vector<bool>& fromRail, const NetOutput& out) {
+    const RungNetwork& net = g.net;
+    const auto& line = g.cells[static_cast<size_t>(out.row)];
+    int gap = 0;
+    for (int c = out.col - 1; c > 0; --c) {
+        if (Reached(fromRail, g.NodeAt(out.row, c - 1))) {
+            gap = c;
+            break;
+        }
+    }
+    const auto drawn = [&line](int c) { return line[static_cast<size_t>(c)].kind != 0; };
+    bool drawnAfter = false;  // anything drawn between the gap and the output
+    for (int c = gap + 1; c < out.col; ++c)
+        drawnAfter = drawnAfter || drawn(c);
+    const int kind = line[static_cast<size_t>(gap)].kind;
+    if (IsOutputKind(kind)) {
+        return {"the output in " + CellPlace(net, out.row, gap) +
+                    " stands before the end of its line and passes no power to the cells right "
+                    "of it",
+                out.row, gap};
+    }
+    if (gap == 0 && !drawnAfter) {
+        return {"no path from the rail reaches the output in " + CellPlace(net, out.row, out.col),
+                out.row, out.col};
+    }
+    const std::string column = "column " + std::to_string(gap + 1);
+    const std::string cell = kind == 0 ? "the empty cell in " + column
+                                       : "the cell in " + column + ", which conducts nothing,";
+    return {"line " + std::to_string(net.firstRow + out.row + 1) + " has a gap: " + cell +
+                " opens the path to its output",
+            out.row, gap};
+}
+
+// Lines on no path from the rail to an output that join two points of the used network: power
+// can flow through them backwards from one branch into another.
+std::optional<RungFault> BackflowThroughLines(const RungNetwork& net,
+                                              const std::vector<PathEdge>& alive,
+                                              const std::vector<bool>& used) {
+    UnionFind joined(net.nodeCount);
+    const NetEdge* first = nullptr;
+    std::vector<bool> isUsed(static_cast<size_t>(net.nodeCount), false);
+    for (const auto& e : alive) {
+        isUsed[static_cast<size_t>(e.from)] = true;
+        isUsed[static_cast<size_t>(e.to)] = true;
+    }
+    for (size_t i = 0; i < net.edges.size(); ++i) {
+        if (used[i])
+            continue;
+        joined.Join(net.edges[i].from, net.edges[i].to);
+    }
+    // The used point each group of unused lines touches first; a second one is a backflow.
+    std::vector<int> touched(static_cast<size_t>(net.nodeCount), -1);
+    for (size_t i = 0; i < net.edges.size() && first == nullptr; ++i) {
+        if (used[i])
+            continue;
+        for (const int end : {net.edges[i].from, net.edges[i].to}) {
+            if (!isUsed[static_cast<size_t>(end)])
+                continue;
+            int& seen = touched[static_cast<size_t>(joined.Find(end))];
+            if (seen >= 0 && seen != end) {
+                first = &net.edges[i];
+                break;
+            }
+            seen = end;
+        }
+    }
+    if (first == nullptr)
+        return std::nullopt;
+    return RungFault{"power can flow backwards through the line in " +
+                         CellPlace(net, first->row, first->col) +
+                         ", which lies on no path to an output, from one branch into another",
+                     first->row, first->col};
+}
+
 }  // namespace
 
 std::string ContactConditionKey(int kind, const std::string& operands) {
-    const int family = kind == 5 ? 4 : kind;
+    const int family =
+        KindOf(kind) == ElementKind::NormallyClosed ? KindValue(ElementKind::NormallyOpen) : kind;
     return std::to_string(family) + "|" + operands;
 }
 
@@ -307,6 +396,81 @@ std::string CellPlace(const RungNetwork& network, int row, int col) {
     return "line " + std::to_string(network.firstRow + row + 1) + ", column " +
            std::to_string(col + 1);
 }
+
+namespace {
+
+// The first element of the rung that is not a line, for a rung without outputs.
+std::optional<RungFault> NoOutput(const RungNetwork& net) {
+    if (!net.outputs.empty())
+        return std::nullopt;
+    for (const auto& e : net.edges) {
+        if (KindOf(e.kind) != ElementKind::HorizontalLine)
+            return RungFault{"the rung has no output", e.row, e.col};
+    }
+    return std::nullopt;
+}
+
+// The node each output hangs from once the paths that lead only to outputs are cut off: for
+// an output on such a path, the point where its path leaves the rest of the network.
+std::vector<int> CutOffOutputPaths(const RungNetwork& net, std::vector<PathEdge>& edges) {
+    std::vector<int> tap(static_cast<size_t>(net.nodeCount));
+    std::iota(tap.begin(), tap.end(), 0);
+    for (bool cut = true; cut;) {
+        cut = false;
+        std::vector<int> in(static_cast<size_t>(net.nodeCount), 0);
+        std::vector<int> out(static_cast<size_t>(net.nodeCount), 0);
+        for (const auto& e : edges) {
+            ++in[static_cast<size_t>(e.to)];
+            ++out[static_cast<size_t>(e.from)];
+        }
+        for (auto& e : edges) {
+            const auto to = static_cast<size_t>(e.to);
+            if (out[to] == 0 && in[to] == 1 && e.from != 0) {
+                tap[to] = e.from;
+                e.alive = false;
+                cut = true;
+            }
+        }
+        std::erase_if(edges, [](const PathEdge& e) { return !e.alive; });
+    }
+    // Follow each cut path up to the point where it left.
+    for (auto& t : tap) {
+        while (tap[static_cast<size_t>(t)] != t)
+            t = tap[static_cast<size_t>(t)];
+    }
+    return tap;
+}
+
+// Where a network that does not reduce to a tree goes wrong: an output fed from a point inside
+// a parallel branch, when the network without its outputs reduces, else a link that joins two
+// branches.
+RungFault NoTreeFault(const Graph& g, const Reducer& reduced, int bridge) {
+    const RungNetwork& net = g.net;
+    std::vector<PathEdge> edges = reduced.AliveEdges();
+    const std::vector<int> tap = CutOffOutputPaths(net, edges);
+    Reducer withoutOutputs(net.nodeCount, std::move(edges),
+                           std::vector<bool>(static_cast<size_t>(net.nodeCount), false));
+    withoutOutputs.Reduce();
+    if (withoutOutputs.BridgeNode() < 0) {
+        for (const auto& out : net.outputs) {
+            if (!withoutOutputs.Merged(tap[static_cast<size_t>(out.node)]))
+                continue;
+            return {"the output in " + CellPlace(net, out.row, out.col) +
+                        " is fed from inside a parallel branch, where power can also reach it "
+                        "backwards through the rest of the branch",
+                    out.row, out.col};
+        }
+    }
+    const auto& links = g.linkCells[static_cast<size_t>(bridge)];
+    if (links.empty())
+        return {"a link crosses between branches (a bridge)", -1, -1};
+    const int row = links.front() / ColumnCount;
+    const int col = links.front() % ColumnCount;
+    return {"the link in " + CellPlace(net, row, col) + " crosses between branches (a bridge)", row,
+            col};
+}
+
+}  // namespace
 
 RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow) {
     Graph g = BuildGraph(rows);
@@ -324,14 +488,22 @@ RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow) 
     }
     const std::vector<bool> toOutput = Reach(net, false, hasOutput);
 
-    std::optional<RungFault> fault = UnreachedFault(g, fromRail);
+    std::optional<RungFault> fault = NoOutput(net);
+    for (const auto& out : net.outputs) {
+        if (!fault && !fromRail[static_cast<size_t>(out.node)])
+            fault = UnreachedOutput(g, fromRail, out);
+    }
     std::vector<PathEdge> alive;
-    for (const auto& e : net.edges) {
+    std::vector<bool> used(net.edges.size(), false);
+    for (size_t i = 0; i < net.edges.size(); ++i) {
+        const NetEdge& e = net.edges[i];
         if (fromRail[static_cast<size_t>(e.from)] && toOutput[static_cast<size_t>(e.to)]) {
+            used[i] = true;
             PathEdge pe{e.from, e.to, {}, e.row, e.col, true};
-            if (e.kind != 1) {
+            if (KindOf(e.kind) != ElementKind::HorizontalLine) {
                 NetItem item;
-                item.type = e.kind == 2 ? NetItem::Type::Inv : NetItem::Type::Contact;
+                item.type = KindOf(e.kind) == ElementKind::Inverter ? NetItem::Type::Inv
+                                                                    : NetItem::Type::Contact;
                 item.kind = e.kind;
                 item.operands = e.operands;
                 item.row = e.row;
@@ -339,32 +511,29 @@ RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow) 
                 pe.path.push_back(std::move(item));
             }
             alive.push_back(std::move(pe));
-        } else if (e.kind != 1) {
+        } else if (KindOf(e.kind) != ElementKind::HorizontalLine) {
             ++net.unusedContacts;
-            if (!fault) {
-                fault = RungFault{"no path from the rail through the element in " +
-                                      Place(e.row, e.col) + " reaches an output",
+            if (!fault && !fromRail[static_cast<size_t>(e.from)]) {
+                fault =
+                    RungFault{"no path from the rail reaches the element in " + Place(e.row, e.col),
+                              e.row, e.col};
+            } else if (!fault) {
+                fault = RungFault{"the element in " + Place(e.row, e.col) + " reaches no output",
                                   e.row, e.col};
             }
         }
     }
-    const bool everyCellUsed = alive.size() == net.edges.size();
+    const std::optional<RungFault> backflow = BackflowThroughLines(net, alive, used);
     Reducer reducer(net.nodeCount, std::move(alive), hasOutput);
     reducer.Reduce();
     if (const int bridge = reducer.BridgeNode(); bridge >= 0) {
-        const auto& links = g.linkCells[static_cast<size_t>(bridge)];
-        const int cell = links.empty() ? -1 : links.front();
-        const int row = cell < 0 ? -1 : cell / ColumnCount;
-        const int col = cell < 0 ? -1 : cell % ColumnCount;
-        if (!fault) {
-            fault = RungFault{cell < 0 ? std::string("a link crosses between branches (a bridge)")
-                                       : "the link in " + Place(row, col) +
-                                             " crosses between branches (a bridge)",
-                              row, col};
-        }
+        if (!fault)
+            fault = NoTreeFault(g, reducer, bridge);
     } else {
         net.tree = reducer.BuildTree(0, {}, net.outputs);
-        net.everyCellUsed = everyCellUsed;
+        net.everyCellUsed = net.unusedContacts == 0 && !backflow;
+        if (net.unusedContacts == 0)
+            net.backflow = backflow;
     }
     net.fault = std::move(fault);
     return net;

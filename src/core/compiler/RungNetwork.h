@@ -61,11 +61,15 @@ struct RungNetwork {
     std::vector<NetEdge> edges;      // every conducting cell as drawn
     std::vector<NetOutput> outputs;  // in line order, then column order
     std::optional<ForkNode> tree;    // the series-parallel reading, when there is one
-    // Every conducting cell lies on a path from the rail to an output. With a tree, power
-    // then flows the same whichever way a cell may pass it.
+    // Every conducting cell lies on a path from the rail to an output, or is a line that joins
+    // at most one point of those paths. With a tree, power then flows the same whichever way
+    // a cell may pass it.
     bool everyCellUsed = false;
     int unusedContacts = 0;          // contacts and INVs on no path from the rail to an output
     std::optional<RungFault> fault;  // the first reason the rung cannot be written
+    // Lines on no path that join two points of the tree: the rung reads as its tree only when
+    // power flowing both ways through them changes no output; this says where, if not.
+    std::optional<RungFault> backflow;
 };
 
 inline constexpr int kOutputStackDepth = 11;

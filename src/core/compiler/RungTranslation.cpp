@@ -95,7 +95,7 @@ void TranslateOneRowRung(int row) {
 void TranslateOutputBlock(const std::vector<std::string>& blockRows) {
     std::vector<int> outputRows;
     for (int j = 0; j < static_cast<int>(blockRows.size()); ++j) {
-        if (GetElementKind(blockRows, j, 0) != 0)
+        if (KindOf(GetElementKind(blockRows, j, 0)) != ElementKind::Empty)
             outputRows.push_back(j);
     }
     const size_t count = outputRows.size();
@@ -130,13 +130,14 @@ bool HasLinkInSecondRow(const std::vector<std::string>& blockRows) {
 
 bool IsOneLineBlock(const std::vector<std::string>& blockRows) {
     for (int j = 1; j < static_cast<int>(blockRows.size()); ++j) {
-        if (GetElementKind(blockRows, j, 0) != 0)
+        if (KindOf(GetElementKind(blockRows, j, 0)) != ElementKind::Empty)
             return false;
     }
     return true;
 }
 
-void TranslateInnerBlock(const std::vector<std::string>& blockRows, bool firstBlock) {
+void TranslateInnerBlock(const std::vector<std::string>& blockRows, bool firstBlock,
+                         WorkBudget* budget) {
     if (!HasLinkInSecondRow(blockRows))
         return;
     if (IsOneLineBlock(blockRows)) {
@@ -150,14 +151,14 @@ void TranslateInnerBlock(const std::vector<std::string>& blockRows, bool firstBl
         return;
     }
     WorkRows = blockRows;
-    AnalyseBranches();
+    AnalyseBranches(budget);
     MergeBranchTree();
     if (!firstBlock)
         IntermediateCode.push_back("ANB");
     IntermediateCode.push_back("---");
 }
 
-void TranslateRungOfRows(int first, int last) {
+void TranslateRungOfRows(int first, int last, WorkBudget* budget) {
     std::vector<std::string> rungRows;
     for (int r = first; r <= last; ++r)
         rungRows.push_back(ListItem(LadderSheet, r));
@@ -174,21 +175,21 @@ void TranslateRungOfRows(int first, int last) {
         if (i + 1 == blockCount) {
             TranslateOutputBlock(blockRows);
         } else {
-            TranslateInnerBlock(blockRows, i == 0);
+            TranslateInnerBlock(blockRows, i == 0, budget);
         }
     }
 }
 
 }  // namespace
 
-void TranslateRung(int k) {
+void TranslateRung(int k, WorkBudget* budget) {
     IntermediateCode.push_back("[ ]");
     AnalyseRungBlocks(k);
     const TextItems range(ListItem(RungRanges, k), '.');
     if (range.At(0) == range.At(1)) {
         TranslateOneRowRung(StrToInt(range.At(0)));
     } else {
-        TranslateRungOfRows(StrToInt(range.At(0)), StrToInt(range.At(1)));
+        TranslateRungOfRows(StrToInt(range.At(0)), StrToInt(range.At(1)), budget);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/WorkBudget.h"
+
 namespace vornlet {
 
 // Cell col of list[row], by the split rule. Fails with the list-index error when the list
@@ -31,8 +33,9 @@ bool MoveBlockByRows(const std::vector<std::string>& rungRows, std::vector<std::
 // Appends the intermediate code of rung RungRanges[k] to IntermediateCode, starting with its
 // "[ ]". A failure leaves what was appended before it in place. This is one rung's whole
 // contribution, so a caller may compile rung by rung and take the code appended by each call
-// as that rung's fragment.
-void TranslateRung(int k);
+// as that rung's fragment. A budget bounds the branch analysis of its parallel blocks; past it
+// the translation fails with WorkBudgetExceeded.
+void TranslateRung(int k, WorkBudget* budget = nullptr);
 
 // TranslateRung for every rung, in order.
 void TranslateRungs();

@@ -26,33 +26,77 @@ std::string_view Keep(std::string_view item, std::string_view text, ItemStore& s
 
 }  // namespace
 
-Cell ParseCell(std::string_view cellText, ItemStore& store) {
+namespace {
+
+// Whether the split rule comes down to cutting at each delimiter: no blank, no control
+// character, no zero and no double quote in the text. Cells written by this system are so.
+bool IsPlain(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char ch) { return static_cast<unsigned char>(ch) <= 32 || ch == '"'; });
+}
+
+// The first items of a plain text: the runs between delimiters, none for the empty text.
+template <size_t N>
+size_t CutPlain(std::string_view text, char delimiter, std::array<std::string_view, N>& items) {
+    if (text.empty())
+        return 0;
+    size_t count = 0;
+    size_t start = 0;
+    while (count < N) {
+        const size_t at = text.find(delimiter, start);
+        if (at == std::string_view::npos) {
+            items[count++] = text.substr(start);
+            break;
+        }
+        items[count++] = text.substr(start, at - start);
+        start = at + 1;
+    }
+    return count;
+}
+
+}  // namespace
+
+template <typename Cut>
+Cell Cell::Read(std::string_view cellText, Cut&& cut) {
     Cell cell;
-    const TextItems fields(cellText, '@', 3);
-    cell.fields_ = static_cast<uint8_t>(fields.Size());
-    if (fields.Size() >= 1) {
-        cell.kindText_ = Keep(fields[0], cellText, store);
+    std::array<std::string_view, 3> fields;
+    cell.fields_ = static_cast<uint8_t>(cut(cellText, '@', fields));
+    if (cell.fields_ >= 1) {
+        cell.kindText_ = fields[0];
         cell.kindIsNumber_ = TryStrToInt(cell.kindText_, cell.kind_);
     }
-    if (fields.Size() >= 2) {
-        const std::string_view linkField = Keep(fields[1], cellText, store);
-        const TextItems link(linkField, '&', 1);
-        cell.linkItems_ = static_cast<uint8_t>(link.Size());
-        if (link.Size() >= 1) {
-            cell.linkText_ = Keep(link[0], linkField, store);
+    if (cell.fields_ >= 2) {
+        std::array<std::string_view, 1> link;
+        cell.linkItems_ = static_cast<uint8_t>(cut(fields[1], '&', link));
+        if (cell.linkItems_ >= 1) {
+            cell.linkText_ = link[0];
             int value = 0;
             cell.linkIsNumber_ = TryStrToInt(cell.linkText_, value);
             cell.link_ = cell.linkIsNumber_ && value == 3;
         }
     }
-    if (fields.Size() >= 3) {
-        cell.operandField_ = Keep(fields[2], cellText, store);
-        const TextItems operands(cell.operandField_, '&', Cell::kStoredOperands);
-        cell.operandCount_ = static_cast<uint8_t>(operands.Size());
-        for (size_t k = 0; k < operands.Size(); ++k)
-            cell.operands_[k] = Keep(operands[k], cell.operandField_, store);
+    if (cell.fields_ >= 3) {
+        cell.operandField_ = fields[2];
+        cell.operandCount_ = static_cast<uint8_t>(cut(cell.operandField_, '&', cell.operands_));
     }
     return cell;
+}
+
+Cell ParsePlainCell(std::string_view cellText) {
+    return Cell::Read(cellText, [](std::string_view text, char delimiter, auto& items) {
+        return CutPlain(text, delimiter, items);
+    });
+}
+
+Cell ParseCell(std::string_view cellText, ItemStore& store) {
+    if (IsPlain(cellText))
+        return ParsePlainCell(cellText);
+    return Cell::Read(cellText, [&store](std::string_view text, char delimiter, auto& items) {
+        const TextItems split(text, delimiter, items.size());
+        for (size_t k = 0; k < split.Size(); ++k)
+            items[k] = Keep(split[k], text, store);
+        return split.Size();
+    });
 }
 
 int Cell::KindNumber() const {
@@ -99,6 +143,16 @@ std::string Cell::OperandText(size_t k) const {
 void CellRow::Parse(std::string_view rowText, size_t limit) {
     cells_.clear();
     store_.clear();
+    if (IsPlain(rowText)) {
+        for (size_t start = 0; !rowText.empty() && cells_.size() < limit;) {
+            const size_t at = rowText.find(';', start);
+            cells_.push_back(ParsePlainCell(rowText.substr(start, at - start)));
+            if (at == std::string_view::npos)
+                break;
+            start = at + 1;
+        }
+        return;
+    }
     const TextItems cells(rowText, ';', limit);
     for (size_t c = 0; c < cells.Size(); ++c)
         cells_.push_back(ParseCell(Keep(cells[c], rowText, store_), store_));

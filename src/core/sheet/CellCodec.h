@@ -86,6 +86,10 @@ public:
 
 private:
     friend Cell ParseCell(std::string_view cellText, ItemStore& store);
+    friend Cell ParsePlainCell(std::string_view cellText);
+    // Fills a cell from its text; cut(text, delimiter, items) splits as the split rule does.
+    template <typename Cut>
+    static Cell Read(std::string_view cellText, Cut&& cut);
 
     std::string_view kindText_;
     std::string_view linkText_;
@@ -102,6 +106,9 @@ private:
 
 // Reads one CellText; never fails (the reads of the cell do).
 Cell ParseCell(std::string_view cellText, ItemStore& store);
+// The same for a text without blanks, control characters and double quotes, which the split
+// rule cuts at each delimiter; the views point into the text.
+Cell ParsePlainCell(std::string_view cellText);
 
 // The cells of one RowText, as the split at ";" gives them (limit: the first cells only).
 class CellRow {

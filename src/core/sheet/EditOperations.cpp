@@ -23,7 +23,7 @@ namespace {
 
 // The view always shows every ladder line and the END row below them.
 void FitViewHeight() {
-    SetViewHeight((LineCount + 1) * RowHeight);
+    SetViewHeight(SheetViewHeight());
 }
 
 }  // namespace

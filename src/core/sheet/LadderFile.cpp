@@ -58,9 +58,15 @@ public:
         in_ = in;
         std::string out;
         const size_t limit = std::min(wanted, MaxLadderTextSize);
+        // The length field sizes the buffer at once, as far as the stream could fill it:
+        // deflate packs at most about 1032 bytes into one, so a short file that claims a long
+        // text does not get the memory it claims.
+        const size_t reachable =
+            in.size() > MaxLadderTextSize / 1032 ? limit : in.size() * 1032 + (1 << 16);
+        const size_t first = std::min(limit, reachable);
         while (out.size() < limit) {
             const size_t produced = out.size();
-            out.resize(std::min(limit, std::max<size_t>(2 * produced, 1 << 16)));
+            out.resize(std::min(limit, std::max<size_t>(2 * produced, first)));
             const bool ended = Step(out.data() + produced, out.size() - produced);
             out.resize(out.size() - zs_.avail_out);
             if (ended)
@@ -168,36 +174,44 @@ std::string SheetText(const std::vector<std::string>& sheet) {
 
 namespace {
 
+// Hands every line of the text, up to a zero byte, to line, in one pass over the text; a
+// line ends at CR, LF or CR LF, and a final break gives no empty last line. Stops when line
+// returns false.
+template <typename Line>
+void ForEachLine(std::string_view text, Line&& line) {
+    text = text.substr(0, text.find('\0'));
+    size_t start = 0;
+    for (size_t p = 0; p < text.size(); ++p) {
+        const char ch = text[p];
+        if (ch != '\r' && ch != '\n')
+            continue;
+        if (!line(text.substr(start, p - start)))
+            return;
+        if (ch == '\r' && p + 1 < text.size() && text[p + 1] == '\n')
+            ++p;
+        start = p + 1;
+    }
+    if (start < text.size())
+        line(text.substr(start));
+}
+
 // The number of lines SplitLines gives, counted without making them; the count stops once it
 // is beyond limit.
 size_t CountLines(std::string_view text, size_t limit = SIZE_MAX) {
-    text = text.substr(0, text.find('\0'));
     size_t count = 0;
-    size_t p = 0;
-    while (p < text.size() && count <= limit) {
-        const size_t end = std::min(text.find_first_of("\r\n", p), text.size());
-        ++count;
-        p = end + 1;
-        if (end < text.size() && text[end] == '\r' && p < text.size() && text[p] == '\n')
-            ++p;
-    }
+    ForEachLine(text, [&count, limit](std::string_view) { return ++count <= limit; });
     return count;
 }
 
 }  // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
     std::vector<std::string> lines;
     lines.reserve(CountLines(text));
-    size_t p = 0;
-    while (p < text.size()) {
-        const size_t end = std::min(text.find_first_of("\r\n", p), text.size());
-        lines.emplace_back(text.substr(p, end - p));
-        p = end + 1;
-        if (end < text.size() && text[end] == '\r' && p < text.size() && text[p] == '\n')
-            ++p;
-    }
+    ForEachLine(text, [&lines](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
     return lines;
 }
 
@@ -243,9 +257,8 @@ void OpenLadderFile(const std::string& name) {
         return;
     std::vector<std::string> lines = SheetLines(*text, chosen);
     PassThroughTempFile(*text);
-    LadderSheet = std::move(lines);
-    LineCount = static_cast<int>(LadderSheet.size());
-    SetViewHeight(LineCount * RowHeight + RowHeight);
+    LoadSheet(std::move(lines));
+    SetViewHeight(SheetViewHeight());
     RequestRepaint();
 }
 

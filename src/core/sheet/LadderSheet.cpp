@@ -39,10 +39,18 @@ void StartSheetModule() {
     CursorCol = 0;
     CursorRow = 0;
     PendingKind = 0;
-    LadderSheet.assign(1, EmptyRowText());
-    LineCount = 1;
+    LoadSheet({EmptyRowText()});
     ResetDragState();
     ResetTempFileState();
+}
+
+void LoadSheet(std::vector<std::string> rows) {
+    LadderSheet = std::move(rows);
+    LineCount = static_cast<int>(LadderSheet.size());
+}
+
+int SheetViewHeight() {
+    return (LineCount + 1) * RowHeight;
 }
 
 void SetCell(int col, int row, const std::string& cellText) {

@@ -28,6 +28,12 @@ inline constexpr std::string_view InvCellText = "2@0&0@0&0&0&0@0";
 // Twelve EmptyCellText joined by ";".
 const std::string& EmptyRowText();
 
+// Replaces the whole sheet by rows and sets LineCount to their number: the one way a sheet
+// is loaded, so that the two never disagree.
+void LoadSheet(std::vector<std::string> rows);
+// The ladder view's height for the sheet: one band per line and one for the END row.
+int SheetViewHeight();
+
 // Resets the sheet module: geometry, cursor, pending kind, a sheet of one empty line, the
 // modifier-click transfer and the temporary-file state.
 void StartSheetModule();

@@ -52,7 +52,7 @@ void ApplySplice(const RowSplice& splice, bool forward) {
                            to.begin(), to.end());
     }
     LineCount = static_cast<int>(LadderSheet.size());
-    SetViewHeight((LineCount + 1) * RowHeight);
+    SetViewHeight(SheetViewHeight());
     RequestRepaint();
 }
 

@@ -1,9 +1,8 @@
-// Splitting and joining of delimited texts, and the integer conversion of their fields.
+// Splitting and joining of delimited texts.
 #include "sheet/SplitText.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace vornlet {
 
@@ -104,10 +103,35 @@ void SplitText(std::string_view text, char delimiter, std::vector<std::string>& 
     });
 }
 
+bool TextItems::CutPlain(std::string_view text, char delimiter, size_t limit) {
+    if (static_cast<unsigned char>(delimiter) <= 32)
+        return false;
+    if (limit == 0 || text.empty())
+        return true;
+    size_t start = 0;
+    for (size_t p = 0; p < text.size(); ++p) {
+        const char ch = text[p];
+        if (static_cast<unsigned char>(ch) <= 32 || ch == '"')
+            return false;
+        if (ch == delimiter) {
+            Push(text.substr(start, p - start));
+            if (size_ == limit)
+                return true;
+            start = p + 1;
+        }
+    }
+    Push(text.substr(start));
+    return true;
+}
+
 void TextItems::Split(std::string_view text, char delimiter, size_t limit) {
     size_ = 0;
     overflow_.clear();
     unescaped_.clear();
+    if (CutPlain(text, delimiter, limit))
+        return;
+    size_ = 0;
+    overflow_.clear();
     ScanItems(text, delimiter, limit, [this](std::string_view raw, bool doubled) {
         if (doubled) {
             unescaped_.push_back(Unescape(raw));
@@ -161,29 +185,6 @@ std::string JoinWords(const std::vector<std::string>& words) {
 
 std::string JoinWords(std::span<const std::string_view> words) {
     return JoinNonEmpty(words);
-}
-
-bool TryStrToInt(std::string_view text, int& value) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+') {
-        ++first;
-        if (first != last && *first == '-')
-            return false;
-    }
-    int parsed = 0;
-    const auto [end, ec] = std::from_chars(first, last, parsed);
-    if (first == last || ec != std::errc() || end != last)
-        return false;
-    value = parsed;
-    return true;
-}
-
-int StrToInt(std::string_view text) {
-    int value = 0;
-    if (!TryStrToInt(text, value))
-        throw ConversionError(std::string(text));
-    return value;
 }
 
 }  // namespace vornlet

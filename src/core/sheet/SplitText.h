@@ -1,4 +1,6 @@
-// The one rule by which every delimited text of the system is split, and its inverse.
+// The one rule by which every delimited text of the system is split, and its inverse. Its
+// readers index the items and convert them, so the list access and the integer conversion
+// come with it.
 #pragma once
 
 #include <array>
@@ -9,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/Errors.h"
+#include "sheet/IntegerText.h"
+#include "sheet/ListItem.h"
 
 namespace vornlet {
 
@@ -46,6 +49,11 @@ public:
 private:
     static constexpr size_t kInline = 16;
 
+    // The split of a text without blanks, control characters and double quotes, by a
+    // delimiter that is no blank: the runs between delimiters. False, with items pushed that
+    // the caller drops, when the text is not so.
+    bool CutPlain(std::string_view text, char delimiter, size_t limit);
+
     const std::string_view* Data() const {
         return size_ <= kInline ? inline_.data() : overflow_.data();
     }
@@ -79,19 +87,5 @@ std::string JoinText(const std::vector<std::string>& items, char delimiter);
 std::string JoinWords(std::initializer_list<std::string_view> words);
 std::string JoinWords(const std::vector<std::string>& words);
 std::string JoinWords(std::span<const std::string_view> words);
-
-// Decimal text to a 32-bit integer; ConversionError when the text is not one.
-int StrToInt(std::string_view text);
-// The same without the error: false, and value unchanged, when the text is no such integer.
-bool TryStrToInt(std::string_view text, int& value);
-
-// Bounds-checked element access that fails with the list-index error.
-template <typename List>
-auto& ListItem(List& list, long long index) {
-    if (index < 0 || index >= static_cast<long long>(list.size())) {
-        throw ListIndexError(index);
-    }
-    return list[static_cast<size_t>(index)];
-}
 
 }  // namespace vornlet

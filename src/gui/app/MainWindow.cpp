@@ -30,13 +30,10 @@
 #include "transfer/StlWindow.h"
 #include "view/ImageList.h"
 #include "view/LadderView.h"
+#include "view/ViewColours.h"
 
 namespace vornlet {
 namespace {
-
-const QColor clBtnFace(240, 240, 240);
-const QColor clGreen(0, 128, 0);
-const QColor clGray(128, 128, 128);
 
 // A header strip in white bold text on a raised bevel.
 QLabel* HeaderLabel(const QString& caption, const char* name, QWidget* parent) {
@@ -121,7 +118,7 @@ TForm1::~TForm1() {
     Hooks().askFileName = {};
     Hooks().askYesNo = {};
     Hooks().showInformation = {};
-    LadderSheet.clear();
+    LoadSheet({});
     WorkRows.clear();
     RungRanges.clear();
     BlockRanges.clear();
@@ -145,14 +142,12 @@ void TForm1::AttachWindows(TForm2* commandWindow, TForm3* statementListWindow) {
 void TForm1::FormCreate() {
     setAcceptDrops(true);
     SetupRegisterGrid();
-    LadderSheet.clear();
     WorkRows.clear();
     RungRanges.clear();
     BlockRanges.clear();
     IntermediateCode.clear();
-    LadderSheet.push_back(EmptyRowText());
-    LineCount = 1;
-    PaintBox1->setFixedHeight((LineCount + 1) * RowHeight);
+    LoadSheet({EmptyRowText()});
+    PaintBox1->setFixedHeight(SheetViewHeight());
     StartHistory();
 }
 

@@ -97,13 +97,12 @@ void TForm1::Exit1Click() {
 void TForm1::NewFile() {
     if (!FormCloseQuery())
         return;
-    LadderSheet.assign(1, EmptyRowText());
-    LineCount = 1;
+    LoadSheet({EmptyRowText()});
     CursorCol = 0;
     CursorRow = 0;
     ResetDragState();
     SetPointer(PointerShape::Default);
-    SetViewHeight((LineCount + 1) * RowHeight);
+    SetViewHeight(SheetViewHeight());
     currentFile_.clear();
     StartHistory();
     CursorMoved();

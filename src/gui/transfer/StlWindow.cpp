@@ -15,6 +15,7 @@
 #include "sheet/UiHooks.h"
 #include "transfer/ListingModel.h"
 #include "transfer/ListingWire.h"
+#include "view/ViewColours.h"
 
 namespace vornlet {
 
@@ -72,8 +73,8 @@ void TForm3::SetUpGrid() {
     font.setBold(true);
     StringGrid2->setFont(font);
     QPalette palette = StringGrid2->palette();
-    palette.setColor(QPalette::Text, QColor(0, 128, 0));
-    palette.setColor(QPalette::ButtonText, QColor(0, 128, 0));
+    palette.setColor(QPalette::Text, clGreen);
+    palette.setColor(QPalette::ButtonText, clGreen);
     StringGrid2->setPalette(palette);
     StringGrid2->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid2->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "view/SheetGeometry.h"
 
@@ -190,9 +191,9 @@ void DrawCompareContact(QPainter& canvas, int col, int row, int kind, const std:
     };
     static constexpr Sign signs[] = {{"=", 22},  {">", 24},  {"<", 23},
                                      {"<>", 20}, {"<=", 20}, {">=", 20}};
-    if (kind < 10 || kind > 15)
+    if (!IsCompare(KindOf(kind)))
         return;
-    const Sign& sign = signs[kind - 10];
+    const Sign& sign = signs[kind - KindValue(ElementKind::CompareEqual)];
     const int x = CellLeft(col);
     const int y = CellTop(row);
     Text(canvas, x + 13, y + 2, first);

@@ -9,6 +9,7 @@ inline constexpr QColor clBlue{0, 0, 255};
 inline constexpr QColor clRed{255, 0, 0};
 inline constexpr QColor clGreen{0, 128, 0};
 inline constexpr QColor clPurple{128, 0, 128};
+inline constexpr QColor clGray{128, 128, 128};
 // The system button face behind the ladder view and on the command window.
 inline constexpr QColor clBtnFace{240, 240, 240};
 

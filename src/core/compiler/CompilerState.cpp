@@ -1,0 +1,27 @@
+// The compiler's state and its start-up.
+#include "compiler/CompilerState.h"
+
+#include "compiler/BranchTree.h"
+#include "compiler/CheckedCompile.h"
+#include "compiler/ListingGrid.h"
+
+namespace vornlet {
+
+std::vector<std::string> RungRanges;
+std::vector<std::string> BlockRanges;
+std::vector<std::string> WorkRows;
+std::vector<std::string> IntermediateCode;
+int ListingRowCount = 1;
+
+void StartCompilerModule() {
+    RungRanges.clear();
+    BlockRanges.clear();
+    WorkRows.clear();
+    IntermediateCode.clear();
+    ListingRowCount = 1;
+    BranchTree.Clear("qoj");
+    StatementGrid() = ListingGrid();
+    SetLastCompileSummary({});
+}
+
+}  // namespace vornlet

@@ -1,0 +1,24 @@
+// The compiler's state: the lists its stages share and the listing's row count. They live for
+// the whole run and keep their content between compiles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vornlet {
+
+// One "first.last" sheet-row range per rung.
+extern std::vector<std::string> RungRanges;
+// One "first.last" column range per block of the current rung.
+extern std::vector<std::string> BlockRanges;
+// The rows handed to series and branch translation.
+extern std::vector<std::string> WorkRows;
+// Instruction lines and structure markers of the whole sheet.
+extern std::vector<std::string> IntermediateCode;
+// Rows of the statement-list grid in use, header included: listed lines + 1.
+extern int ListingRowCount;
+
+// Resets the compiler module: empty lists, ListingRowCount 1, a fresh statement grid.
+void StartCompilerModule();
+
+}  // namespace vornlet
