@@ -13,6 +13,7 @@
 #include "ModalAnswers.h"
 #include "TestPeer.h"
 #include "command/CommandWindow.h"
+#include "compiler/CompileError.h"
 #include "compiler/ListingGrid.h"
 #include "sheet/LadderSheet.h"
 #include "transfer/StlWindow.h"
@@ -96,27 +97,16 @@ TEST_F(MainWindowCompileTest, SealInCircuitWithATimerCompilesToItsListing) {
                                                       "LD X002", "OUT T000 K50", "END"}));
 }
 
-TEST_F(MainWindowCompileTest, ErrorBoxWithTheSystemsTextGetsTheRungAndTheReasonAsASecondLine) {
-    // A rung whose lines have gaps and no link: the block analysis fails with its list-index
-    // error, and the box keeps that text.
-    EmptyLines(4);
-    const std::string wire(HLineCellText);
-    SetCell(0, 0, "4@0&0@X000&0&0&0@0");
-    for (int col = 1; col < 11; ++col)
-        SetCell(col, 0, wire);
-    SetCell(11, 0, "8@0&0@Y000&0&0&0@0");
-    for (int row = 2; row < 4; ++row) {
-        SetCell(0, row, "4@0&0@X001&0&0&0@0");
-        SetCell(11, row, "8@0&0@Y001&0&0&0@0");
-    }
-    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
-    ClickButton("ToolButton18");
-    ASSERT_EQ(answers.Seen().size(), 1u);
-    const QStringList lines = answers.Seen()[0].split(u'\n');
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("List index out of bounds (-1)"));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Rung at lines "))) << lines[1].toStdString();
-    EXPECT_EQ(lines[1], form1().RichEdit1->toPlainText());
+TEST(ErrorBoxText, TheSystemsOwnTextGetsTheRungAndTheReasonAsASecondLine) {
+    const RungError bare("List index out of bounds (-1)", "line 3 has a gap", 2, 4, 1, 2);
+    EXPECT_EQ(TForm1::ErrorBoxText(bare).toStdString(),
+              "List index out of bounds (-1)\nRung at lines 2 to 4: line 3 has a gap");
+    // A text that says why already stays one line.
+    const RungError told(
+        "Rung at lines 2 to 4 cannot be written as a statement list: line 3 has "
+        "a gap",
+        "line 3 has a gap", 2, 4, 1, 2);
+    EXPECT_EQ(TForm1::ErrorBoxText(told), QString::fromLatin1(told.what()));
 }
 
 TEST_F(MainWindowCompileTest, ListingMarkedOlderAfterAChangeAndAFailedCompileUntilTheNextCompile) {

@@ -174,6 +174,13 @@ private:
     void ShowRungFault(const RungError& error);
     // The rung's lines and the reason, as the message pane shows them.
     static QString RungFaultText(const RungError& error);
+
+public:
+    // The error box's text for a refused rung: its own, and where that does not say why, the
+    // rung's lines and the reason as a second line.
+    static QString ErrorBoxText(const RungError& error);
+
+private:
     void SetMessagePaneVisible(bool visible);
     // Scrolls the view by whole notches of the wheel; false when nothing was turned.
     bool ScrollByWheel(const QWheelEvent& event);

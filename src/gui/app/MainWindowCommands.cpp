@@ -48,15 +48,19 @@ void TForm1::ToolButton18Click() {
     } catch (const RungError& error) {
         MarkListingStale();
         ShowRungFault(error);
-        const std::string text = error.what();
-        if (text.find(error.Reason()) != std::string::npos)
-            throw;
-        throw VornletError(text + '\n' + RungFaultText(error).toLatin1().toStdString());
+        throw VornletError(ErrorBoxText(error).toLatin1().toStdString());
     } catch (...) {
         MarkListingStale();
         throw;
     }
     RichEdit1->setPlainText(QString::fromLatin1(CompileSummaryText(LastCompileSummary())));
+}
+
+QString TForm1::ErrorBoxText(const RungError& error) {
+    const QString text = QString::fromLatin1(error.what());
+    if (text.contains(QString::fromLatin1(error.Reason())))
+        return text;
+    return text + u'\n' + RungFaultText(error);
 }
 
 QString TForm1::RungFaultText(const RungError& error) {
