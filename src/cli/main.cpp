@@ -62,6 +62,7 @@ const char* const kUsage =
     "                            text) scan by scan and write \"SCAN DEVICE VALUE\" for every\n"
     "                            device that changed; SCRIPT lines \"SCAN X000 1\" drive inputs\n"
     "  --help                    show this text\n"
+    "  --version                 show the version\n"
     "\n"
     "exit status: 0 done, 1 refused by the compiler or let down by the peer, 2 unreadable,\n"
     "damaged or unwritable input or output, or wrong usage\n";
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
         return WriteStandardOutput(kUsage);
+    if (std::strcmp(argv[1], "--version") == 0)
+        return WriteStandardOutput("vornletc " VORNLET_VERSION "\n");
     const auto it = CommandTable().find(argv[1]);
     if (it == CommandTable().end()) {
         ReportError(std::string("unknown command '") + argv[1] + "' (see vornletc --help)");

@@ -13,7 +13,9 @@
 #include "TestPeer.h"
 #include "app/EditorWindows.h"
 #include "compiler/Compiler.h"
+#include "compiler/ListingGrid.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/UiHooks.h"
 
 namespace vornlet::test {
 namespace {
@@ -26,6 +28,11 @@ TEST(ClosingDuringSendTest, EndsTheEventLoopAndAbandonsTheSend) {
     TForm3& form3 = windows->form3;
     form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1));
+    // A listing that a compile has just written, so that Send does not ask first.
+    StatementGrid().SetRowCount(2);
+    StatementGrid().SetCell(1, 1, "END");
+    ListingRowCount = 2;
+    ListingChanged();
     TestPeer peer(PeerKind::NeverAccept);
     form3.show();
     form3.PortEdit->setText(QString::fromStdString(peer.PortText()));

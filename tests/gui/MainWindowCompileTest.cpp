@@ -3,13 +3,19 @@
 // and the figures of a compile that wrote its listing.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
+#include "TestPeer.h"
 #include "command/CommandWindow.h"
+#include "compiler/CompileError.h"
 #include "compiler/ListingGrid.h"
+#include "sheet/LadderSheet.h"
 #include "transfer/StlWindow.h"
 
 namespace vornlet {
@@ -20,12 +26,6 @@ using test::ModalAnswers;
 
 class MainWindowCompileTest : public MainWindowFixture {
 protected:
-    void Type(const char* button, const char* text) {
-        ClickButton(button);
-        QTest::keyClicks(form2().Edit1(), QString::fromLatin1(text));
-        QTest::keyClick(form2().Edit1(), Qt::Key_Return);
-    }
-
     std::vector<std::string> ListedRows() const {
         std::vector<std::string> rows;
         for (int r = 1; r < ListingRowCount; ++r) {
@@ -96,6 +96,120 @@ TEST_F(MainWindowCompileTest, SealInCircuitWithATimerCompilesToItsListing) {
     EXPECT_EQ(ListedRows(), (std::vector<std::string>{"LD X000", "OR Y000", "ANI X001", "OUT Y000",
                                                       "LD X002", "OUT T000 K50", "END"}));
 }
+
+TEST(ErrorBoxText, TheSystemsOwnTextGetsTheRungAndTheReasonAsASecondLine) {
+    const RungError bare("List index out of bounds (-1)", "line 3 has a gap", 2, 4, 1, 2);
+    EXPECT_EQ(TForm1::ErrorBoxText(bare).toStdString(),
+              "List index out of bounds (-1)\nRung at lines 2 to 4: line 3 has a gap");
+    // A text that says why already stays one line.
+    const RungError told(
+        "Rung at lines 2 to 4 cannot be written as a statement list: line 3 has "
+        "a gap",
+        "line 3 has a gap", 2, 4, 1, 2);
+    EXPECT_EQ(TForm1::ErrorBoxText(told), QString::fromLatin1(told.what()));
+}
+
+TEST_F(MainWindowCompileTest, ListingMarkedOlderAfterAChangeAndAFailedCompileUntilTheNextCompile) {
+    Type("ToolButton3", "x000");
+    Type("ToolButton9", "y000");
+    Action("AutoLine1")->trigger();
+    EXPECT_FALSE(form3().ListingCurrent());
+    ClickButton("ToolButton18");
+    EXPECT_TRUE(form3().ListingCurrent());
+    EXPECT_TRUE(form3().StaleLine->isHidden());
+
+    PressCell(4, 0);
+    ClickButton("ToolButton16");
+    EXPECT_FALSE(form3().ListingCurrent());
+    EXPECT_FALSE(form3().StaleLine->isHidden());
+    {
+        ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
+        ClickButton("ToolButton18");
+        EXPECT_EQ(answers.Seen().size(), 1u);
+    }
+    // The failed compile left the old listing in the grid, marked.
+    EXPECT_EQ(ListedRows(), (std::vector<std::string>{"LD X000", "OUT Y000", "END"}));
+    EXPECT_FALSE(form3().StaleLine->isHidden());
+    // Undone, compiled again: current.
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ClickButton("ToolButton18");
+    EXPECT_TRUE(form3().ListingCurrent());
+    EXPECT_TRUE(form3().StaleLine->isHidden());
+}
+
+struct SendQuestionCase {
+    const char* name;
+    bool compiledBefore;
+    QMessageBox::StandardButton answer;
+    const char* question;
+    std::vector<std::string> received;  // lines the listener got; none: no connection
+};
+
+class SendQuestionTest : public MainWindowCompileTest,
+                         public ::testing::WithParamInterface<SendQuestionCase> {};
+
+TEST_P(SendQuestionTest, AsksBeforeSendingAStaleListingOrNone) {
+    const SendQuestionCase& c = GetParam();
+    Type("ToolButton3", "x000");
+    Type("ToolButton9", "y000");
+    Action("AutoLine1")->trigger();
+    if (c.compiledBefore) {
+        ClickButton("ToolButton18");
+        PressCell(0, 0);
+        Type("ToolButton3", "x005");
+    }
+    test::TestPeer peer(test::PeerKind::ReadAll);
+    form3().PortEdit->setText(QString::fromStdString(peer.PortText()));
+    const QString labelBefore = form3().ResultText();
+    ModalAnswers answers({ModalAnswers::Click(c.answer)});
+    QSignalSpy finished(&form3(), &TForm3::sendFinished);
+    QTest::mouseClick(form3().BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(answers.Seen().size(), 1u);
+    EXPECT_EQ(answers.Seen()[0], QString::fromLatin1(c.question));
+    if (c.answer == QMessageBox::Cancel) {
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_EQ(form3().ResultText(), labelBefore);
+    } else {
+        // Every Send ends within its own time-outs; the bound only keeps a fault from hanging.
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(120000));
+    }
+    std::string wire;
+    for (const std::string& line : c.received)
+        wire += line + "\r\n";
+    const std::vector<std::string> connections = peer.Finish();
+    if (c.answer == QMessageBox::Cancel) {
+        EXPECT_TRUE(connections.empty());
+    } else {
+        ASSERT_EQ(connections.size(), 1u);
+        EXPECT_EQ(connections[0], wire);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SendQuestionTest,
+    ::testing::Values(
+        SendQuestionCase{
+            "NoListingCancel", false, QMessageBox::Cancel, "There is no listing yet.", {}},
+        SendQuestionCase{"NoListingCompileFirst",
+                         false,
+                         QMessageBox::Yes,
+                         "There is no listing yet.",
+                         {" LD X000   ", " OUT Y000   ", " END    "}},
+        SendQuestionCase{
+            "NoListingSendAnyway", false, QMessageBox::Ignore, "There is no listing yet.", {}},
+        SendQuestionCase{
+            "StaleCancel", true, QMessageBox::Cancel, "The listing is older than the diagram.", {}},
+        SendQuestionCase{"StaleCompileFirst",
+                         true,
+                         QMessageBox::Yes,
+                         "The listing is older than the diagram.",
+                         {" LD X005   ", " OUT Y000   ", " END    "}},
+        SendQuestionCase{"StaleSendAnyway",
+                         true,
+                         QMessageBox::Ignore,
+                         "The listing is older than the diagram.",
+                         {" LD X000   ", " OUT Y000   ", " END    "}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vornlet

@@ -23,16 +23,8 @@ using test::ModalAnswers;
 
 const std::string kContactX000 = "4@0&0@X000&0&0&0@0";
 
-class MainWindowFilesTest : public MainWindowFixture {
+class MainWindowFilesTest : public test::FilesFixture {
 protected:
-    void SetUp() override {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-    }
-
-    QString Path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
-    static std::string Bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
     // A ladder file holding one line with the given cell in column 0.
     QString LadderFileWith(const char* name, const std::string& cell) {
         std::vector<std::string> sheet{EmptyRowText()};
@@ -47,21 +39,6 @@ protected:
             return {};
         return file.readAll().toStdString();
     }
-
-    void Drop(const QStringList& paths) {
-        QList<QUrl> urls;
-        for (const QString& path : paths)
-            urls << QUrl::fromLocalFile(path);
-        QMimeData data;
-        data.setUrls(urls);
-        QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
-        // The application delivers a drop only during a drag that the window system runs, so
-        // the test hands the event to the window's own event handler.
-        static_cast<QObject&>(form1()).event(&drop);
-    }
-
-private:
-    QTemporaryDir folder_;
 };
 
 TEST_F(MainWindowFilesTest, UnchangedSheetClosesAtOnce) {
@@ -71,7 +48,7 @@ TEST_F(MainWindowFilesTest, UnchangedSheetClosesAtOnce) {
 }
 
 TEST_F(MainWindowFilesTest, ChangedSheetAsksAndDiscardCloses) {
-    SetCell(0, 0, kContactX000);
+    PlaceContact(0, 0);
     ModalAnswers answers({ModalAnswers::Click(QMessageBox::Discard)});
     EXPECT_TRUE(form1().close());
     ASSERT_EQ(answers.Seen().size(), 1u);
@@ -80,7 +57,7 @@ TEST_F(MainWindowFilesTest, ChangedSheetAsksAndDiscardCloses) {
 }
 
 TEST_F(MainWindowFilesTest, ChangedSheetAndCancelStaysOpen) {
-    SetCell(0, 0, kContactX000);
+    PlaceContact(0, 0);
     ModalAnswers answers({ModalAnswers::Click(QMessageBox::Cancel)});
     EXPECT_FALSE(form1().close());
     EXPECT_TRUE(form1().isVisible());
@@ -88,7 +65,7 @@ TEST_F(MainWindowFilesTest, ChangedSheetAndCancelStaysOpen) {
 }
 
 TEST_F(MainWindowFilesTest, SaveAnsweredWithAFileSavesAndCloses) {
-    SetCell(0, 0, kContactX000);
+    PlaceContact(0, 0);
     const QString path = Path("closing.txt");
     ModalAnswers answers({ModalAnswers::Click(QMessageBox::Save), ModalAnswers::ChooseFile(path)});
     EXPECT_TRUE(form1().close());
@@ -99,7 +76,7 @@ TEST_F(MainWindowFilesTest, SaveAnsweredWithAFileSavesAndCloses) {
 }
 
 TEST_F(MainWindowFilesTest, SaveThatDoesNotSaveKeepsTheWindowOpen) {
-    SetCell(0, 0, kContactX000);
+    PlaceContact(0, 0);
     {
         ModalAnswers answers({ModalAnswers::Click(QMessageBox::Save), ModalAnswers::Cancel()});
         EXPECT_FALSE(form1().close());
@@ -120,16 +97,19 @@ TEST_F(MainWindowFilesTest, SaveThatDoesNotSaveKeepsTheWindowOpen) {
 }
 
 TEST_F(MainWindowFilesTest, SavedSheetClosesWithoutAskingUntilItChangesAgain) {
-    SetCell(0, 0, kContactX000);
+    PlaceContact(0, 0);
     {
         ModalAnswers answers({ModalAnswers::ChooseFile(Path("saved.txt"))});
         ClickButton("ToolButton2");
         EXPECT_EQ(answers.Unexpected(), 0);
     }
     EXPECT_FALSE(form1().SheetChanged());
-    DeleteElement(0, 0);
+    ClickButton("ToolButton16");
+    EXPECT_EQ(GetCell(0, 0), EmptyCellText);
     EXPECT_TRUE(form1().SheetChanged());
-    SetCell(0, 0, kContactX000);
+    // Undone, the sheet is the saved one again.
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(GetCell(0, 0), kContactX000);
     EXPECT_FALSE(form1().SheetChanged());
     ModalAnswers answers({});
     EXPECT_TRUE(form1().close());
@@ -138,8 +118,9 @@ TEST_F(MainWindowFilesTest, SavedSheetClosesWithoutAskingUntilItChangesAgain) {
 
 TEST_F(MainWindowFilesTest, OpenButtonLoadsTheChosenFileAndExpandsTheProjectTree) {
     const QString path = LadderFileWith("opened.txt", kContactX000);
-    SetCell(5, 0, "5@0&0@X001&0&0&0@0");
-    ModalAnswers answers({ModalAnswers::ChooseFile(path)});
+    PlaceContact(5, 0);
+    ModalAnswers answers(
+        {ModalAnswers::Click(QMessageBox::Discard), ModalAnswers::ChooseFile(path)});
     ClickButton("ToolButton5");
     EXPECT_EQ(answers.Unexpected(), 0);
     EXPECT_EQ(GetCell(0, 0), kContactX000);
@@ -150,10 +131,11 @@ TEST_F(MainWindowFilesTest, OpenButtonLoadsTheChosenFileAndExpandsTheProjectTree
 }
 
 TEST_F(MainWindowFilesTest, OpenCancelledKeepsTheChangedSheetAndTheQuestion) {
-    SetCell(0, 0, kContactX000);
+    PlaceContact(0, 0);
     {
-        ModalAnswers answers({ModalAnswers::Cancel()});
+        ModalAnswers answers({ModalAnswers::Click(QMessageBox::Discard), ModalAnswers::Cancel()});
         ClickButton("ToolButton5");
+        EXPECT_EQ(answers.Unexpected(), 0);
     }
     EXPECT_EQ(GetCell(0, 0), kContactX000);
     EXPECT_TRUE(form1().SheetChanged());
@@ -165,7 +147,8 @@ TEST_F(MainWindowFilesTest, DroppingTwoFilesOpensOnlyTheFirst) {
     Drop({first, second});
     EXPECT_EQ(GetCell(0, 0), kContactX000);
     EXPECT_FALSE(form1().SheetChanged());
-    EXPECT_FALSE(form1().TreeView2->topLevelItem(0)->isExpanded());
+    // However a file came, the project tree shows it.
+    EXPECT_TRUE(form1().TreeView2->topLevelItem(0)->isExpanded());
 }
 
 TEST_F(MainWindowFilesTest, DroppedFileThatCannotBeReadShowsTheErrorAndKeepsTheSheet) {
@@ -174,11 +157,12 @@ TEST_F(MainWindowFilesTest, DroppedFileThatCannotBeReadShowsTheErrorAndKeepsTheS
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("ab");
     file.close();
-    SetCell(0, 0, kContactX000);
-    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
+    PlaceContact(0, 0);
+    ModalAnswers answers(
+        {ModalAnswers::Click(QMessageBox::Discard), ModalAnswers::Click(QMessageBox::Ok)});
     Drop({damaged});
-    ASSERT_EQ(answers.Seen().size(), 1u);
-    EXPECT_EQ(answers.Seen()[0], QStringLiteral("Stream read error"));
+    ASSERT_EQ(answers.Seen().size(), 2u);
+    EXPECT_EQ(answers.Seen()[1], QStringLiteral("Stream read error"));
     EXPECT_EQ(GetCell(0, 0), kContactX000);
     EXPECT_TRUE(form1().SheetChanged());
 }

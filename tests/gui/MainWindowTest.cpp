@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
@@ -30,7 +31,8 @@ const std::string kContactX000 = "4@0&0@X000&0&0&0@0";
 class MainWindowTest : public MainWindowFixture {};
 
 TEST_F(MainWindowTest, StartsWithOneEmptyLineAndOnlyTheProjectPanelShown) {
-    EXPECT_EQ(form1().windowTitle(), QStringLiteral("Vornlet V0.11"));
+    // The title as the window system shows it: no file, no modified mark.
+    EXPECT_EQ(form1().windowHandle()->title(), QStringLiteral("Vornlet V0.11"));
     EXPECT_EQ(form1().size(), QSize(836, 561));
     EXPECT_EQ(LadderSheet, std::vector<std::string>{EmptyRowText()});
     EXPECT_EQ(LineCount, 1);
@@ -86,9 +88,13 @@ TEST_F(MainWindowTest, RegisterGridCarriesItsLabels) {
 }
 
 TEST_F(MainWindowTest, ToolbarsHoldEveryButtonInOrderWithItsPicture) {
+    // Undo and redo show the desktop's pictures for them, which the image list has not.
+    constexpr int kNoPicture = -2;
     const std::vector<std::pair<const char*, int>> toolBar1 = {{"ToolButton1", 0},
                                                                {"ToolButton5", 28},
                                                                {"ToolButton2", 1},
+                                                               {"Undo1", kNoPicture},
+                                                               {"Redo1", kNoPicture},
                                                                {"", -1},
                                                                {"ToolButton18", 35},
                                                                {"", -1},
@@ -120,11 +126,13 @@ TEST_F(MainWindowTest, ToolbarsHoldEveryButtonInOrderWithItsPicture) {
     for (size_t i = 0; i < toolBar1.size(); ++i) {
         const auto& [name, picture] = toolBar1[i];
         QAction* action = actions[static_cast<qsizetype>(i)];
-        if (picture < 0) {
+        if (picture == -1) {
             EXPECT_TRUE(action->isSeparator()) << i;
             continue;
         }
         EXPECT_EQ(action->objectName(), QString::fromLatin1(name));
+        if (picture == kNoPicture)
+            continue;
         EXPECT_EQ(action->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
                   ImageList1Picture(picture).convertToFormat(QImage::Format_ARGB32))
             << name;
@@ -294,10 +302,10 @@ TEST_F(MainWindowTest, PressMovesTheCursorAndFillsTheStatusBar) {
     EXPECT_EQ(CursorCol, 4);
     EXPECT_EQ(CursorRow, 2);
     EXPECT_EQ(form1().StatusBar1[0]->text(), QStringLiteral("4"));
-    // Keys move the cursor without touching the panels.
+    // Keys move the cursor, and the panels follow.
     QTest::keyClick(form1().PaintBox1, Qt::Key_Up);
     EXPECT_EQ(CursorRow, 1);
-    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("2"));
+    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("1"));
 }
 
 TEST_F(MainWindowTest, ShiftArmsCtrlCopiesAndAltMoves) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <utility>
 
+#include "ModalAnswers.h"
 #include "TestPeer.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"
@@ -205,9 +206,12 @@ TEST_F(StlWindowTest, SendsAnEditedCellAsEdited) {
     EXPECT_EQ(received[0], " LD X001   \r\n OUT Y000   \r\n END    \r\n");
 }
 
-TEST_F(StlWindowTest, WithoutAListingConnectsAndSendsNothing) {
+TEST_F(StlWindowTest, WithoutAListingAsksAndSendAnywayConnectsAndSendsNothing) {
     TestPeer peer(PeerKind::ReadAll);
+    test::ModalAnswers answers({test::ModalAnswers::Click(QMessageBox::Ignore)});
     EXPECT_EQ(ClickSend(peer), "0 lines sent to " + peer.Destination());
+    ASSERT_EQ(answers.Seen().size(), 1u);
+    EXPECT_EQ(answers.Seen()[0], QStringLiteral("There is no listing yet."));
     EXPECT_EQ(peer.Finish(), std::vector<std::string>{""});
 }
 
@@ -236,6 +240,7 @@ TEST_F(StlWindowTest, SendsCompletelyToAPeerThatTalksBack) {
 
 // While a connect stalls the window goes on painting, and a second Send cannot start.
 TEST_F(StlWindowTest, StaysAliveAndRefusesReentryWhileWaiting) {
+    SetListing(AddRows(1));
     TestPeer peer(PeerKind::NeverAccept);
     int paints = 0;
     bool checked = false;
@@ -332,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The label has room for a short text only: a longer one is elided there and whole in its
 // tooltip.
 TEST_F(StlWindowTest, ResultLabelShowsItsWholeTextElidedOrInItsTooltip) {
+    SetListing(AddRows(1));
     TestPeer peer(PeerKind::Refuse);
     const std::string full = ClickSend(peer);
     EXPECT_EQ(full, "Nothing sent to " + peer.Destination() + ": Connection refused");

@@ -266,13 +266,15 @@ void OpenLadderFile(const std::string& name) {
 
 bool SaveLadderFile(const std::vector<std::string>& sheet) {
     const auto name = AskFileName(FileDialogKind::Save);
-    if (!name)
-        return false;
-    if (FileExists(*name) && !AskYesNo("FileExists! Cover it?", "Save Comfirm")) {
+    return name && SaveLadderFileTo(*name, sheet);
+}
+
+bool SaveLadderFileTo(const std::string& name, const std::vector<std::string>& sheet) {
+    if (FileExists(name) && !AskYesNo("FileExists! Cover it?", "Save Comfirm")) {
         ShowInformation("File not save", "Save Comfirm");
         return false;
     }
-    WriteLadderFile(*name, sheet);
+    WriteLadderFile(name, sheet);
     return true;
 }
 

@@ -52,5 +52,7 @@ void OpenLadderFile(const std::string& name);
 // Saves the sheet to a file chosen with the save dialog, asking before it covers a file.
 // True when the file was written (the editor's close question needs to know).
 bool SaveLadderFile(const std::vector<std::string>& sheet);
+// The same flow for a name chosen already: asks before it covers a file.
+bool SaveLadderFileTo(const std::string& name, const std::vector<std::string>& sheet);
 
 }  // namespace vornlet

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,13 +19,16 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "app/MainWindowExchange.h"
 #include "command/CommandInterpreter.h"
+#include "command/CommandWindow.h"
 #include "compiler/Compiler.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderSheet.h"
+#include "transfer/StlWindow.h"
 #include "view/ImageList.h"
 #include "view/LadderView.h"
 #include "view/ViewColours.h"
@@ -71,12 +75,11 @@ void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
 
 }  // namespace
 
-TForm1::TForm1() {
+TForm1::TForm1() : undoStack_(new QUndoStack(this)) {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("Vornlet V0.11"));
     resize(836, 561);
-    BuildToolBar1();
     BuildMainMenu1();
+    BuildToolBar1();
 
     messageSplit_ = new QSplitter(Qt::Vertical, this);
     auto* projectSplit = new QSplitter(Qt::Horizontal, messageSplit_);
@@ -96,12 +99,19 @@ TForm1::TForm1() {
     setCentralWidget(messageSplit_);
     BuildStatusBar();
     BuildPopupMenu1();
+    connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+    connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
+        SetSelection(std::nullopt);
+        MarkListingStale();
+    });
 
     FormCreate();
     InstallHooks();
 }
 
 TForm1::~TForm1() {
+    // The history goes with the window's children, after this window has stopped being one.
+    disconnect(undoStack_, nullptr, this, nullptr);
     Hooks().requestRepaint = {};
     Hooks().setViewHeight = {};
     Hooks().setPointer = {};
@@ -119,6 +129,15 @@ TForm1::~TForm1() {
 void TForm1::AttachWindows(TForm2* commandWindow, TForm3* statementListWindow) {
     commandWindow_ = commandWindow;
     statementListWindow_ = statementListWindow;
+    commandWindow_->SetCommandRunner([this] { RunCommand(); });
+    statementListWindow_->SetCompileAction([this] {
+        bool compiled = false;
+        RunHandler([&] {
+            ToolButton18Click();
+            compiled = true;
+        });
+        return compiled;
+    });
 }
 
 void TForm1::FormCreate() {
@@ -130,7 +149,7 @@ void TForm1::FormCreate() {
     IntermediateCode.clear();
     LoadSheet({EmptyRowText()});
     PaintBox1->setFixedHeight(SheetViewHeight());
-    MarkSheetSaved();
+    StartHistory();
 }
 
 void TForm1::SetupRegisterGrid() {
@@ -150,7 +169,11 @@ void TForm1::SetupRegisterGrid() {
 
 void TForm1::InstallHooks() {
     Hooks().requestRepaint = [this] { PaintBox1->update(); };
-    Hooks().setViewHeight = [this](int height) { PaintBox1->setFixedHeight(height); };
+    // Lines come and go with the height: the status bar's line count follows.
+    Hooks().setViewHeight = [this](int height) {
+        PaintBox1->setFixedHeight(height);
+        ShowCursorPosition();
+    };
     Hooks().setPointer = [this](PointerShape shape) {
         if (shape == PointerShape::Drag) {
             PaintBox1->setCursor(Qt::DragMoveCursor);
@@ -178,8 +201,13 @@ std::optional<std::string> TForm1::AskFileName(FileDialogKind kind) {
     QFileDialog dialog(this);
     dialog.setNameFilter(QStringLiteral("*.txt (*.txt)"));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (!lastDirectory_.isEmpty())
+    // The dialogs start where the current file is, or where the last dialog ended.
+    const QFileInfo current(QFile::decodeName(QByteArray::fromStdString(currentFile_)));
+    if (!currentFile_.empty()) {
+        dialog.setDirectory(current.absolutePath());
+    } else if (!lastDirectory_.isEmpty()) {
         dialog.setDirectory(lastDirectory_);
+    }
     if (kind == FileDialogKind::Open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -187,6 +215,8 @@ std::optional<std::string> TForm1::AskFileName(FileDialogKind kind) {
         // The save flow asks its own question before it covers a file.
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!currentFile_.empty())
+            dialog.selectFile(current.fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -202,51 +232,75 @@ void TForm1::BuildToolBar1() {
     ToolBar1->setMovable(false);
     ToolBar1->setIconSize(QSize(ImageListSize, ImageListSize));
 
+    // A button with no click of its own shows the menu's action of that name (New, Undo,
+    // Redo): one action, one enabled state, one shortcut. The tooltip names the element and
+    // the key of the sheet that places it.
     struct Button {
         const char* name;
         int picture;
+        const char* tip;
+        const char* key;
         std::function<void(TForm1&)> click;
     };
     const std::vector<Button> buttons = {
-        {"ToolButton1", 0, nullptr},
-        {"ToolButton5", 28, &TForm1::ToolButton5Click},
-        {"ToolButton2", 1, &TForm1::ToolButton2Click},
-        {nullptr, 0, nullptr},
-        {"ToolButton18", 35, &TForm1::ToolButton18Click},
-        {nullptr, 0, nullptr},
-        {"ToolButton3", 2, [](TForm1& f) { f.ChooseKind(4); }},
-        {"ToolButton4", 3, [](TForm1& f) { f.ChooseKind(5); }},
-        {"ToolButton12", 12, [](TForm1& f) { f.ChooseKind(6); }},
-        {"ToolButton13", 11, [](TForm1& f) { f.ChooseKind(7); }},
-        {"ToolButton7", 6, [](TForm1& f) { f.PlaceAtOnce(3); }},
-        {"ToolButton8", 7, [](TForm1& f) { f.PlaceAtOnce(1); }},
-        {"ToolButton11", 10, [](TForm1& f) { f.PlaceAtOnce(2); }},
-        {"ToolButton9", 8, [](TForm1& f) { f.ChooseKind(8); }},
-        {"ToolButton10", 9, [](TForm1& f) { f.ChooseKind(9); }},
-        {"ToolButton16", 15, &TForm1::ToolButton16Click},
-        {nullptr, 0, nullptr},
-        {"ToolButton19", 36, [](TForm1& f) { f.ChooseKind(10); }},
-        {"ToolButton20", 37, [](TForm1& f) { f.ChooseKind(11); }},
-        {"ToolButton23", 38, [](TForm1& f) { f.ChooseKind(12); }},
-        {"ToolButton25", 39, [](TForm1& f) { f.ChooseKind(13); }},
-        {"ToolButton26", 40, [](TForm1& f) { f.ChooseKind(14); }},
-        {"ToolButton27", 41, [](TForm1& f) { f.ChooseKind(15); }},
-        {nullptr, 0, nullptr},
-        {"ToolButton29", 42, [](TForm1& f) { f.ChooseKind(16); }},
+        {"ToolButton1", 0, "New", nullptr, nullptr},
+        {"ToolButton5", 28, "Open", nullptr, nullptr},
+        {"ToolButton2", 1, "Save", nullptr, nullptr},
+        {"Undo1", -1, "Undo", nullptr, nullptr},
+        {"Redo1", -1, "Redo", nullptr, nullptr},
+        {nullptr, 0, nullptr, nullptr, nullptr},
+        {"ToolButton18", 35, "Compile", nullptr, &TForm1::ToolButton18Click},
+        {nullptr, 0, nullptr, nullptr, nullptr},
+        {"ToolButton3", 2, "Normally open contact", nullptr, [](TForm1& f) { f.ChooseKind(4); }},
+        {"ToolButton4", 3, "Normally closed contact", nullptr, [](TForm1& f) { f.ChooseKind(5); }},
+        {"ToolButton12", 12, "Rising edge contact", nullptr, [](TForm1& f) { f.ChooseKind(6); }},
+        {"ToolButton13", 11, "Falling edge contact", nullptr, [](TForm1& f) { f.ChooseKind(7); }},
+        {"ToolButton7", 6, "Vertical link", "\\", [](TForm1& f) { f.PlaceAtOnce(3); }},
+        {"ToolButton8", 7, "Horizontal line", "Space", [](TForm1& f) { f.PlaceAtOnce(1); }},
+        {"ToolButton11", 10, "INV", nullptr, [](TForm1& f) { f.PlaceAtOnce(2); }},
+        {"ToolButton9", 8, "Coil", nullptr, [](TForm1& f) { f.ChooseKind(8); }},
+        {"ToolButton10", 9, "Output instruction", nullptr, [](TForm1& f) { f.ChooseKind(9); }},
+        {"ToolButton16", 15, "Delete", "Del", &TForm1::ToolButton16Click},
+        {nullptr, 0, nullptr, nullptr, nullptr},
+        {"ToolButton19", 36, "Compare contact =", nullptr, [](TForm1& f) { f.ChooseKind(10); }},
+        {"ToolButton20", 37, "Compare contact >", nullptr, [](TForm1& f) { f.ChooseKind(11); }},
+        {"ToolButton23", 38, "Compare contact <", nullptr, [](TForm1& f) { f.ChooseKind(12); }},
+        {"ToolButton25", 39, "Compare contact <>", nullptr, [](TForm1& f) { f.ChooseKind(13); }},
+        {"ToolButton26", 40, "Compare contact <=", nullptr, [](TForm1& f) { f.ChooseKind(14); }},
+        {"ToolButton27", 41, "Compare contact >=", nullptr, [](TForm1& f) { f.ChooseKind(15); }},
+        {nullptr, 0, nullptr, nullptr, nullptr},
+        {"ToolButton29", 42, "Function box", nullptr, [](TForm1& f) { f.ChooseKind(16); }},
     };
     for (const Button& button : buttons) {
         if (button.name == nullptr) {
             ToolBar1->addSeparator();
             continue;
         }
-        QAction* action =
-            NamedAction(this, button.name, QString::fromLatin1(button.name), button.picture);
+        QAction* action = button.click ? nullptr : MenuAction(button.name);
+        if (action == nullptr) {
+            action =
+                NamedAction(this, button.name, QString::fromLatin1(button.name), button.picture);
+        } else if (button.picture >= 0) {
+            action->setIcon(ImageList1(button.picture));
+        }
         ToolBar1->addAction(action);
+        QString tip = QString::fromLatin1(button.tip);
+        if (button.key != nullptr) {
+            tip += QStringLiteral(" (%1)").arg(QString::fromLatin1(button.key));
+        } else if (!action->shortcut().isEmpty()) {
+            tip +=
+                QStringLiteral(" (%1)").arg(action->shortcut().toString(QKeySequence::NativeText));
+        }
+        action->setToolTip(tip);
         if (button.click) {
             connect(action, &QAction::triggered, this,
                     Handler([this, click = button.click] { click(*this); }));
         }
     }
+}
+
+QAction* TForm1::MenuAction(const char* name) const {
+    return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
 void TForm1::BuildPopupMenu1() {
@@ -264,9 +318,19 @@ void TForm1::BuildPopupMenu1() {
         {"INV1", "INV", 10, [](TForm1& f) { f.PlaceAtOnce(2); }},
         {"DeletePic1", "DeletePic", 15, &TForm1::ToolButton16Click},
         {nullptr, nullptr, 0, nullptr},
-        {"AutoLine1", "AutoLine", 7, [](TForm1&) { AutoLineRow(CursorRow); }},
-        {"Insert", "Insert-Line", 16, [](TForm1&) { InsertLine(); }},
-        {"Delete", "Delete-Line", 17, [](TForm1&) { DeleteLine(); }},
+        {"AutoLine1", "AutoLine", 7,
+         [](TForm1& f) {
+             f.RecordEdit(QStringLiteral("AutoLine"), {{CursorRow, 1}},
+                          [] { AutoLineRow(CursorRow); });
+         }},
+        {"Insert", "Insert-Line", 16,
+         [](TForm1& f) {
+             f.RecordEdit(QStringLiteral("Insert-Line"), {{CursorRow, 0}}, [] { InsertLine(); });
+         }},
+        {"Delete", "Delete-Line", 17,
+         [](TForm1& f) {
+             f.RecordEdit(QStringLiteral("Delete-Line"), {{CursorRow, 1}}, [] { DeleteLine(); });
+         }},
     };
     for (const Entry& entry : entries) {
         if (entry.name == nullptr) {
@@ -284,20 +348,13 @@ void TForm1::BuildPopupMenu1() {
 void TForm1::BuildMainMenu1() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    const auto entries = [](QMenu* menu, std::initializer_list<const char*> texts) {
-        for (const char* text : texts)
-            menu->addAction(QString::fromLatin1(text));
-    };
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    entries(file->addMenu(QStringLiteral("&New")), {"N&ew File", "Ne&w Project"});
-    entries(file->addMenu(QStringLiteral("&Open...")), {"O&pen File", "Op&en Project"});
-    file->addSeparator();
-    entries(file->addMenu(QStringLiteral("&Save")), {"S&ave File", "Sa&ve As", "Sav&e Project"});
-    file->addSeparator();
+    BuildFileMenu(file);
+    // The exchange entries go with the file entries, before Exit.
+    const qsizetype fileEntries = file->actions().size();
     AddExchangeEntries(*this, *file);
-    file->addSeparator();
-    file->addAction(QStringLiteral("&Exit"));
-    entries(bar->addMenu(QStringLiteral("&Edit")), {"&Cut", "C&opy", "&Paste"});
+    AddFileMenuEntries(file->actions().mid(fileEntries));
+    BuildEditMenu(bar->addMenu(QStringLiteral("&Edit")));
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     stlView1_ = NamedAction(this, "STLView1", QStringLiteral("Project View"), -1);
@@ -406,6 +463,7 @@ QSplitter* TForm1::BuildCentre() {
     Colour(ScrollBox1->viewport(), QPalette::Window, clBtnFace);
     ScrollBox1->viewport()->setBackgroundRole(QPalette::Window);
     ScrollBox1->viewport()->installEventFilter(this);
+    ScrollBox1->installEventFilter(this);
     PaintBox1 = new LadderView;
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
     ScrollBox1->setWidget(PaintBox1);
@@ -415,6 +473,8 @@ QSplitter* TForm1::BuildCentre() {
                 RunHandler([&] { PaintBox1MouseDown(button, modifiers, position, doubleClick); });
             });
     connect(PaintBox1, &LadderView::doubleClicked, this, Handler([this] { PaintBox1DblClick(); }));
+    connect(PaintBox1, &LadderView::mouseDragged, this,
+            [this](QPoint position) { RunHandler([&] { SelectByDrag(position); }); });
     connect(PaintBox1, &LadderView::contextMenuRequested, this,
             [this](QPoint globalPosition) { PopupMenu1->popup(globalPosition); });
     Panel4->addWidget(ScrollBox1);

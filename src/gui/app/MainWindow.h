@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/SheetEditCommand.h"
 #include "app/VornletApplication.h"
+#include "sheet/CellBlock.h"
+#include "sheet/RowSplice.h"
 #include "sheet/UiHooks.h"
 
 class QAction;
@@ -22,6 +25,7 @@ class QTableWidget;
 class QTextEdit;
 class QToolBar;
 class QTreeWidget;
+class QUndoStack;
 
 namespace vornlet {
 
@@ -67,8 +71,31 @@ public:
     bool RegisterGridHidden = true;
     bool MessagePaneHidden = true;
 
-    // True when the sheet differs from the one last started, opened or saved.
+    // True when the sheet differs from the one last started, opened or saved: the undo
+    // history is away from its clean state.
     bool SheetChanged() const;
+    QUndoStack* UndoStack() const { return undoStack_; }
+    // The file the sheet was last opened from or saved to; empty for a new sheet.
+    const std::string& CurrentFile() const { return currentFile_; }
+
+    // The File menu's flows. Each asks Save / Discard / Cancel first where the sheet would be
+    // replaced while it has changes; Save writes to the current file without asking again.
+    void NewFile();
+    void OpenFile();
+    bool SaveFile();
+    bool SaveFileAs();
+    // Opens a named file (a drop, the open dialog's choice): the history starts afresh.
+    void LoadFile(const std::string& name);
+    // Adds a group of entries to the File menu, before Exit.
+    void AddFileMenuEntries(const QList<QAction*>& actions);
+
+    // Cut, copy and paste of the selected cells (the cursor cell when nothing is selected)
+    // through the system clipboard, as the rows' own text.
+    void CutCells();
+    void CopyCells();
+    void PasteCells();
+    // The selected rectangle, if any.
+    std::optional<CellRect> Selection() const;
 
     void PreviewKeyPress(const QKeyEvent& event) override;
     // The key handler, on the key's virtual-key code.
@@ -85,6 +112,10 @@ public:
     // The toolbar buttons' handlers.
     void ToolButton5Click();
     void ToolButton2Click();
+    void ToolButton2AsClick();
+    void Exit1Click();
+    // Compiles; a refused rung shows its lines and reason in the pane, and the error box
+    // gets them as a second line where its own text does not already say why.
     void ToolButton18Click();
     void ToolButton16Click();
     void ToolButton22Click();
@@ -108,6 +139,10 @@ private:
     void BuildToolBar1();
     void BuildPopupMenu1();
     void BuildMainMenu1();
+    // The menu's action of that name, made before the toolbar that shows it too.
+    QAction* MenuAction(const char* name) const;
+    void BuildFileMenu(QMenu* file);
+    void BuildEditMenu(QMenu* edit);
     QFrame* BuildProjectPanel();
     QSplitter* BuildCentre();
     QFrame* BuildMessagePane();
@@ -117,17 +152,45 @@ private:
     void ChooseKind(int kind);
     // A toolbar button for a line, link or INV: the element is placed at once.
     void PlaceAtOnce(int kind);
+    // The command window's run button: the interpreter, as one undoable change.
+    void RunCommand();
+
+    // Runs an operation that changes at most the given rows (lines may be added or removed
+    // only in the last span) and keeps what it changed as one step of the undo history, also
+    // when the operation fails part way.
+    void RecordEdit(const QString& text, std::vector<RowSpan> spans,
+                    const std::function<void()>& operation);
+    // The cursor moved, from any source: status bar, scrolled into view, repainted.
+    void CursorMoved();
+    void ShowCursorPosition();
+    // Arrow keys: a plain one drops the selection, a shifted one stretches it.
+    void SelectByKey(CursorCell from, bool extend);
+    void SelectByDrag(QPoint position);
+    void SetSelection(std::optional<CellRect> selection);
+    std::optional<CellRect> CopySelection();
+    void UpdateTitle();
+    void MarkListingStale();
 
     void ShowRungFault(const RungError& error);
+    // The rung's lines and the reason, as the message pane shows them.
+    static QString RungFaultText(const RungError& error);
+
+public:
+    // The error box's text for a refused rung: its own, and where that does not say why, the
+    // rung's lines and the reason as a second line.
+    static QString ErrorBoxText(const RungError& error);
+
+private:
     void SetMessagePaneVisible(bool visible);
     // Scrolls the view by whole notches of the wheel; false when nothing was turned.
     bool ScrollByWheel(const QWheelEvent& event);
 
-    // Whether the window may close: asks first when the sheet changed.
+    // Whether the sheet may be closed or replaced: asks Save / Discard / Cancel when it
+    // changed.
     bool FormCloseQuery();
     std::optional<std::string> AskFileName(FileDialogKind kind);
-    void MarkSheetSaved();
-    void OpenAndMarkSaved(const std::string& name);
+    void SavedAs(const std::string& name);
+    void StartHistory();
 
     static constexpr int kMessagePaneHeight = 101;
 
@@ -136,9 +199,13 @@ private:
     TForm3* statementListWindow_ = nullptr;
     QAction* compileView1_ = nullptr;
     QAction* stlView1_ = nullptr;
-    // The sheet as last started, opened or saved.
-    std::vector<std::string> savedSheet_;
+    QUndoStack* undoStack_ = nullptr;
+    QMenu* file1_ = nullptr;
+    QAction* exitSeparator_ = nullptr;
+    std::string currentFile_;
     QString lastDirectory_;
+    // Where a selection by drag or shifted arrows started.
+    std::optional<CursorCell> selectionAnchor_;
     int wheelRemainder_ = 0;
 };
 

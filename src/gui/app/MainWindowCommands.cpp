@@ -34,58 +34,57 @@ void TForm1::ChooseKind(int kind) {
 // The command window's run button does exactly this, whether that window is shown or not.
 void TForm1::PlaceAtOnce(int kind) {
     PendingKind = kind;
-    InterpretCommand();
+    RunCommand();
 }
 
 void TForm1::ToolButton16Click() {
-    DeleteElement(CursorCol, CursorRow);
-}
-
-void TForm1::ToolButton5Click() {
-    OpenAndMarkSaved({});
-    TreeView2->expandAll();
-}
-
-// Opening stops without a word when there is nothing to read, so only a sheet that the
-// opening replaced counts as saved. A file equal to the sheet it replaces leaves the mark as
-// it was: at worst the close question comes once too often, never once too few.
-void TForm1::OpenAndMarkSaved(const std::string& name) {
-    const std::vector<std::string> before = LadderSheet;
-    OpenLadderFile(name);
-    if (LadderSheet != before)
-        MarkSheetSaved();
-}
-
-void TForm1::ToolButton2Click() {
-    if (SaveLadderFile(LadderSheet))
-        MarkSheetSaved();
+    RecordEdit(QStringLiteral("Delete"), {{CursorRow, 1}},
+               [] { DeleteElement(CursorCol, CursorRow); });
 }
 
 void TForm1::ToolButton18Click() {
     try {
         CompileLadder();
     } catch (const RungError& error) {
+        MarkListingStale();
         ShowRungFault(error);
+        throw VornletError(ErrorBoxText(error).toLatin1().toStdString());
+    } catch (...) {
+        MarkListingStale();
         throw;
     }
     RichEdit1->setPlainText(QString::fromLatin1(CompileSummaryText(LastCompileSummary())));
 }
 
-void TForm1::ShowRungFault(const RungError& error) {
+QString TForm1::ErrorBoxText(const RungError& error) {
+    const QString text = QString::fromLatin1(error.what());
+    if (text.contains(QString::fromLatin1(error.Reason())))
+        return text;
+    return text + u'\n' + RungFaultText(error);
+}
+
+QString TForm1::RungFaultText(const RungError& error) {
     QString where;
-    if (error.FirstLine() > 0) {
+    if (error.FirstLine() > 0 && error.LastLine() >= error.FirstLine()) {
         where =
             QStringLiteral("Rung at lines %1 to %2: ").arg(error.FirstLine()).arg(error.LastLine());
     }
-    RichEdit1->setPlainText(where + QString::fromLatin1(error.Reason()));
+    return where + QString::fromLatin1(error.Reason());
+}
+
+void TForm1::MarkListingStale() {
+    if (statementListWindow_ != nullptr)
+        statementListWindow_->MarkListingStale();
+}
+
+void TForm1::ShowRungFault(const RungError& error) {
+    RichEdit1->setPlainText(RungFaultText(error));
     // The pane opens to show why; the toggles keep their own states, as with the View menu.
     SetMessagePaneVisible(true);
     if (error.FaultCol() >= 0 && error.FaultRow() >= 0) {
         CursorCol = error.FaultCol();
         CursorRow = error.FaultRow();
-        ScrollBox1->ensureVisible(CellLeft(CursorCol), CellTop(CursorRow) + RowHeight / 2, 0,
-                                  RowHeight);
-        PaintBox1->update();
+        CursorMoved();
     }
 }
 
@@ -134,42 +133,6 @@ void TForm1::About1Click() {
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("AboutBox"));
     box.exec();
-}
-
-bool TForm1::SheetChanged() const {
-    return LadderSheet != savedSheet_;
-}
-
-void TForm1::MarkSheetSaved() {
-    savedSheet_ = LadderSheet;
-}
-
-bool TForm1::FormCloseQuery() {
-    if (!SheetChanged())
-        return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Vornlet"),
-                    QStringLiteral("The ladder program has changed. Save it before closing?"),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setObjectName(QStringLiteral("CloseQuestion"));
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-        case QMessageBox::Save:
-            ToolButton2Click();
-            return !SheetChanged();
-        case QMessageBox::Discard:
-            return true;
-        default:
-            return false;
-    }
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    RunHandler([&] {
-        if (FormCloseQuery())
-            event->accept();
-    });
 }
 
 }  // namespace vornlet

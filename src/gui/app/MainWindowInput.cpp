@@ -83,7 +83,11 @@ unsigned ToModifierKeys(Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 void TForm1::PreviewKeyPress(const QKeyEvent& event) {
-    FormKeyDown(VirtualKeyCode(event));
+    const int key = VirtualKeyCode(event);
+    const CursorCell from{CursorCol, CursorRow};
+    FormKeyDown(key);
+    if (key >= VK_LEFT && key <= VK_DOWN)
+        SelectByKey(from, event.modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void TForm1::FormKeyDown(int key) {
@@ -100,25 +104,25 @@ void TForm1::FormKeyDown(int key) {
         case VK_RIGHT:
             if (CursorCol != ColumnCount - 1 && CursorRow != LineCount) {
                 ++CursorCol;
-                PaintBox1->update();
+                CursorMoved();
             }
             break;
         case VK_LEFT:
             if (CursorCol != 0 && CursorRow != LineCount) {
                 --CursorCol;
-                PaintBox1->update();
+                CursorMoved();
             }
             break;
         case VK_UP:
             if (CursorRow != 0) {
                 --CursorRow;
-                PaintBox1->update();
+                CursorMoved();
             }
             break;
         case VK_DOWN:
             if (CursorRow < LineCount - 1) {
                 ++CursorRow;
-                PaintBox1->update();
+                CursorMoved();
             }
             break;
         default:
@@ -130,10 +134,19 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
                                 QPoint position, bool doubleClick) {
     HitTestCell(position.x(), position.y());
     PaintBox1->update();
-    StatusBar1[0]->setText(QString::number(CursorCol));
-    StatusBar1[1]->setText(QString::number(CursorRow));
-    StatusBar1[2]->setText(QStringLiteral("End_line_number ") + QString::number(LineCount));
-    ModifierClick(ToPressButton(button), ToModifierKeys(modifiers), doubleClick);
+    ShowCursorPosition();
+    // A plain left press starts a selection by drag; every press drops the one before.
+    SetSelection(std::nullopt);
+    selectionAnchor_.reset();
+    if (button == Qt::LeftButton && modifiers == Qt::NoModifier && !doubleClick &&
+        CursorRow < LineCount) {
+        selectionAnchor_ = CursorCell{CursorCol, CursorRow};
+    }
+    const QString text =
+        modifiers == Qt::AltModifier ? QStringLiteral("Move cell") : QStringLiteral("Copy cell");
+    RecordEdit(text, {{DragSourceRow, 1}, {CursorRow, 1}}, [&] {
+        ModifierClick(ToPressButton(button), ToModifierKeys(modifiers), doubleClick);
+    });
 }
 
 void TForm1::PaintBox1DblClick() {
@@ -160,6 +173,12 @@ bool TForm1::ScrollByWheel(const QWheelEvent& event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The key handler has moved the cursor and scrolled it into view already; the scroll
+    // area's own step would scroll on beyond it.
+    if (watched == ScrollBox1 && event->type() == QEvent::KeyPress) {
+        const int key = VirtualKeyCode(*static_cast<QKeyEvent*>(event));
+        return key >= VK_LEFT && key <= VK_DOWN;
+    }
     if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
         return ScrollByWheel(*static_cast<QWheelEvent*>(event));
     }
@@ -178,7 +197,8 @@ void TForm1::FormDropFiles(const QStringList& names) {
     if (names.isEmpty())
         return;
     const std::string name = QFile::encodeName(names.constFirst().left(255)).toStdString();
-    OpenAndMarkSaved(name);
+    if (FormCloseQuery())
+        LoadFile(name);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

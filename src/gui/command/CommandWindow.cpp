@@ -58,7 +58,8 @@ QString ConvertLetters(QString text) {
 }  // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      runCommand_(InterpretCommand) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("CMD INPUT"));
     setFixedSize(336, 49);
@@ -171,7 +172,7 @@ void TForm2::Edit1Change() {
 
 void TForm2::Edit1KeyDown(int key) {
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !edit1_->text().isEmpty()) {
-        InterpretCommand();
+        runCommand_();
     }
 }
 
@@ -184,7 +185,11 @@ void TForm2::Edit1KeyPress(const QString& typed) {
 }
 
 void TForm2::ToolButton2Click() {
-    InterpretCommand();
+    runCommand_();
+}
+
+void TForm2::SetCommandRunner(std::function<void()> runner) {
+    runCommand_ = runner ? std::move(runner) : std::function<void()>(InterpretCommand);
 }
 
 void TForm2::ToolButton3Click() {

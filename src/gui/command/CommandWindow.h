@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -24,6 +25,9 @@ public:
 
     // Shows the window and makes it active, with the edit field taking the keyboard.
     void ShowCommandWindow();
+    // What the run button and Enter run: the interpreter unless the main window wraps it
+    // (to keep the change for undo).
+    void SetCommandRunner(std::function<void()> runner);
 
     QLineEdit* Edit1() const { return edit1_; }
     QToolButton* ToolButton2() const { return toolButton2_; }
@@ -52,6 +56,7 @@ private:
     QToolButton* toolButton3_;
     QLabel* panel1_;
     int toolButton1Picture_ = 2;
+    std::function<void()> runCommand_;
 
     // The button that drags the window; NoButton while no drag is on.
     Qt::MouseButton dragButton_ = Qt::NoButton;

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
@@ -23,6 +24,7 @@ namespace {
 constexpr int kColumnWidths[] = {40, 80, 80, 80, 80, 80};
 constexpr int kRowHeight = 16;
 constexpr int kPanelHeight = 24;
+constexpr int kStaleLineHeight = 18;
 constexpr QRect kButtonGeometry{8, 4, 65, 17};
 constexpr int kGap = 8;
 constexpr int kHostWidth = 96;
@@ -42,12 +44,21 @@ TForm3::TForm3(QWidget* parent)
       HostEdit(new QLineEdit(QStringLiteral("127.0.0.1"), Panel1)),
       PortEdit(new QLineEdit(QStringLiteral("5001"), Panel1)),
       Label1(new QLabel(Panel1)),
+      StaleLine(new QLabel(QStringLiteral("The listing is older than the diagram: compile again."),
+                           this)),
       model_(new ListingModel(this)) {
     setWindowTitle(QStringLiteral("STL VIEW"));
     move(207, 441);
     resize(458, 283);
     SetUpGrid();
     SetUpPanel();
+    StaleLine->setObjectName(QStringLiteral("StaleLine"));
+    StaleLine->setAutoFillBackground(true);
+    QPalette warning = StaleLine->palette();
+    warning.setColor(QPalette::Window, QColor(255, 224, 160));
+    warning.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    StaleLine->setPalette(warning);
+    StaleLine->hide();
     SetUpSendTarget();
     Hooks().listingChanged = [this] { ShowListing(); };
 }
@@ -90,6 +101,9 @@ void TForm3::SetUpPanel() {
 }
 
 void TForm3::ShowListing() {
+    stale_ = false;
+    StaleLine->hide();
+    LayOutGrid();
     model_->Reload();
     // A reset model forgets the column widths.
     for (int col = 0; col < static_cast<int>(std::size(kColumnWidths)); ++col) {
@@ -118,7 +132,7 @@ void TForm3::LayOutPanel() {
 }
 
 void TForm3::SendListing() {
-    if (TcpClient1 != nullptr)
+    if (TcpClient1 != nullptr || !ConfirmSend())
         return;
     const std::string host = HostEdit->text().trimmed().toLatin1().toStdString();
     const std::string port = PortEdit->text().trimmed().toLatin1().toStdString();
@@ -159,9 +173,52 @@ void TForm3::ShowSendResult(const QString& text) {
 
 void TForm3::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    StringGrid2->setGeometry(0, 0, width(), height() - kPanelHeight);
+    LayOutGrid();
     Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
     LayOutPanel();
+}
+
+void TForm3::LayOutGrid() {
+    const int top = StaleLine->isHidden() ? 0 : kStaleLineHeight;
+    StaleLine->setGeometry(0, 0, width(), kStaleLineHeight);
+    StringGrid2->setGeometry(0, top, width(), height() - kPanelHeight - top);
+}
+
+void TForm3::MarkListingStale() {
+    stale_ = true;
+    StaleLine->show();
+    LayOutGrid();
+}
+
+bool TForm3::ListingCurrent() const {
+    return !stale_ && ListingRowCount > 1;
+}
+
+void TForm3::SetCompileAction(std::function<bool()> compile) {
+    compile_ = std::move(compile);
+}
+
+bool TForm3::ConfirmSend() {
+    if (ListingCurrent())
+        return true;
+    const QString why = ListingRowCount > 1
+                            ? QStringLiteral("The listing is older than the diagram.")
+                            : QStringLiteral("There is no listing yet.");
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Send"), why,
+                    QMessageBox::Yes | QMessageBox::Ignore | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("SendQuestion"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Compile first"));
+    box.button(QMessageBox::Ignore)->setText(QStringLiteral("Send anyway"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return compile_ && compile_() && ListingCurrent();
+        case QMessageBox::Ignore:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace vornlet

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "transfer/ListingSendJob.h"
 
@@ -45,6 +46,18 @@ public:
     // The whole text of the result label.
     QString ResultText() const { return resultText_; }
 
+    // The line above the grid that says the listing is older than the diagram.
+    QLabel* StaleLine;
+    // The diagram changed, or its compile failed, since the listing was written; the next
+    // compile that writes a listing makes it current again.
+    void MarkListingStale();
+    bool ListingCurrent() const;
+    // How "Compile first" compiles; true when the compile went through.
+    void SetCompileAction(std::function<bool()> compile);
+    // Before a Send of a stale listing or of none: asks Compile first / Send anyway / Cancel.
+    // True when the Send goes on.
+    bool ConfirmSend();
+
 signals:
     // A Send has ended and its result is shown.
     void sendFinished();
@@ -58,11 +71,14 @@ private:
     void SetUpSendTarget();
     void LayOutPanel();
     void ShowListing();
+    void LayOutGrid();
     void ShowSendResult(const QString& text);
     void FinishSend(const SendResult& result);
 
     ListingModel* model_;
     QString resultText_;
+    bool stale_ = false;
+    std::function<bool()> compile_;
 };
 
 }  // namespace vornlet

@@ -6,10 +6,24 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "sheet/LadderSheet.h"
+#include "view/SheetGeometry.h"
 #include "view/SheetPainter.h"
 #include "view/ViewFonts.h"
 
 namespace vornlet {
+
+namespace {
+
+// The frame of a selection stands apart from the blue of the symbols.
+const QColor kSelectionColour(255, 128, 0);
+
+QRect SelectionPixels(const CellRect& rect) {
+    return {CellLeft(rect.left), CellTop(rect.top), rect.width * CellWidth,
+            rect.height * RowHeight};
+}
+
+}  // namespace
 
 LadderView::LadderView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaintBox1"));
@@ -29,6 +43,23 @@ void LadderView::paintEvent(QPaintEvent* event) {
     canvas.setRenderHint(QPainter::Antialiasing, false);
     DrawSheetFrame(canvas, height(), event->rect());
     PaintSheet(canvas, event->rect(), live_);
+    if (selection_) {
+        canvas.setPen(QPen(kSelectionColour, 2));
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawRect(SelectionPixels(*selection_).adjusted(1, 1, -1, -1));
+    }
+}
+
+void LadderView::SetSelection(std::optional<CellRect> selection) {
+    if (selection == selection_)
+        return;
+    selection_ = selection;
+    update();
+}
+
+void LadderView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton)
+        emit mouseDragged(event->position().toPoint());
 }
 
 void LadderView::mousePressEvent(QMouseEvent* event) {

@@ -4,6 +4,9 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <optional>
+
+#include "sheet/CellBlock.h"
 
 namespace vornlet {
 
@@ -22,6 +25,9 @@ public:
     // Live mode paints through overlay; nullptr paints the sheet as it is edited.
     void SetLiveOverlay(LiveOverlay* overlay);
     LiveOverlay* Live() const { return live_; }
+    // The selected rectangle of cells, drawn as a frame over the sheet.
+    void SetSelection(std::optional<CellRect> selection);
+    std::optional<CellRect> Selection() const { return selection_; }
 
 signals:
     // Every press, in view pixels. A double-click sends doubleClicked first and then
@@ -30,15 +36,19 @@ signals:
                       bool doubleClick);
     void doubleClicked();
     void contextMenuRequested(QPoint globalPosition);
+    // The pointer moved with the left button held, in view pixels.
+    void mouseDragged(QPoint position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     LiveOverlay* live_ = nullptr;
+    std::optional<CellRect> selection_;
 };
 
 }  // namespace vornlet

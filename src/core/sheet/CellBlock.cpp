@@ -1,0 +1,96 @@
+// Cell rectangles as clipboard text.
+#include "sheet/CellBlock.h"
+
+#include <charconv>
+
+#include "sheet/LadderFile.h"
+#include "sheet/LadderSheet.h"
+#include "sheet/SplitText.h"
+
+namespace vornlet {
+
+namespace {
+
+bool IsNumber(std::string_view item, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+    return error == std::errc() && end == item.data() + item.size() && value >= low &&
+           value <= high;
+}
+
+constexpr int kLargest = 1 << 30;
+
+bool IsLinkField(std::string_view field) {
+    const TextItems items(field, '&');
+    return items.Size() == 2 && IsNumber(items[0], 0, kLargest) && IsNumber(items[1], 0, kLargest);
+}
+
+}  // namespace
+
+std::string CopyCellsText(const CellRect& rect) {
+    std::string text;
+    std::vector<std::string> cells;
+    for (int row = rect.top; row < rect.top + rect.height; ++row) {
+        SplitText(ListItem(LadderSheet, row), ';', cells);
+        for (int col = rect.left; col < rect.left + rect.width; ++col) {
+            if (col > rect.left)
+                text += ';';
+            text += ListItem(cells, col);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool IsCellText(std::string_view cell) {
+    const TextItems fields(cell, '@');
+    return fields.Size() == 4 && IsNumber(fields[0], 0, 16) && IsLinkField(fields[1]) &&
+           TextItems(fields[2], '&').Size() == 4 && TextItems(fields[3], '&').Size() == 1;
+}
+
+std::optional<CellBlock> ParseCellBlock(std::string_view text) {
+    CellBlock block;
+    for (const std::string& line : SplitLines(text)) {
+        std::vector<std::string> cells;
+        SplitText(line, ';', cells);
+        if (cells.empty() || static_cast<int>(cells.size()) > ColumnCount)
+            return std::nullopt;
+        if (!block.empty() && cells.size() != block.front().size())
+            return std::nullopt;
+        for (const std::string& cell : cells) {
+            if (!IsCellText(cell))
+                return std::nullopt;
+        }
+        block.push_back(std::move(cells));
+    }
+    if (block.empty())
+        return std::nullopt;
+    return block;
+}
+
+bool BlockFits(const CellBlock& block, int col, int row) {
+    const auto height = static_cast<long long>(block.size());
+    const auto width = static_cast<long long>(block.empty() ? 0 : block.front().size());
+    return col >= 0 && row >= 0 && col + width <= ColumnCount && row + height <= LineCount;
+}
+
+void PasteCells(const CellBlock& block, int col, int row) {
+    for (size_t r = 0; r < block.size(); ++r) {
+        const int sheetRow = row + static_cast<int>(r);
+        for (size_t c = 0; c < block[r].size(); ++c) {
+            const int sheetCol = col + static_cast<int>(c);
+            SetCell(sheetCol, sheetRow, block[r][c]);
+            if (sheetRow == 0)
+                SetVerticalLink(sheetCol, sheetRow, true);
+        }
+    }
+}
+
+void ClearCells(const CellRect& rect) {
+    for (int row = rect.top; row < rect.top + rect.height; ++row) {
+        for (int col = rect.left; col < rect.left + rect.width; ++col)
+            SetCell(col, row, std::string(EmptyCellText));
+    }
+}
+
+}  // namespace vornlet

@@ -1,0 +1,201 @@
+// The main window's Edit menu: undo and redo of every change to the sheet, the selection of
+// a rectangle of cells, and cut, copy and paste of it through the system clipboard.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QStyle>
+#include <QUndoStack>
+
+#include "app/MainWindow.h"
+#include "app/StandardKeys.h"
+#include "command/CommandInterpreter.h"
+#include "sheet/LadderSheet.h"
+#include "view/LadderView.h"
+#include "view/SheetGeometry.h"
+
+namespace vornlet {
+
+namespace {
+
+CellRect Spanning(CursorCell a, CursorCell b) {
+    const int left = std::min(a.col, b.col);
+    const int top = std::min(a.row, b.row);
+    return {left, top, std::max(a.col, b.col) - left + 1, std::max(a.row, b.row) - top + 1};
+}
+
+}  // namespace
+
+void TForm1::BuildEditMenu(QMenu* edit) {
+    QAction* undo = undoStack_->createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("Undo1"));
+    undo->setIcon(
+        QIcon::fromTheme(QStringLiteral("edit-undo"), style()->standardIcon(QStyle::SP_ArrowBack)));
+    undo->setShortcuts(FreeKeys(QList<QKeySequence>{Qt::CTRL | Qt::Key_Z} +
+                                QKeySequence::keyBindings(QKeySequence::Undo)));
+    QAction* redo = undoStack_->createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("Redo1"));
+    redo->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"),
+                                   style()->standardIcon(QStyle::SP_ArrowForward)));
+    redo->setShortcuts(
+        FreeKeys(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)} +
+                 QKeySequence::keyBindings(QKeySequence::Redo)));
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    struct Entry {
+        const char* name;
+        const char* text;
+        QKeySequence key;
+        QKeySequence::StandardKey standard;
+        void (TForm1::*command)();
+    };
+    const Entry entries[] = {
+        {"Cut1", "&Cut", Qt::CTRL | Qt::Key_X, QKeySequence::Cut, &TForm1::CutCells},
+        {"Copy1", "C&opy", Qt::CTRL | Qt::Key_C, QKeySequence::Copy, &TForm1::CopyCells},
+        {"Paste1", "&Paste", Qt::CTRL | Qt::Key_V, QKeySequence::Paste, &TForm1::PasteCells},
+    };
+    for (const Entry& entry : entries) {
+        QAction* action = edit->addAction(QString::fromLatin1(entry.text));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setShortcuts(
+            FreeKeys(QList<QKeySequence>{entry.key} + QKeySequence::keyBindings(entry.standard)));
+        connect(action, &QAction::triggered, this,
+                Handler([this, command = entry.command] { (this->*command)(); }));
+    }
+}
+
+void TForm1::RunCommand() {
+    RecordEdit(QStringLiteral("Place element"), {{CursorRow, 1}}, [] { InterpretCommand(); });
+}
+
+void TForm1::RecordEdit(const QString& text, std::vector<RowSpan> spans,
+                        const std::function<void()>& operation) {
+    const CursorCell before{CursorCol, CursorRow};
+    const RowSnapshot snapshot(std::move(spans));
+    const auto keep = [&] {
+        std::vector<RowSplice> changes = snapshot.Changes();
+        if (changes.empty())
+            return;
+        undoStack_->push(new SheetEditCommand(text, std::move(changes), before,
+                                              {CursorCol, CursorRow}, [this] { CursorMoved(); }));
+    };
+    try {
+        operation();
+    } catch (...) {
+        keep();
+        throw;
+    }
+    keep();
+}
+
+void TForm1::CursorMoved() {
+    ShowCursorPosition();
+    // Only as far as needed: the cell, and at the left edge the rail beside it.
+    const int margin = CursorCol == 0 ? LeftMargin + CellWidth / 2 + 1 : CellWidth / 2 + 1;
+    ScrollBox1->ensureVisible(CellLeft(CursorCol) + CellWidth / 2,
+                              CellTop(CursorRow) + RowHeight / 2, margin, RowHeight / 2 + 1);
+    PaintBox1->update();
+}
+
+void TForm1::ShowCursorPosition() {
+    StatusBar1[0]->setText(QString::number(CursorCol));
+    StatusBar1[1]->setText(QString::number(CursorRow));
+    StatusBar1[2]->setText(QStringLiteral("End_line_number ") + QString::number(LineCount));
+}
+
+void TForm1::SelectByKey(CursorCell from, bool extend) {
+    if (!extend) {
+        SetSelection(std::nullopt);
+        return;
+    }
+    if (!selectionAnchor_ || !Selection())
+        selectionAnchor_ = from;
+    SetSelection(Spanning(*selectionAnchor_, {CursorCol, CursorRow}));
+}
+
+// A drag with the left button from the cell it was pressed on; the cursor follows the
+// pointer within the ladder lines.
+void TForm1::SelectByDrag(QPoint position) {
+    if (!selectionAnchor_)
+        return;
+    const CursorCell before{CursorCol, CursorRow};
+    HitTestCell(position.x(), position.y());
+    CursorRow = std::clamp(CursorRow, 0, std::max(LineCount - 1, 0));
+    if (LineCount == 0) {
+        CursorCol = before.col;
+        CursorRow = before.row;
+        return;
+    }
+    const CursorCell now{CursorCol, CursorRow};
+    if (now.col != selectionAnchor_->col || now.row != selectionAnchor_->row) {
+        SetSelection(Spanning(*selectionAnchor_, now));
+    } else {
+        SetSelection(std::nullopt);
+    }
+    if (now.col != before.col || now.row != before.row)
+        CursorMoved();
+}
+
+void TForm1::SetSelection(std::optional<CellRect> selection) {
+    PaintBox1->SetSelection(selection);
+}
+
+std::optional<CellRect> TForm1::Selection() const {
+    return PaintBox1->Selection();
+}
+
+// The selection, or else the cursor cell within the ladder lines; copied to the clipboard.
+std::optional<CellRect> TForm1::CopySelection() {
+    std::optional<CellRect> rect = Selection();
+    if (!rect && CursorRow < LineCount)
+        rect = CellRect{CursorCol, CursorRow, 1, 1};
+    if (rect)
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(CopyCellsText(*rect)));
+    return rect;
+}
+
+void TForm1::CopyCells() {
+    CopySelection();
+}
+
+void TForm1::CutCells() {
+    const std::optional<CellRect> rect = CopySelection();
+    if (!rect)
+        return;
+    RecordEdit(QStringLiteral("Cut"), {{rect->top, rect->height}}, [&] { ClearCells(*rect); });
+}
+
+void TForm1::PasteCells() {
+    const QByteArray text = QGuiApplication::clipboard()->text().toLatin1();
+    const std::optional<CellBlock> block = ParseCellBlock(text.toStdString());
+    QString refusal;
+    if (!block) {
+        refusal = QStringLiteral("The clipboard holds no cells of a ladder sheet.");
+    } else if (!BlockFits(*block, CursorCol, CursorRow)) {
+        refusal = QStringLiteral("%1 x %2 cells do not fit at column %3 of line %4.")
+                      .arg(block->front().size())
+                      .arg(block->size())
+                      .arg(CursorCol)
+                      .arg(CursorRow);
+    }
+    if (!refusal.isEmpty()) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Paste"), refusal, QMessageBox::Ok,
+                        this);
+        box.setObjectName(QStringLiteral("PasteRefused"));
+        box.exec();
+        return;
+    }
+    const CellRect pasted{CursorCol, CursorRow, static_cast<int>(block->front().size()),
+                          static_cast<int>(block->size())};
+    RecordEdit(QStringLiteral("Paste"), {{pasted.top, pasted.height}},
+               [&] { vornlet::PasteCells(*block, pasted.left, pasted.top); });
+    selectionAnchor_ = CursorCell{pasted.left, pasted.top};
+    SetSelection(pasted);
+}
+
+}  // namespace vornlet

@@ -1,0 +1,199 @@
+// The main window's File menu: new, open, save, save as and exit, the file in the title, and
+// the Save / Discard / Cancel question before a changed sheet is closed or replaced.
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+#include "app/MainWindow.h"
+#include "app/StandardKeys.h"
+#include "sheet/EditOperations.h"
+#include "sheet/FileSystem.h"
+#include "sheet/LadderFile.h"
+#include "sheet/LadderSheet.h"
+#include "view/LadderView.h"
+
+namespace vornlet {
+
+namespace {
+
+QString DisplayName(const std::string& file) {
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).fileName();
+}
+
+}  // namespace
+
+void TForm1::BuildFileMenu(QMenu* file) {
+    file1_ = file;
+    struct Entry {
+        const char* name;
+        const char* text;
+        QKeySequence key;
+        QKeySequence::StandardKey standard;
+        void (TForm1::*flow)();
+    };
+    // The menu keeps the designer's entries; the project entries have nothing to act on.
+    const auto add = [this](QMenu* menu, const Entry& entry) {
+        QAction* action = menu->addAction(QString::fromLatin1(entry.text));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        if (entry.flow == nullptr) {
+            action->setEnabled(false);
+            return;
+        }
+        action->setShortcuts(
+            FreeKeys(QList<QKeySequence>{entry.key} + QKeySequence::keyBindings(entry.standard)));
+        // The action belongs to the window too, so its key works where the toolbar shows it.
+        action->setParent(this);
+        connect(action, &QAction::triggered, this,
+                Handler([this, flow = entry.flow] { (this->*flow)(); }));
+    };
+    const auto sub = [&](const char* text, std::initializer_list<Entry> entries) {
+        QMenu* menu = file->addMenu(QString::fromLatin1(text));
+        for (const Entry& entry : entries)
+            add(menu, entry);
+    };
+    // Each command has its usual key on every desktop, and the desktop's own ones beside it.
+    const auto none = QKeySequence::UnknownKey;
+    sub("&New",
+        {{"ToolButton1", "N&ew File", Qt::CTRL | Qt::Key_N, QKeySequence::New, &TForm1::NewFile},
+         {"NewProject1", "Ne&w Project", {}, none, nullptr}});
+    sub("&Open...",
+        {{"ToolButton5", "O&pen File", Qt::CTRL | Qt::Key_O, QKeySequence::Open, &TForm1::OpenFile},
+         {"OpenProject1", "Op&en Project", {}, none, nullptr}});
+    file->addSeparator();
+    sub("&Save", {{"ToolButton2", "S&ave File", Qt::CTRL | Qt::Key_S, QKeySequence::Save,
+                   &TForm1::ToolButton2Click},
+                  {"SaveAs1", "Sa&ve As", Qt::CTRL | Qt::SHIFT | Qt::Key_S, QKeySequence::SaveAs,
+                   &TForm1::ToolButton2AsClick},
+                  {"SaveProject1", "Sav&e Project", {}, none, nullptr}});
+    exitSeparator_ = file->addSeparator();
+    add(file, {"Exit1", "&Exit", Qt::CTRL | Qt::Key_Q, QKeySequence::Quit, &TForm1::Exit1Click});
+}
+
+void TForm1::AddFileMenuEntries(const QList<QAction*>& actions) {
+    file1_->insertActions(exitSeparator_, actions);
+    file1_->insertSeparator(exitSeparator_);
+}
+
+void TForm1::ToolButton5Click() {
+    OpenFile();
+}
+
+void TForm1::ToolButton2Click() {
+    SaveFile();
+}
+
+void TForm1::ToolButton2AsClick() {
+    SaveFileAs();
+}
+
+void TForm1::Exit1Click() {
+    close();
+}
+
+void TForm1::NewFile() {
+    if (!FormCloseQuery())
+        return;
+    LoadSheet({EmptyRowText()});
+    CursorCol = 0;
+    CursorRow = 0;
+    ResetDragState();
+    SetPointer(PointerShape::Default);
+    SetViewHeight(SheetViewHeight());
+    currentFile_.clear();
+    StartHistory();
+    CursorMoved();
+}
+
+void TForm1::OpenFile() {
+    if (!FormCloseQuery())
+        return;
+    if (const auto name = AskFileName(FileDialogKind::Open))
+        LoadFile(*name);
+}
+
+// Opening stops without a word when there is no such file; everything else it does replaces
+// the sheet, or fails before touching it.
+void TForm1::LoadFile(const std::string& name) {
+    if (!FileExists(name))
+        return;
+    OpenLadderFile(name);
+    currentFile_ = name;
+    lastDirectory_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).absolutePath();
+    StartHistory();
+    TreeView2->expandAll();
+    ShowCursorPosition();
+}
+
+bool TForm1::SaveFile() {
+    if (currentFile_.empty())
+        return SaveFileAs();
+    WriteLadderFile(currentFile_, LadderSheet);
+    undoStack_->setClean();
+    return true;
+}
+
+bool TForm1::SaveFileAs() {
+    const auto name = AskFileName(FileDialogKind::Save);
+    if (!name || !SaveLadderFileTo(*name, LadderSheet))
+        return false;
+    currentFile_ = *name;
+    undoStack_->setClean();
+    UpdateTitle();
+    return true;
+}
+
+// A new history: nothing to undo, the sheet as it is now counts as saved, and any listing
+// belongs to another diagram.
+void TForm1::StartHistory() {
+    undoStack_->clear();
+    undoStack_->setClean();
+    SetSelection(std::nullopt);
+    MarkListingStale();
+    UpdateTitle();
+}
+
+void TForm1::UpdateTitle() {
+    QString title = QStringLiteral("Vornlet V" VORNLET_VERSION);
+    if (!currentFile_.empty())
+        title += QStringLiteral(" - ") + DisplayName(currentFile_);
+    setWindowTitle(title + QStringLiteral("[*]"));
+    setWindowFilePath(QString::fromLatin1(currentFile_));
+    setWindowModified(SheetChanged());
+}
+
+bool TForm1::SheetChanged() const {
+    return !undoStack_->isClean();
+}
+
+bool TForm1::FormCloseQuery() {
+    if (!SheetChanged())
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Vornlet"),
+                    QStringLiteral("The ladder program has changed. Save the changes?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("CloseQuestion"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveFile();
+        case QMessageBox::Discard:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    RunHandler([&] {
+        if (FormCloseQuery())
+            event->accept();
+    });
+}
+
+}  // namespace vornlet

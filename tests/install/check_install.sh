@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix and checks what a desktop gets: the programs on the
+# path answering --version and --help, the editor's desktop entry and its icon.
+set -euo pipefail
+build="$1"
+expected_version="$2"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for program in vornlet vornletc; do
+    [ -x "$prefix/bin/$program" ] || fail "$program is not installed in bin"
+done
+# The controller's program is installed with the others once it is built.
+if [ -x "$build/src/plc/vornlet-plc" ] && [ ! -x "$prefix/bin/vornlet-plc" ]; then
+    fail "vornlet-plc is built but not installed"
+fi
+
+entry="$prefix/share/applications/vornlet.desktop"
+[ -f "$entry" ] || fail "no desktop entry"
+grep -qx 'Exec=vornlet %f' "$entry" || fail "the desktop entry does not start vornlet"
+grep -qx 'Icon=vornlet' "$entry" || fail "the desktop entry names no icon"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/vornlet.svg" ] || fail "no icon"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$entry" || fail "the desktop entry is not valid"
+fi
+
+# Without a display: both answer before any window is made.
+for program in vornlet vornletc; do
+    version="$(env -u DISPLAY QT_QPA_PLATFORM= "$prefix/bin/$program" --version)" ||
+        fail "$program --version failed"
+    [ "$version" = "$program $expected_version" ] || fail "$program --version said '$version'"
+    env -u DISPLAY "$prefix/bin/$program" --help | grep -q "^usage: $program" ||
+        fail "$program --help gives no usage"
+done
+echo "installed: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
