@@ -140,25 +140,25 @@ StatementDecode DecodeStatement(std::span<const std::string_view> words) {
         return {std::nullopt, "the statement is empty"};
     const std::string_view mnemonic = words[0];
     const auto& table = Table();
-    const auto spec = std::find_if(table.begin(), table.end(), [&](const InstructionSpec& s) {
+    const auto entry = std::find_if(table.begin(), table.end(), [&](const InstructionSpec& s) {
         return s.mnemonic == mnemonic;
     });
-    if (spec == table.end())
+    if (entry == table.end())
         return {std::nullopt, "unknown instruction \"" + std::string(mnemonic) + "\""};
     const size_t given = words.size() - 1;
-    const bool isOut = spec->op == Op::Out;
-    if (isOut ? (given < 1 || given > 2) : given != spec->roles.size())
+    const bool isOut = entry->op == Op::Out;
+    if (isOut ? (given < 1 || given > 2) : given != entry->roles.size())
         return {std::nullopt, isOut && given < 1 ? OperandCount(mnemonic, 1)
-                                                 : OperandCount(mnemonic, spec->roles.size())};
+                                                 : OperandCount(mnemonic, entry->roles.size())};
     Statement s;
-    s.op = spec->op;
-    s.comparison = spec->comparison;
+    s.op = entry->op;
+    s.comparison = entry->comparison;
     s.count = static_cast<uint8_t>(given);
     for (size_t i = 0; i < given; ++i) {
         const OperandParse parsed = ParseOperand(words[i + 1]);
         if (!parsed.operand)
             return {std::nullopt, parsed.reason};
-        if (std::string reason = RoleRefusal(mnemonic, spec->roles[i], *parsed.operand);
+        if (std::string reason = RoleRefusal(mnemonic, entry->roles[i], *parsed.operand);
             !reason.empty())
             return {std::nullopt, reason};
         s.operands[i] = *parsed.operand;
