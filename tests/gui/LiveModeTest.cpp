@@ -2,7 +2,9 @@
 // ladder view, inputs toggled by clicking contacts and through the input panel, values beside
 // timer coils and function boxes, the register grid, and edits refused until Run > Stop.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -212,6 +214,32 @@ TEST_F(LiveModeTest, EditingRefusedWhileLiveAndAllowedAfterStop) {
     EXPECT_FALSE(Live().Panel()->isVisible());
     PressCell(5, 1);
     QTest::keyClick(&form1(), Qt::Key_Space);
+    EXPECT_EQ(GetElementKind(LadderSheet, 1, 5), KindValue(ElementKind::HorizontalLine));
+}
+
+// Undo, redo, cut and paste change the sheet without the core's editing operations, so live
+// mode must hold them back too; the history waits untouched until Stop.
+TEST_F(LiveModeTest, UndoRedoCutAndPasteWaitWhileLive) {
+    UseRows(kHoldingCircuit);
+    const std::vector<std::string> before = LadderSheet;
+    PressCell(5, 1);
+    QTest::keyClick(&form1(), Qt::Key_Space);
+    Action("Undo1")->trigger();
+    ASSERT_EQ(LadderSheet, before);
+    QGuiApplication::clipboard()->setText(
+        QString::fromLatin1(Contact(ElementKind::NormallyOpen, "X002")));
+    StartSimulation();
+
+    Action("Redo1")->trigger();
+    PressCell(5, 1);
+    Action("Paste1")->trigger();
+    PressCell(0, 0);
+    Action("Cut1")->trigger();
+    EXPECT_EQ(LadderSheet, before);
+    EXPECT_EQ(form1().statusBar()->currentMessage().toStdString(), LiveMode::kEditRefused);
+
+    Action("RunStop")->trigger();
+    Action("Redo1")->trigger();
     EXPECT_EQ(GetElementKind(LadderSheet, 1, 5), KindValue(ElementKind::HorizontalLine));
 }
 

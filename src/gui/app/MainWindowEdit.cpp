@@ -14,6 +14,7 @@
 #include "app/StandardKeys.h"
 #include "command/CommandInterpreter.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/UiHooks.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
 
@@ -44,6 +45,16 @@ void TForm1::BuildEditMenu(QMenu* edit) {
         FreeKeys(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)} +
                  QKeySequence::keyBindings(QKeySequence::Redo)));
+    // While a program runs on the diagram (live mode) the sheet stays as it is: undo and redo
+    // wait, as every other edit does.
+    for (QAction* action : {undo, redo}) {
+        disconnect(action, &QAction::triggered, undoStack_, nullptr);
+        connect(action, &QAction::triggered, this, [this, redoing = action == redo] {
+            if (EditRefused())
+                return;
+            redoing ? undoStack_->redo() : undoStack_->undo();
+        });
+    }
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
@@ -164,6 +175,8 @@ void TForm1::CopyCells() {
 }
 
 void TForm1::CutCells() {
+    if (EditRefused())
+        return;
     const std::optional<CellRect> rect = CopySelection();
     if (!rect)
         return;
@@ -171,6 +184,8 @@ void TForm1::CutCells() {
 }
 
 void TForm1::PasteCells() {
+    if (EditRefused())
+        return;
     const QByteArray text = QGuiApplication::clipboard()->text().toLatin1();
     const std::optional<CellBlock> block = ParseCellBlock(text.toStdString());
     QString refusal;
