@@ -44,7 +44,7 @@ std::vector<int> DevicesNamed(const std::vector<std::string>& listing, DeviceTyp
 }
 
 LiveSimulation::LiveSimulation(const std::vector<std::string>& listing,
-                               std::vector<std::string> rows, std::vector<RowSpan> rungs,
+                               std::vector<std::string> rows, std::vector<RungRows> rungs,
                                int scanMs)
     : program_(LoadProgram(listing)),
       runtime_(program_, scanMs),

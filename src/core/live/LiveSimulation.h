@@ -31,7 +31,7 @@ public:
     // listing: the statement lines, END included; rows and rungs: the sheet they came from.
     // Fails with the loader's ProgramError when the listing cannot run.
     LiveSimulation(const std::vector<std::string>& listing, std::vector<std::string> rows,
-                   std::vector<RowSpan> rungs, int scanMs = PlcRuntime::kDefaultScanMs);
+                   std::vector<RungRows> rungs, int scanMs = PlcRuntime::kDefaultScanMs);
 
     // One scan; the power flow then shows its result.
     std::vector<RunFault> Step();

@@ -96,9 +96,9 @@ std::optional<Op> ZoneOp(const Cell& cell) {
 
 }  // namespace
 
-std::vector<RowSpan> SheetRungs() {
+std::vector<RungRows> SheetRungs() {
     SegmentRungs();
-    std::vector<RowSpan> rungs;
+    std::vector<RungRows> rungs;
     std::vector<std::string> parts;
     for (const std::string& range : RungRanges) {
         SplitText(range, '.', parts);
@@ -210,7 +210,7 @@ private:
 
 }  // namespace
 
-LiveDiagram::LiveDiagram(std::vector<std::string> rows, std::vector<RowSpan> rungs)
+LiveDiagram::LiveDiagram(std::vector<std::string> rows, std::vector<RungRows> rungs)
     : rows_(std::move(rows)), rungs_(std::move(rungs)), zones_(std::make_unique<Zones>()) {
     cache_.resize(rungs_.size());
     zones_->openAtStart.assign(rungs_.size(), -1);
@@ -252,7 +252,7 @@ void LiveDiagram::SetImages(const DeviceImage& now, const DeviceImage& before) {
 
 int LiveDiagram::RungOfRow(int row) const {
     const auto it = std::upper_bound(rungs_.begin(), rungs_.end(), row,
-                                     [](int r, const RowSpan& span) { return r < span.first; });
+                                     [](int r, const RungRows& span) { return r < span.first; });
     if (it == rungs_.begin())
         return -1;
     const auto k = static_cast<int>(it - rungs_.begin()) - 1;
@@ -282,7 +282,7 @@ LiveDiagram::Rung& LiveDiagram::Evaluated(int k) {
     std::unique_ptr<Rung>& slot = cache_[static_cast<size_t>(k)];
     if (!slot) {
         slot = std::make_unique<Rung>();
-        const RowSpan span = rungs_[static_cast<size_t>(k)];
+        const RungRows span = rungs_[static_cast<size_t>(k)];
         const int last = std::min(span.last, RowCount() - 1);
         const std::span<const std::string> rows(
             rows_.data() + span.first, static_cast<size_t>(std::max(0, last - span.first + 1)));

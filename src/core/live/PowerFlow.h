@@ -23,18 +23,18 @@ struct CellPower {
 };
 
 // The sheet rows of one rung.
-struct RowSpan {
+struct RungRows {
     int first = 0;
     int last = 0;
 };
 
 // The rungs of LadderSheet, cut as the compiler cuts them.
-std::vector<RowSpan> SheetRungs();
+std::vector<RungRows> SheetRungs();
 
 class LiveDiagram {
 public:
     // rows: the sheet as it was compiled; rungs: its rungs in order.
-    LiveDiagram(std::vector<std::string> rows, std::vector<RowSpan> rungs);
+    LiveDiagram(std::vector<std::string> rows, std::vector<RungRows> rungs);
     ~LiveDiagram();
     LiveDiagram(const LiveDiagram&) = delete;
     LiveDiagram& operator=(const LiveDiagram&) = delete;
@@ -57,7 +57,7 @@ private:
     int RungOfRow(int row) const;
 
     std::vector<std::string> rows_;
-    std::vector<RowSpan> rungs_;
+    std::vector<RungRows> rungs_;
     std::vector<std::unique_ptr<Rung>> cache_;  // per rung, made when first asked for
     std::unique_ptr<Zones> zones_;
     DeviceImage now_;
