@@ -9,7 +9,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth fontconfig fonts-dejavu-core
     libx11-dev
-    libpugixml-dev libxml2-utils qt6-svg-dev
+    libpugixml-dev libxml2-utils
 )
 
 missing=()
