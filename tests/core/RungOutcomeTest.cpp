@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "CompilerTestSupport.h"
+#include "ListingConducts.h"
 #include "RungTruth.h"
 #include "SheetBuilder.h"
 #include "compiler/BranchAnalysis.h"
@@ -20,29 +21,6 @@ namespace vornlet::testing {
 namespace {
 
 class RungOutcomeTest : public CompilerTest {};
-
-// The listing without its "END".
-std::vector<std::string> CompiledLines() {
-    std::vector<std::string> lines = CompileListing();
-    EXPECT_EQ(lines.back(), "END");
-    lines.pop_back();
-    return lines;
-}
-
-void ExpectListingConducts(const std::vector<std::string>& listing) {
-    const int vars = CountConditions(LadderSheet);
-    for (const bool bothWays : {false, true}) {
-        Conditions conditions(vars);
-        const OutputValues power = GridPower(LadderSheet, conditions, bothWays);
-        OutputValues actual;
-        ASSERT_TRUE(RunListing(listing, conditions, actual));
-        ASSERT_EQ(actual.size(), power.size());
-        for (size_t i = 0; i < actual.size(); ++i) {
-            EXPECT_EQ(actual[i].first, power[i].first);
-            EXPECT_TRUE(actual[i].second == power[i].second) << "output " << actual[i].first;
-        }
-    }
-}
 
 // Lines of `columns` normally open contacts that each carry a link, the rest of the line
 // wires, and a coil in the last column of the first line: every column of contacts is one

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "CompilerTestSupport.h"
+#include "ListingConducts.h"
 #include "RungTruth.h"
 #include "SheetBuilder.h"
 #include "compiler/CheckedCompile.h"
@@ -18,30 +19,6 @@
 
 namespace vornlet::testing {
 namespace {
-
-// The listing without its "END".
-std::vector<std::string> CompiledLines() {
-    std::vector<std::string> lines = CompileListing();
-    EXPECT_EQ(lines.back(), "END");
-    lines.pop_back();
-    return lines;
-}
-
-// The listing of the sheet computes what the drawn rows conduct, both readings of flow.
-void ExpectListingConducts(const std::vector<std::string>& listing) {
-    const int vars = CountConditions(LadderSheet);
-    for (const bool bothWays : {false, true}) {
-        Conditions conditions(vars);
-        const OutputValues power = GridPower(LadderSheet, conditions, bothWays);
-        OutputValues actual;
-        ASSERT_TRUE(RunListing(listing, conditions, actual));
-        ASSERT_EQ(actual.size(), power.size());
-        for (size_t i = 0; i < actual.size(); ++i) {
-            EXPECT_EQ(actual[i].first, power[i].first);
-            EXPECT_TRUE(actual[i].second == power[i].second) << "output " << actual[i].first;
-        }
-    }
-}
 
 class SoundCompileTest : public CompilerTest {};
 
