@@ -33,6 +33,12 @@ inline const std::string kWire = "1@0&0@0&0&0&0@0";
 inline const std::string kEmpty = "0@0&0@0&0&0&0@0";
 inline const std::string kLinkOnly = "0@3&0@0&0&0&0@0";
 
+// A device of the controller's 256 of that letter, numbers wrapping round.
+inline std::string Device(char letter, int number) {
+    const std::string digits = std::to_string(number % 256);
+    return letter + std::string(3 - digits.size(), '0') + digits;
+}
+
 // cells: from column 0; the last cell given lands in column 11 when fill is set, the gap
 // being filled with wires (fill 1) or empty cells (fill 0).
 inline std::string Row(std::vector<std::string> head, std::vector<std::string> tail, int fill) {
@@ -44,8 +50,8 @@ inline std::string Row(std::vector<std::string> head, std::vector<std::string> t
 }
 
 inline void AddRung(Shape shape, int n, std::vector<std::string>& sheet) {
-    const auto x = [n](int i) { return "X" + std::to_string(n * 8 + i); };
-    const auto y = [n](int i) { return "Y" + std::to_string(n * 4 + i); };
+    const auto x = [n](int i) { return Device('X', n * 8 + i); };
+    const auto y = [n](int i) { return Device('Y', n * 4 + i); };
     switch (shape) {
         case OneRow:
             sheet.push_back(Row({Contact(x(0)), "5@0&0@" + x(1) + "&0&0&0@0"}, {Coil(y(0))}, 1));
