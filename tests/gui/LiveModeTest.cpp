@@ -12,76 +12,21 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "MainWindowFixture.h"
-#include "SheetImage.h"
+#include "LiveFixture.h"
 #include "live/InputPanel.h"
-#include "live/LiveMode.h"
 #include "live/TimingChart.h"
-#include "sheet/CellCodec.h"
-#include "view/LiveSymbols.h"
 
 namespace vornlet::test {
 namespace {
 
-constexpr QRgb kFlow = qRgb(200, 255, 200);
-constexpr QRgb kPurple = qRgb(128, 0, 128);
+const std::vector<std::string> kHoldingCircuit = HoldingCircuit();
 
-std::string Cells(const std::vector<std::string>& cells) {
-    std::string row;
-    for (size_t c = 0; c < static_cast<size_t>(ColumnCount); ++c) {
-        row += c > 0 ? ";" : "";
-        row += c < cells.size() && !cells[c].empty() ? cells[c] : std::string(EmptyCellText);
-    }
-    return row;
-}
-
-std::string Wire() {
-    return FormatCell(ElementKind::HorizontalLine, false, {});
-}
-
-// A contact, eleven cells of wire or a contact and wires, and an output in the last column.
-std::string Line(std::vector<std::string> front, const std::string& output) {
-    while (front.size() < static_cast<size_t>(ColumnCount - 1))
-        front.push_back(Wire());
-    front.push_back(output);
-    return Cells(front);
-}
-
-std::string Contact(ElementKind kind, const char* device, bool link = false) {
-    return FormatCell(kind, link, {device});
-}
-
-class LiveModeTest : public MainWindowFixture {
+class LiveModeTest : public LiveFixture {
 protected:
-    LiveMode& Live() { return windows().live; }
-
-    void UseRows(const std::vector<std::string>& rows) {
-        EmptyLines(static_cast<int>(rows.size()));
-        LadderSheet = rows;
-    }
-
     void StartSimulation() {
         Live().SetScanClock(false);
         Action("RunSimulate")->trigger();
         ASSERT_TRUE(Live().Active());
-    }
-
-    // The view as painted, with the cursor parked on a cell no check looks at.
-    QImage Painted() {
-        CursorCol = 6;
-        CursorRow = LineCount;
-        QImage image = FaceImage(form1().PaintBox1->width(), form1().PaintBox1->height());
-        form1().PaintBox1->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image;
-    }
-
-    // A background pixel of the cell, clear of every symbol and text.
-    static ::testing::AssertionResult Lit(const QImage& image, int col, int row, bool lit) {
-        return PixelIs(image, CellLeft(col) + 3, CellTop(row) + 35, lit ? kFlow : kFace);
-    }
-    // Inside the band behind the link of cell (col, row).
-    static ::testing::AssertionResult LinkLit(const QImage& image, int col, int row, bool lit) {
-        return PixelIs(image, CellLeft(col) + 49, WireY(row - 1) + 6, lit ? kFlow : kFace);
     }
 
     // Whether the image shows value at (x, y) exactly as the painter draws it there.
@@ -92,12 +37,6 @@ protected:
         const QRect area(x, y, image.width() - x, 13);
         return image.copy(area) == want.copy(area);
     }
-};
-
-const std::vector<std::string> kHoldingCircuit = {
-    Line({Contact(ElementKind::NormallyOpen, "X000"), Contact(ElementKind::NormallyClosed, "X001")},
-         FormatCell(ElementKind::Coil, false, {"Y000"})),
-    Cells({Contact(ElementKind::NormallyOpen, "Y000", true)}),
 };
 
 TEST_F(LiveModeTest, HoldingCircuitScanByScan) {

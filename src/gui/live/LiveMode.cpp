@@ -1,11 +1,13 @@
-// Live mode: the Run menu's entries, the scan clock, the overlay the ladder view paints
-// through, inputs driven from contacts and the panel, and the register grid's D values.
+// Live mode: the Run menu's entries, the scan clock of a simulation or the link to a monitored
+// controller, the overlay the ladder view paints through, inputs driven from contacts and the
+// panel, and the register grid's D values.
 #include "live/LiveMode.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -21,7 +23,9 @@
 #include "device/DeviceModel.h"
 #include "events/ErrorHandler.h"
 #include "live/InputPanel.h"
+#include "live/MonitorDialog.h"
 #include "live/TimingChart.h"
+#include "monitor/ControllerMonitor.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
@@ -33,6 +37,7 @@ namespace vornlet {
 
 const char* const LiveMode::kEditRefused =
     "The program is running: Run > Stop (Shift+F5) before editing the diagram";
+const char* const LiveMode::kControllerLost = "Controller lost: reconnecting";
 
 namespace {
 
@@ -45,12 +50,26 @@ QMenu* RunMenu(QMainWindow& window) {
 }
 
 QAction* RunAction(QMainWindow& window, const char* name, const QString& text,
-                   const QKeySequence& key) {
+                   const QKeySequence& key = {}) {
     auto* action = new QAction(text, &window);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(key);
-    action->setToolTip(text + QStringLiteral(" (") + key.toString() + u')');
+    action->setToolTip(key.isEmpty() ? text : text + QStringLiteral(" (") + key.toString() + u')');
     return action;
+}
+
+// The listing of the compile that went through last, as Send would send it.
+std::vector<std::string> CompiledListing() {
+    return ListingLines(StatementGrid(), ListingRowCount);
+}
+
+QLabel* StatusLabel(QMainWindow& window, const char* name, const char* style) {
+    auto* label = new QLabel(&window);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setStyleSheet(QString::fromLatin1(style));
+    window.statusBar()->addPermanentWidget(label);
+    label->hide();
+    return label;
 }
 
 // The X input a contact cell reads; -1 for any other cell.
@@ -78,9 +97,16 @@ std::string ValueText(const DeviceImage& image, std::string_view operand) {
 LiveMode::LiveMode(LiveWindow window)
     : SimulateAction(RunAction(window.window, "RunSimulate", QStringLiteral("&Simulate"),
                                QKeySequence(Qt::Key_F5))),
+      MonitorAction(
+          RunAction(window.window, "RunMonitor", QStringLiteral("&Monitor controller..."))),
       StopAction(RunAction(window.window, "RunStop", QStringLiteral("S&top"),
                            QKeySequence(Qt::SHIFT | Qt::Key_F5))),
       window_(std::move(window)),
+      monitorHost_(QStringLiteral("127.0.0.1")),
+      monitorPort_(kModbusDefaultPort),
+      link_(StatusLabel(window_.window, "MonitorLink", "")),
+      warning_(StatusLabel(window_.window, "ListingWarning",
+                           "QLabel { background: #fff3a0; padding: 0 4px; }")),
       panel_(new InputPanel(&window_.window)),
       chartPanel_(BuildChartPanel()),
       chart_(chartPanel_->findChild<TimingChart*>()) {
@@ -88,6 +114,7 @@ LiveMode::LiveMode(LiveWindow window)
     StopAction->setEnabled(false);
     QMenu* run = RunMenu(window_.window);
     run->addAction(SimulateAction);
+    run->addAction(MonitorAction);
     run->addAction(StopAction);
     window_.toolbar->addSeparator();
     window_.toolbar->addAction(SimulateAction);
@@ -98,6 +125,7 @@ LiveMode::LiveMode(LiveWindow window)
 
     connect(SimulateAction, &QAction::triggered, this,
             [this](bool checked) { RunHandler([&] { checked ? Simulate() : Stop(); }); });
+    connect(MonitorAction, &QAction::triggered, this, Handler([this] { AskMonitor(); }));
     connect(StopAction, &QAction::triggered, this, Handler([this] { Stop(); }));
     connect(&scanClock_, &QTimer::timeout, this, Handler([this] { Step(); }));
     connect(panel_, &InputPanel::inputSet, this, [this](int n, bool on) { SetInput(n, on); });
@@ -121,32 +149,124 @@ void LiveMode::Simulate() {
     const QSignalBlocker quiet(SimulateAction);
     SimulateAction->setChecked(false);
     window_.compile();
-    const std::vector<std::string> listing = ListingLines(StatementGrid(), ListingRowCount);
-    simulation_ =
-        std::make_unique<LiveSimulation>(listing, LadderSheet, SheetRungs(), panel_->ScanMs());
+    auto simulation = std::make_unique<LiveSimulation>(CompiledListing(), LadderSheet, SheetRungs(),
+                                                       panel_->ScanMs());
+    simulation_ = simulation.get();
+    Enter(std::move(simulation));
+    SimulateAction->setChecked(true);
+    MonitorAction->setEnabled(false);
+    window_.window.statusBar()->showMessage(QStringLiteral("Simulating"), 3000);
+    scanClock_.setInterval(simulation_->ScanMs());
+    if (clockRunning_)
+        scanClock_.start();
+}
+
+void LiveMode::AskMonitor() {
+    if (Active())
+        return;
+    MonitorDialog ask(monitorHost_, monitorPort_, &window_.window);
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    monitorHost_ = ask.Host();
+    monitorPort_ = ask.Port();
+    Monitor(monitorHost_, monitorPort_);
+}
+
+void LiveMode::Monitor(const QString& host, quint16 port) {
+    if (Active())
+        return;
+    window_.compile();
+    const std::vector<std::string> listing = CompiledListing();
+    auto monitor = std::make_unique<ControllerMonitor>(listing, LadderSheet, SheetRungs(), host,
+                                                       port, panel_->ScanMs());
+    monitor_ = monitor.get();
+    connect(monitor_, &ControllerMonitor::imageTaken, this, [this] {
+        FollowInputs();
+        Refresh();
+    });
+    connect(monitor_, &ControllerMonitor::linkChanged, this, &LiveMode::ShowLink);
+    connect(monitor_, &ControllerMonitor::writeFailed, this,
+            [this](const QString& why) { window_.window.statusBar()->showMessage(why, 5000); });
+    Enter(std::move(monitor));
+    SimulateAction->setEnabled(false);
+    MonitorAction->setEnabled(false);
+    // The controller's devices belong to its program: the editor writes only X and D.
+    panel_->ResetButton()->setEnabled(false);
+    ShowLink();
+    link_->show();
+    ShowListingWarning(listing, host);
+    monitor_->Start();
+}
+
+// What simulating and monitoring share: the overlay, the panels and edits refused.
+void LiveMode::Enter(std::unique_ptr<LiveSource> source) {
+    source_ = std::move(source);
     rowIndex_ = -1;
     Hooks().refuseEdit = [this] {
         window_.window.statusBar()->showMessage(QString::fromLatin1(kEditRefused), 5000);
         return true;
     };
-    SimulateAction->setChecked(true);
     StopAction->setEnabled(true);
-    panel_->ShowInputs(simulation_->Inputs());
+    LiveImages& images = source_->Images();
+    panel_->ShowInputs(images.Inputs());
     panel_->show();
     std::vector<Operand> charted;
-    for (const int n : simulation_->Inputs())
+    for (const int n : images.Inputs())
         charted.push_back({DeviceType::X, n});
-    for (const int n : simulation_->Outputs())
+    for (const int n : images.Outputs())
         charted.push_back({DeviceType::Y, n});
     chart_->SetDevices(std::move(charted));
-    chart_->SetHistory(&simulation_->History());
+    chart_->SetHistory(&images.History());
     chartPanel_->show();
     window_.view->SetLiveOverlay(this);
-    window_.window.statusBar()->showMessage(QStringLiteral("Simulating"), 3000);
     ShowRegisters();
-    scanClock_.setInterval(simulation_->ScanMs());
-    if (clockRunning_)
-        scanClock_.start();
+}
+
+void LiveMode::ShowLink() {
+    if (monitor_ == nullptr)
+        return;
+    const QString where = QStringLiteral("%1 port %2").arg(monitor_->Host()).arg(monitor_->Port());
+    switch (monitor_->State()) {
+        case ControllerMonitor::Link::Connecting:
+            link_->setText(QStringLiteral("Connecting to ") + where);
+            link_->setStyleSheet({});
+            break;
+        case ControllerMonitor::Link::Monitoring:
+            link_->setText(QStringLiteral("Monitoring ") + where);
+            link_->setStyleSheet({});
+            window_.window.statusBar()->showMessage(QStringLiteral("Monitoring ") + where, 3000);
+            break;
+        case ControllerMonitor::Link::Lost:
+            link_->setText(QString::fromLatin1(kControllerLost));
+            link_->setStyleSheet(
+                QStringLiteral("QLabel { color: white; background: #c00000; "
+                               "padding: 0 4px; }"));
+            window_.window.statusBar()->showMessage(
+                QStringLiteral("The controller at %1 does not answer (%2): reconnecting")
+                    .arg(where, monitor_->Reason()),
+                5000);
+            break;
+    }
+    Refresh();
+}
+
+void LiveMode::ShowListingWarning(const std::vector<std::string>& listing, const QString& host) {
+    const std::vector<std::string>* sent = sent_ ? sent_(host.toLatin1().toStdString()) : nullptr;
+    QString warning;
+    if (sent == nullptr) {
+        warning = QStringLiteral("No listing was sent to %1 since the editor started").arg(host);
+    } else if (*sent != listing) {
+        warning =
+            QStringLiteral("The diagram's listing differs from the one last sent to %1").arg(host);
+    } else {
+        return;
+    }
+    warning_->setText(warning);
+    warning_->setToolTip(QStringLiteral(
+        "The power flow is worked out from the diagram's rungs, and the controller may run "
+        "another program. Send the listing, then monitor again."));
+    warning_->show();
+    window_.window.statusBar()->showMessage(warning, 10000);
 }
 
 void LiveMode::Stop() {
@@ -154,19 +274,26 @@ void LiveMode::Stop() {
     Hooks().refuseEdit = {};
     window_.view->SetLiveOverlay(nullptr);
     chart_->SetHistory(nullptr);
-    simulation_.reset();
+    source_.reset();
+    simulation_ = nullptr;
+    monitor_ = nullptr;
     panel_->hide();
+    panel_->ResetButton()->setEnabled(true);
     chartPanel_->hide();
+    link_->hide();
+    warning_->hide();
     {
         const QSignalBlocker quiet(SimulateAction);
         SimulateAction->setChecked(false);
     }
+    SimulateAction->setEnabled(true);
+    MonitorAction->setEnabled(true);
     StopAction->setEnabled(false);
     ShowRegisters();
 }
 
 void LiveMode::Step() {
-    if (!Active())
+    if (simulation_ == nullptr)
         return;
     const std::vector<RunFault> faults = simulation_->Step();
     if (!faults.empty()) {
@@ -181,7 +308,7 @@ void LiveMode::Step() {
 }
 
 void LiveMode::Reset() {
-    if (!Active())
+    if (simulation_ == nullptr)
         return;
     simulation_->Reset();
     for (const int n : simulation_->Inputs())
@@ -193,9 +320,20 @@ void LiveMode::SetScanClock(bool running) {
     clockRunning_ = running;
     if (!running) {
         scanClock_.stop();
-    } else if (Active()) {
+    } else if (simulation_ != nullptr) {
         scanClock_.start();
     }
+}
+
+bool LiveMode::Showing() const {
+    return Active() &&
+           (monitor_ == nullptr || monitor_->State() == ControllerMonitor::Link::Monitoring);
+}
+
+// The panel's boxes show the inputs as the controller holds them, whoever wrote them.
+void LiveMode::FollowInputs() {
+    for (const int n : source_->Images().Inputs())
+        panel_->SetChecked(n, source_->InputOn(n));
 }
 
 void LiveMode::Refresh() {
@@ -207,7 +345,7 @@ void LiveMode::Refresh() {
 void LiveMode::SetInput(int n, bool on) {
     if (!Active())
         return;
-    simulation_->SetInput(n, on);
+    source_->SetInput(n, on);
     panel_->SetChecked(n, on);
     window_.view->update();
 }
@@ -223,7 +361,7 @@ void LiveMode::PressedOnView(Qt::MouseButton button, Qt::KeyboardModifiers modif
         return;
     const int input = ContactInput(cells[static_cast<size_t>(CursorCol)]);
     if (input >= 0)
-        SetInput(input, !simulation_->InputOn(input));
+        SetInput(input, !source_->InputOn(input));
 }
 
 const CellRow& LiveMode::Row(int row) {
@@ -236,9 +374,10 @@ const CellRow& LiveMode::Row(int row) {
 
 LiveCell LiveMode::CellAt(int row, int col) {
     LiveCell live;
-    if (!Active())
+    if (!Showing())
         return live;
-    const CellPower power = simulation_->Diagram().PowerAt(row, col);
+    LiveImages& images = source_->Images();
+    const CellPower power = images.Diagram().PowerAt(row, col);
     live.lit = power.lit;
     live.linkLit = power.linkLit;
     const CellRow& cells = Row(row);
@@ -246,10 +385,10 @@ LiveCell LiveMode::CellAt(int row, int col) {
         return live;
     const Cell& cell = cells[static_cast<size_t>(col)];
     const int input = ContactInput(cell);
-    live.forced = input >= 0 && simulation_->Forced(input);
+    live.forced = input >= 0 && images.Forced(input);
     if (!cell.KindReadable())
         return live;
-    const DeviceImage& image = simulation_->Image();
+    const DeviceImage& image = images.Image();
     if (cell.Kind() == ElementKind::Coil) {
         const std::string_view device = cell.OperandOrEmpty(0);
         if (!device.empty() && (device.front() == 'T' || device.front() == 'C'))
@@ -313,8 +452,8 @@ void LiveMode::ShowRegisters() {
         for (int c = 0; c < grid->columnCount(); ++c) {
             const int n = GridRegister(r, c);
             QString text;
-            if (Active() && n < kDeviceCount)
-                text = QString::number(simulation_->Image().Word(DeviceType::D, n));
+            if (Showing() && n < kDeviceCount)
+                text = QString::number(source_->Images().Image().Word(DeviceType::D, n));
             QTableWidgetItem* item = grid->item(r, c);
             if (item == nullptr && text.isEmpty())
                 continue;
@@ -341,8 +480,8 @@ void LiveMode::RegisterEdited(QTableWidgetItem* item) {
                 .arg(kConstantMax),
             5000);
     } else {
-        simulation_->SetRegister(GridRegister(item->row(), item->column()),
-                                 static_cast<int16_t>(value));
+        source_->SetRegister(GridRegister(item->row(), item->column()),
+                             static_cast<int16_t>(value));
     }
     Refresh();
 }

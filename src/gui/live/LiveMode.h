@@ -1,6 +1,8 @@
 // Live mode of the main window: Run > Simulate compiles the diagram and runs it on the
-// controller's runtime, scan by scan on a clock, showing power flow and values on the ladder
-// view and the D registers in the register grid; the sheet refuses edits until Run > Stop.
+// controller's runtime, scan by scan on a clock; Run > Monitor controller... compiles it and
+// watches a running controller's image over Modbus TCP. Either shows power flow and values on
+// the ladder view and the D registers in the register grid; the sheet refuses edits until
+// Run > Stop.
 #pragma once
 
 #include <QObject>
@@ -8,6 +10,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "live/LiveSimulation.h"
 #include "sheet/CellCodec.h"
@@ -15,6 +19,7 @@
 
 class QAction;
 class QDockWidget;
+class QLabel;
 class QMainWindow;
 class QTableWidget;
 class QTableWidgetItem;
@@ -22,6 +27,7 @@ class QToolBar;
 
 namespace vornlet {
 
+class ControllerMonitor;
 class InputPanel;
 class LadderView;
 class TimingChart;
@@ -40,14 +46,27 @@ class LiveMode : public QObject, public LiveOverlay {
     Q_OBJECT
 
 public:
-    // Adds Simulate and Stop to the window's Run menu and Simulate to its toolbar.
+    // The listing the last whole Send to a host carried; nullptr when none did.
+    using SentListings = std::function<const std::vector<std::string>*(const std::string& host)>;
+
+    // Adds Simulate, Monitor controller... and Stop to the window's Run menu and Simulate to
+    // its toolbar.
     explicit LiveMode(LiveWindow window);
     ~LiveMode() override;
 
-    bool Active() const { return simulation_ != nullptr; }
+    // Where Send keeps what it sent, for the warning when monitoring starts.
+    void SetSentListings(SentListings sent) { sent_ = std::move(sent); }
+
+    bool Active() const { return source_ != nullptr; }
     // Compiles as the compile button does (a refusal shows its error and stays in editing),
     // then enters live mode with a fresh runtime.
     void Simulate();
+    // Asks host and port (the last ones of this run, at first 127.0.0.1 and 1502), then
+    // monitors that controller.
+    void AskMonitor();
+    // Compiles as Simulate does, then enters live mode on the controller's polled image,
+    // warning when the listing differs from the one last sent to the host.
+    void Monitor(const QString& host, quint16 port);
     void Stop();
     // One scan, as each tick of the scan clock runs it.
     void Step();
@@ -55,19 +74,33 @@ public:
     // Whether live mode scans on its clock; off, only Step scans (the tests drive it so).
     void SetScanClock(bool running);
 
-    LiveSimulation* Simulation() { return simulation_.get(); }
+    LiveSimulation* Simulation() { return simulation_; }
+    ControllerMonitor* Monitoring() { return monitor_; }
     InputPanel* Panel() { return panel_; }
     TimingChart* Chart() { return chart_; }
+    // In the status bar while monitoring: the controller watched, or that it is lost.
+    QLabel* LinkLabel() { return link_; }
+    // In the status bar while monitoring a controller that may run another listing.
+    QLabel* ListingWarning() { return warning_; }
 
     LiveCell CellAt(int row, int col) override;
 
     QAction* const SimulateAction;
+    QAction* const MonitorAction;
     QAction* const StopAction;
 
     // The status-bar text of an edit refused in live mode.
     static const char* const kEditRefused;
+    // The link label while the watched controller does not answer.
+    static const char* const kControllerLost;
 
 private:
+    void Enter(std::unique_ptr<LiveSource> source);
+    void ShowLink();
+    void ShowListingWarning(const std::vector<std::string>& listing, const QString& host);
+    void FollowInputs();
+    // Whether the images are the program's present: not while a controller is lost.
+    bool Showing() const;
     void PressedOnView(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position,
                        bool doubleClick);
     void SetInput(int n, bool on);
@@ -78,7 +111,14 @@ private:
     const CellRow& Row(int row);
 
     LiveWindow window_;
-    std::unique_ptr<LiveSimulation> simulation_;
+    std::unique_ptr<LiveSource> source_;
+    LiveSimulation* simulation_ = nullptr;  // the source while simulating
+    ControllerMonitor* monitor_ = nullptr;  // the source while monitoring
+    SentListings sent_;
+    QString monitorHost_;
+    quint16 monitorPort_;
+    QLabel* link_;
+    QLabel* warning_;
     InputPanel* panel_;
     QDockWidget* chartPanel_;
     TimingChart* chart_;

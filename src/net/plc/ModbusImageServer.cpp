@@ -9,9 +9,8 @@ namespace vornlet {
 
 namespace {
 
-// Coils 0 to 1535: X, Y, M, S, T contacts, C contacts, in the order of the device memory.
-constexpr int kCoilCount = kBitCount;
-constexpr int kRegisterCount = kWordCount;
+constexpr int kCoilCount = kModbusCoilCount;
+constexpr int kRegisterCount = kModbusRegisterCount;
 
 quint16 Word(const QByteArray& data, int at) {
     return static_cast<quint16>((static_cast<quint8>(data[at]) << 8) |

@@ -1,11 +1,12 @@
-// The controller's device image over Modbus TCP. Coils 0-255 are the inputs X (writable),
-// 256-1535 the bits Y, M, S, T and C contacts; discrete inputs mirror the coils; holding
-// registers 0-255 are D (writable), 256-511 the T values and 512-767 the C values.
+// The controller's device image over Modbus TCP, laid out as plc/ModbusMap.h says: coils
+// 0-255 are the inputs X (writable), 256-1535 the bits Y, M, S, T and C contacts; discrete
+// inputs mirror the coils; holding registers 0-255 are D (writable), 256-511 the T values and
+// 512-767 the C values.
 #pragma once
 
 #include <QModbusTcpServer>
 
-#include "plc/PlcRuntime.h"
+#include "plc/ModbusMap.h"
 
 namespace vornlet {
 
@@ -13,10 +14,10 @@ class ModbusImageServer : public QModbusTcpServer {
     Q_OBJECT
 
 public:
-    static constexpr quint16 kDefaultPort = 1502;
+    static constexpr quint16 kDefaultPort = kModbusDefaultPort;
     // Coils and holding registers below these addresses are writable.
-    static constexpr int kWritableCoils = kDeviceCount;
-    static constexpr int kWritableRegisters = kDeviceCount;
+    static constexpr int kWritableCoils = kModbusWritableCoils;
+    static constexpr int kWritableRegisters = kModbusWritableRegisters;
 
     explicit ModbusImageServer(QObject* parent = nullptr);
 

@@ -1,0 +1,67 @@
+// The controller's device image as Modbus TCP carries it: coils (and the discrete inputs that
+// mirror them) in the order of the device memory's bits, holding registers in the order of its
+// words. The inputs X and the registers D are the part a client may write. The reads of one
+// poll of the whole image, and the decoding of what they bring.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "plc/PlcRuntime.h"
+
+namespace vornlet {
+
+// Where vornlet-plc serves it unless told otherwise.
+inline constexpr int kModbusDefaultPort = 1502;
+// Coils 0-1535: X, Y, M, S, T contacts, C contacts; holding registers 0-767: D, T and C values.
+inline constexpr int kModbusCoilCount = kBitCount;
+inline constexpr int kModbusRegisterCount = kWordCount;
+// Coils and holding registers below these addresses are writable: X000-X255, D000-D255.
+inline constexpr int kModbusWritableCoils = kDeviceCount;
+inline constexpr int kModbusWritableRegisters = kDeviceCount;
+// The most one read request may ask for, by the Modbus application protocol.
+inline constexpr int kModbusMaxReadBits = 2000;
+inline constexpr int kModbusMaxReadRegisters = 125;
+
+// The coil that input X n is written to, and the holding register of D n.
+int InputCoil(int input);
+int DataRegister(int number);
+
+enum class ModbusTable : uint8_t { Coils, HoldingRegisters };
+
+struct ModbusBlock {
+    ModbusTable table = ModbusTable::Coils;
+    int first = 0;
+    int count = 0;
+
+    bool operator==(const ModbusBlock&) const = default;
+};
+
+// The reads that bring the whole image, in address order, each within a request's limit.
+std::vector<ModbusBlock> ImageReadBlocks();
+
+// Stores the values a read of the block brought into the image: coils as bits (any value but
+// zero is on), registers as signed words. False, and the image untouched, when the values do
+// not fill the block exactly or the block lies outside the map.
+bool StoreBlock(DeviceImage& image, const ModbusBlock& block, const std::vector<uint16_t>& values);
+
+// One poll of the image, read block by block: the block to ask for next, the values stored as
+// they come, and the image once every block is in.
+class ImagePoll {
+public:
+    ImagePoll() : blocks_(ImageReadBlocks()) {}
+
+    // The block to read next; nullptr once the poll is complete.
+    const ModbusBlock* Next() const;
+    // Stores the next block's values; false when they do not fit it (the poll is then of no use).
+    bool Take(const std::vector<uint16_t>& values);
+    bool Complete() const { return next_ == blocks_.size(); }
+    const DeviceImage& Image() const { return image_; }
+
+private:
+    std::vector<ModbusBlock> blocks_;
+    size_t next_ = 0;
+    DeviceImage image_;
+};
+
+}  // namespace vornlet

@@ -1,0 +1,93 @@
+// A running controller watched over Modbus TCP: its device image polled on a clock, one poll
+// in flight at a time, its inputs and registers written from the desk, and a lost controller
+// reconnected on a clock of its own. Nothing waits: every step runs on a reply's or a timer's
+// signal, so the window that shows the images stays live.
+#pragma once
+
+#include <QModbusTcpClient>
+#include <QObject>
+#include <QTimer>
+#include <bitset>
+#include <map>
+#include <optional>
+
+#include "live/LiveSource.h"
+#include "plc/ModbusMap.h"
+
+namespace vornlet {
+
+class ControllerMonitor : public QObject, public LiveSource {
+    Q_OBJECT
+
+public:
+    enum class Link { Connecting, Monitoring, Lost };
+
+    // A reply later than this counts as a lost controller.
+    static constexpr int kReplyTimeoutMs = 2000;
+    // A connection that stands neither made nor refused after this is given up and tried again.
+    static constexpr int kConnectTimeoutMs = 3000;
+    // How often a lost controller is tried again.
+    static constexpr int kReconnectMs = 1000;
+    // The unit identifier vornlet-plc answers to.
+    static constexpr int kUnit = 1;
+
+    // listing, rows and rungs: the diagram as compiled, whose power flow the images show;
+    // pollMs: the time from one poll's start to the next.
+    ControllerMonitor(const std::vector<std::string>& listing, std::vector<std::string> rows,
+                      std::vector<RungRows> rungs, QString host, quint16 port, int pollMs,
+                      QObject* parent = nullptr);
+    ~ControllerMonitor() override;
+
+    // Connects and polls from now on; linkChanged and imageTaken tell what happens.
+    void Start();
+
+    Link State() const { return link_; }
+    // Why the controller was lost last.
+    const QString& Reason() const { return reason_; }
+    const QString& Host() const { return host_; }
+    quint16 Port() const { return port_; }
+
+    LiveImages& Images() override { return images_; }
+    // The input as the controller's coil holds it, or as written since the last poll asked.
+    bool InputOn(int n) const override { return inputs_.test(static_cast<size_t>(n)); }
+    // Writes the input's coil; the next poll shows what the controller made of it.
+    void SetInput(int n, bool on) override;
+    // Writes the register's holding register.
+    void SetRegister(int n, int16_t value) override;
+
+signals:
+    // A poll is complete: the images show it.
+    void imageTaken();
+    // Connecting, monitoring or lost.
+    void linkChanged();
+    // A write from the desk did not reach the controller, and why.
+    void writeFailed(const QString& why);
+
+private:
+    void Poll();
+    void Ask();
+    void Answered(QModbusReply* reply, quint64 poll);
+    void Finish(const DeviceImage& image);
+    void Lose(const QString& why);
+    void Reconnect();
+    void StateChanged(QModbusDevice::State state);
+    void Write(const QModbusDataUnit& unit, const QString& what);
+    void SetLink(Link link);
+
+    LiveImages images_;
+    QString host_;
+    quint16 port_;
+    QModbusTcpClient client_;
+    QTimer pollClock_;
+    QTimer reconnectClock_;
+    QTimer connectTimer_;
+    std::optional<ImagePoll> poll_;  // the poll in flight
+    quint64 pollSerial_ = 0;         // replies of an abandoned poll are ignored
+    std::bitset<kDeviceCount> inputs_;
+    // Inputs written after the poll in flight asked for the coils: its answer predates them.
+    std::map<int, bool> writtenSinceAsked_;
+    Link link_ = Link::Connecting;
+    QString reason_;
+};
+
+}  // namespace vornlet

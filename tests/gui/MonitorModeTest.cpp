@@ -1,0 +1,225 @@
+// Run > Monitor controller... against a real vornlet-plc started by the test on ports the
+// system picks: a program sent from the STL view, X000 toggled by clicking its contact (a
+// Modbus coil write), Y000 lit on the diagram from the polled image; the controller stopped,
+// marked lost, started again on the same port, and monitoring taken up again by itself. And
+// the warning when the diagram's listing is not the one last sent to that host.
+#include <QCheckBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <memory>
+
+#include "LiveFixture.h"
+#include "live/InputPanel.h"
+#include "live/MonitorDialog.h"
+#include "monitor/ControllerMonitor.h"
+
+namespace vornlet::test {
+namespace {
+
+// Generous: the machine may be loaded; every wait ends as soon as its condition holds.
+constexpr int kWaitMs = 30000;
+
+class MonitorModeTest : public LiveFixture {
+protected:
+    void TearDown() override {
+        LiveFixture::TearDown();
+        StopController();
+    }
+
+    // vornlet-plc with a program port the system picks and the given Modbus port (0: picked).
+    void StartController(int modbusPort = 0) {
+        plc_ = std::make_unique<QProcess>();
+        log_.clear();
+        QObject::connect(plc_.get(), &QProcess::readyReadStandardOutput,
+                         [this] { log_ += QString::fromLatin1(plc_->readAllStandardOutput()); });
+        plc_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        plc_->start(
+            QStringLiteral(VORNLET_PLC_PATH),
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--modbus-port"),
+             QString::number(modbusPort), QStringLiteral("--scan-ms"), QStringLiteral("20")});
+        const QRegularExpression ready(
+            QStringLiteral("port (\\d+) for programs, Modbus TCP on port (\\d+)"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ready.match(log_).hasMatch(); }, kWaitMs))
+            << log_.toStdString();
+        programPort_ = ready.match(log_).captured(1);
+        modbusPort_ = ready.match(log_).captured(2).toInt();
+    }
+
+    void StopController() {
+        if (!plc_)
+            return;
+        plc_->kill();
+        plc_->waitForFinished(kWaitMs);
+        plc_.reset();
+    }
+
+    // The STL view's Send of the current listing to the controller's program port.
+    void SendListing() {
+        form3().HostEdit->setText(QStringLiteral("127.0.0.1"));
+        form3().PortEdit->setText(programPort_);
+        const int taken = static_cast<int>(log_.count(QStringLiteral("took a program")));
+        form3().SendListing();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form3().TcpClient1 == nullptr; }, kWaitMs));
+        ASSERT_TRUE(form3().ResultText().contains(QStringLiteral("lines sent to 127.0.0.1")))
+            << form3().ResultText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return log_.count(QStringLiteral("took a program")) == taken + 1; }, kWaitMs))
+            << log_.toStdString();
+    }
+
+    // Run > Monitor controller... with the dialog answered: this controller's Modbus port.
+    void StartMonitoring() {
+        ModalAnswers answers({[this](QWidget& dialog) {
+            auto& ask = static_cast<MonitorDialog&>(dialog);
+            asked_.push_back({ask.HostEdit->text(), ask.PortBox->value()});
+            ask.HostEdit->setText(QStringLiteral("127.0.0.1"));
+            ask.PortBox->setValue(modbusPort_);
+            ask.accept();
+        }});
+        Action("RunMonitor")->trigger();
+        ASSERT_NE(Live().Monitoring(), nullptr);
+    }
+
+    QString Monitoring() const {
+        return QStringLiteral("Monitoring 127.0.0.1 port %1").arg(modbusPort_);
+    }
+
+    bool LinkShows(const QString& text) {
+        return QTest::qWaitFor([&] { return Live().LinkLabel()->text() == text; }, kWaitMs);
+    }
+
+    bool Y000Becomes(bool lit) {
+        return QTest::qWaitFor([&] { return static_cast<bool>(Lit(Painted(), 11, 0, lit)); },
+                               kWaitMs);
+    }
+
+    std::unique_ptr<QProcess> plc_;
+    QString log_;
+    QString programPort_;
+    int modbusPort_ = 0;
+    std::vector<std::pair<QString, int>> asked_;  // what the dialog showed when it opened
+};
+
+TEST_F(MonitorModeTest, ShowsTheControllerThroughLossAndReturn) {
+    UseRows(HoldingCircuit());
+    StartController();
+    form1().ToolButton18Click();  // compile
+    SendListing();
+    StartMonitoring();
+    ASSERT_TRUE(LinkShows(Monitoring()));
+    EXPECT_FALSE(Live().ListingWarning()->isVisible());
+    EXPECT_TRUE(Lit(Painted(), 1, 0, true));  // the closed contact X001 passes
+    EXPECT_TRUE(Lit(Painted(), 11, 0, false));
+
+    PressCell(0, 0);  // X000 on: its coil written
+    ASSERT_TRUE(Y000Becomes(true));
+    QImage image = Painted();
+    for (int col = 0; col < ColumnCount; ++col)
+        EXPECT_TRUE(Lit(image, col, 0, true)) << col;
+    EXPECT_TRUE(LinkLit(image, 0, 1, true));
+    EXPECT_TRUE(PixelIs(image, CellLeft(0) + 4, CellTop(0) + 5, kPurple));  // written here
+    EXPECT_TRUE(Live().Panel()->Box(0)->isChecked());
+
+    PressCell(0, 0);  // X000 off: Y000 holds
+    ControllerMonitor& monitor = *Live().Monitoring();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !monitor.Images().Image().Bit(DeviceType::X, 0) && Lit(Painted(), 0, 0, false);
+        },
+        kWaitMs));
+    EXPECT_TRUE(Lit(Painted(), 11, 0, true));
+    EXPECT_FALSE(Live().Panel()->Box(0)->isChecked());
+
+    StopController();
+    ASSERT_TRUE(LinkShows(QString::fromLatin1(LiveMode::kControllerLost)));
+    EXPECT_TRUE(Lit(Painted(), 11, 0, false));  // a lost controller's image is not shown
+    EXPECT_TRUE(Live().Active());
+
+    StartController(modbusPort_);  // the same Modbus port, a fresh program port
+    ASSERT_TRUE(LinkShows(Monitoring()));
+    SendListing();
+    EXPECT_TRUE(Lit(Painted(), 11, 0, false));  // a fresh controller: every device zero
+    PressCell(0, 0);
+    EXPECT_TRUE(Y000Becomes(true));
+
+    Action("RunStop")->trigger();
+    EXPECT_FALSE(Live().Active());
+    EXPECT_FALSE(Live().LinkLabel()->isVisible());
+    EXPECT_TRUE(Action("RunMonitor")->isEnabled());
+}
+
+// A register typed into the grid is written to the controller, and the grid shows it back
+// from the polled image; Reset stays off and the sheet refuses edits while monitoring.
+TEST_F(MonitorModeTest, RegisterWrittenEditsRefusedResetOff) {
+    UseRows({Line({Contact(ElementKind::NormallyOpen, "X000")},
+                  FormatCell(ElementKind::FunctionBox, false, {"ADD", "D002", "K5", "D001"}))});
+    const std::vector<std::string> before = LadderSheet;
+    StartController();
+    form1().ToolButton18Click();
+    SendListing();
+    StartMonitoring();
+    ASSERT_TRUE(LinkShows(Monitoring()));
+    EXPECT_FALSE(Live().Panel()->ResetButton()->isEnabled());
+    EXPECT_FALSE(Action("RunSimulate")->isEnabled());
+
+    form1().ToolButton22Click();  // show the register grid
+    QTableWidget* grid = form1().StringGrid1;
+    grid->item(0, 2)->setText(QStringLiteral("40"));  // as a double-click and typing commit
+    PressCell(0, 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid->item(0, 1)->text() == QStringLiteral("45"); }, kWaitMs));
+    EXPECT_EQ(grid->item(0, 2)->text().toStdString(), "40");
+
+    PressCell(5, 0);
+    QTest::keyClick(&form1(), Qt::Key_Delete);
+    EXPECT_EQ(form1().statusBar()->currentMessage().toStdString(), LiveMode::kEditRefused);
+    EXPECT_EQ(LadderSheet, before);
+
+    Action("RunStop")->trigger();
+    EXPECT_TRUE(Live().Panel()->ResetButton()->isEnabled());
+    EXPECT_TRUE(Action("RunSimulate")->isEnabled());
+    EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "");
+}
+
+// The warning names what it knows: nothing sent to the host yet, the same listing (no
+// warning), or a diagram changed since its listing was sent. The dialog keeps what was typed.
+TEST_F(MonitorModeTest, WarnsWhenTheListingIsNotTheOneSent) {
+    StartController();
+    struct Step {
+        const char* output;  // the holding circuit's coil
+        bool send;           // sent before monitoring
+        const char* warning;
+    };
+    const Step steps[] = {
+        {"Y000", false, "No listing was sent to 127.0.0.1 since the editor started"},
+        {"Y000", true, ""},
+        {"Y001", false, "The diagram's listing differs from the one last sent to 127.0.0.1"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.output + std::string(step.send ? " sent" : ""));
+        UseRows(HoldingCircuit(step.output));
+        form1().ToolButton18Click();
+        if (step.send)
+            SendListing();
+        StartMonitoring();
+        const QString warning = QString::fromLatin1(step.warning);
+        EXPECT_EQ(Live().ListingWarning()->isVisible(), !warning.isEmpty());
+        if (!warning.isEmpty()) {
+            EXPECT_EQ(Live().ListingWarning()->text(), warning);
+            EXPECT_EQ(form1().statusBar()->currentMessage(), warning);
+        }
+        Action("RunStop")->trigger();
+        EXPECT_FALSE(Live().ListingWarning()->isVisible());
+    }
+    ASSERT_EQ(asked_.size(), 3u);
+    EXPECT_EQ(asked_[0], std::make_pair(QStringLiteral("127.0.0.1"), 1502));
+    EXPECT_EQ(asked_[2], std::make_pair(QStringLiteral("127.0.0.1"), modbusPort_));
+}
+
+}  // namespace
+}  // namespace vornlet::test
