@@ -1,6 +1,7 @@
 // Draws the README's picture of live mode: the editor simulating a holding circuit and a
 // timer, power flow on the diagram, the timing chart below it, grabbed from the offscreen
 // platform. Usage: vornlet_live_picture OUT.png
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "app/EditorWindows.h"
 #include "app/VornletApplication.h"
 #include "compiler/Compiler.h"
+#include "live/InputPanel.h"
 #include "sheet/LadderSheet.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
@@ -27,17 +29,25 @@ const std::vector<std::string> kSheet = {
     "T000 ~~ (Y001)",
 };
 
-// Inputs per scan: X000 pressed for a moment, later X001.
+// Inputs per scan, through the panel's boxes as a user ticks them: X000 pressed for a moment
+// now and then, X001 between two presses; at the end X000 again, the timer part-way.
 void Drive(LiveMode& live) {
-    for (int scan = 0; scan < 90; ++scan) {
-        if (scan == 10 || scan == 14)
-            live.Simulation()->ToggleInput(0);
-        if (scan == 70 || scan == 74)
-            live.Simulation()->ToggleInput(1);
+    const auto press = [&live](int input) {
+        live.Panel()->Box(input)->toggle();
         live.Step();
+        live.Step();
+        live.Step();
+        live.Panel()->Box(input)->toggle();
+    };
+    for (int scan = 0; scan < static_cast<int>(LiveImages::kHistoryScans) - 12; ++scan) {
+        if (scan % 150 == 20)
+            press(0);
+        else if (scan % 150 == 120 || scan == 360)
+            press(1);
+        else
+            live.Step();
     }
-    // On again, the timer part-way, so that the diagram shows power and a value.
-    live.Simulation()->ToggleInput(0);
+    live.Panel()->Box(0)->toggle();
     for (int scan = 0; scan < 12; ++scan)
         live.Step();
 }
@@ -56,7 +66,8 @@ int main(int argc, char** argv) {
     StartCompilerModule();
     EditorWindows windows;
     LoadSheet(testing::BuildRows(kSheet));
-    windows.form1.resize(980, 720);
+    windows.form1.PaintBox1->setFixedHeight((LineCount + 1) * RowHeight);
+    windows.form1.resize(980, 600);
     windows.form1.show();
     windows.live.SetScanClock(false);
     windows.live.Simulate();
@@ -65,8 +76,9 @@ int main(int argc, char** argv) {
     auto* devices = windows.form1.findChild<QLineEdit*>(QStringLiteral("ChartDevices"));
     devices->setText(QStringLiteral("X000 X001 Y000 Y001 T000"));
     emit devices->editingFinished();
-    windows.form1.findChild<QDockWidget*>(QStringLiteral("ChartPanel"))->setMinimumHeight(260);
-    CursorRow = LineCount;  // the cursor out of the picture's way
+    auto* chart = windows.form1.findChild<QDockWidget*>(QStringLiteral("ChartPanel"));
+    windows.form1.resizeDocks({chart}, {200}, Qt::Vertical);
+    CursorRow = LineCount + 1;  // the cursor out of the picture, as printed pictures have it
     QCoreApplication::processEvents();
     const QImage picture = windows.form1.grab().toImage();
     if (!picture.save(QString::fromLocal8Bit(argv[1]))) {

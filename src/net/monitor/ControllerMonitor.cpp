@@ -75,7 +75,10 @@ void ControllerMonitor::StateChanged(QModbusDevice::State state) {
 void ControllerMonitor::Lose(const QString& why) {
     poll_.reset();
     ++pollSerial_;
-    reason_ = why.isEmpty() ? QStringLiteral("the connection closed") : why;
+    connectTimer_.stop();
+    // The first reason is the one to tell; the closing of the connection follows from it.
+    if (link_ != Link::Lost)
+        reason_ = why.isEmpty() ? QStringLiteral("the connection closed") : why;
     if (!reconnectClock_.isActive())
         reconnectClock_.start();
     SetLink(Link::Lost);
