@@ -16,6 +16,7 @@
 #include "LiveFixture.h"
 #include "live/InputPanel.h"
 #include "live/MonitorDialog.h"
+#include "live/TimingChart.h"
 #include "monitor/ControllerMonitor.h"
 
 namespace vornlet::test {
@@ -113,7 +114,8 @@ TEST_F(MonitorModeTest, ShowsTheControllerThroughLossAndReturn) {
     StartMonitoring();
     ASSERT_TRUE(LinkShows(Monitoring()));
     EXPECT_FALSE(Live().ListingWarning()->isVisible());
-    EXPECT_TRUE(Lit(Painted(), 1, 0, true));  // the closed contact X001 passes
+    EXPECT_EQ(Live().Chart()->Devices().size(), 3u);  // X000, X001, Y000
+    EXPECT_TRUE(Lit(Painted(), 1, 0, true));          // the closed contact X001 passes
     EXPECT_TRUE(Lit(Painted(), 11, 0, false));
 
     PressCell(0, 0);  // X000 on: its coil written
@@ -153,8 +155,9 @@ TEST_F(MonitorModeTest, ShowsTheControllerThroughLossAndReturn) {
     EXPECT_TRUE(Action("RunMonitor")->isEnabled());
 }
 
-// A register typed into the grid is written to the controller, and the grid shows it back
-// from the polled image; Reset stays off and the sheet refuses edits while monitoring.
+// A register typed into the grid and an input ticked in the panel are written to the
+// controller, and the grid shows the result from the polled image; Reset stays off and the
+// sheet refuses edits while monitoring.
 TEST_F(MonitorModeTest, RegisterWrittenEditsRefusedResetOff) {
     UseRows({Line({Contact(ElementKind::NormallyOpen, "X000")},
                   FormatCell(ElementKind::FunctionBox, false, {"ADD", "D002", "K5", "D001"}))});
@@ -170,7 +173,7 @@ TEST_F(MonitorModeTest, RegisterWrittenEditsRefusedResetOff) {
     form1().ToolButton22Click();  // show the register grid
     QTableWidget* grid = form1().StringGrid1;
     grid->item(0, 2)->setText(QStringLiteral("40"));  // as a double-click and typing commit
-    PressCell(0, 0);
+    QTest::mouseClick(Live().Panel()->Box(0), Qt::LeftButton);  // X000 on from the panel
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return grid->item(0, 1)->text() == QStringLiteral("45"); }, kWaitMs));
     EXPECT_EQ(grid->item(0, 2)->text().toStdString(), "40");

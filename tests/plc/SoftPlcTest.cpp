@@ -14,28 +14,13 @@
 #include <QUrl>
 #include <functional>
 
+#include "EventWait.h"
 #include "SheetBuilder.h"
 #include "TempFolder.h"
 #include "sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {
-
-// Generous: the machine may be loaded; every wait ends as soon as its condition holds.
-constexpr int kWaitMs = 20000;
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWaitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 class SoftPlcTest : public ::testing::Test {
 protected:
