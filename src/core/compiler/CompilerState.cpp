@@ -2,7 +2,6 @@
 #include "compiler/CompilerState.h"
 
 #include "compiler/BranchTree.h"
-#include "compiler/CheckedCompile.h"
 #include "compiler/ListingGrid.h"
 
 namespace vornlet {
@@ -11,17 +10,18 @@ std::vector<std::string> RungRanges;
 std::vector<std::string> BlockRanges;
 std::vector<std::string> WorkRows;
 std::vector<std::string> IntermediateCode;
-int ListingRowCount = 1;
+
+int ListingRowCount() {
+    return StatementGrid().ListingRowCount();
+}
 
 void StartCompilerModule() {
     RungRanges.clear();
     BlockRanges.clear();
     WorkRows.clear();
     IntermediateCode.clear();
-    ListingRowCount = 1;
     BranchTree.Clear("qoj");
     StatementGrid() = ListingGrid();
-    SetLastCompileSummary({});
 }
 
 }  // namespace vornlet
