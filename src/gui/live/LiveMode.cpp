@@ -18,7 +18,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "compiler/Compiler.h"
+#include "compiler/CompilerState.h"
+#include "compiler/Listing.h"
 #include "compiler/ListingGrid.h"
 #include "device/DeviceModel.h"
 #include "events/ErrorHandler.h"
@@ -58,9 +59,9 @@ QAction* RunAction(QMainWindow& window, const char* name, const QString& text,
     return action;
 }
 
-// The listing of the compile that went through last, as Send would send it.
-std::vector<std::string> CompiledListing() {
-    return ListingLines(StatementGrid(), ListingRowCount);
+// The lines a Send would carry now: after a compile, the grid holds its listing.
+std::vector<std::string> SendableLines() {
+    return ListingLines(StatementGrid(), ListingRowCount());
 }
 
 QLabel* StatusLabel(QMainWindow& window, const char* name, const char* style) {
@@ -148,9 +149,8 @@ void LiveMode::Simulate() {
         return;
     const QSignalBlocker quiet(SimulateAction);
     SimulateAction->setChecked(false);
-    window_.compile();
-    auto simulation = std::make_unique<LiveSimulation>(CompiledListing(), LadderSheet, SheetRungs(),
-                                                       panel_->ScanMs());
+    auto simulation = std::make_unique<LiveSimulation>(ListingTextLines(window_.compile()),
+                                                       LadderSheet, SheetRungs(), panel_->ScanMs());
     simulation_ = simulation.get();
     Enter(std::move(simulation));
     SimulateAction->setChecked(true);
@@ -175,8 +175,7 @@ void LiveMode::AskMonitor() {
 void LiveMode::Monitor(const QString& host, quint16 port) {
     if (Active())
         return;
-    window_.compile();
-    const std::vector<std::string> listing = CompiledListing();
+    const std::vector<std::string> listing = ListingTextLines(window_.compile());
     auto monitor = std::make_unique<ControllerMonitor>(listing, LadderSheet, SheetRungs(), host,
                                                        port, panel_->ScanMs());
     monitor_ = monitor.get();
@@ -194,7 +193,7 @@ void LiveMode::Monitor(const QString& host, quint16 port) {
     panel_->ResetButton()->setEnabled(false);
     ShowLink();
     link_->show();
-    ShowListingWarning(listing, host);
+    ShowListingWarning(host);
     monitor_->Start();
 }
 
@@ -250,12 +249,12 @@ void LiveMode::ShowLink() {
     Refresh();
 }
 
-void LiveMode::ShowListingWarning(const std::vector<std::string>& listing, const QString& host) {
+void LiveMode::ShowListingWarning(const QString& host) {
     const std::vector<std::string>* sent = sent_ ? sent_(host.toLatin1().toStdString()) : nullptr;
     QString warning;
     if (sent == nullptr) {
         warning = QStringLiteral("No listing was sent to %1 since the editor started").arg(host);
-    } else if (*sent != listing) {
+    } else if (*sent != SendableLines()) {
         warning =
             QStringLiteral("The diagram's listing differs from the one last sent to %1").arg(host);
     } else {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/Listing.h"
 #include "live/LiveSimulation.h"
 #include "sheet/CellCodec.h"
 #include "view/LiveOverlay.h"
@@ -38,8 +39,9 @@ struct LiveWindow {
     LadderView* view;
     QTableWidget* registers;  // D000 +0 ... +15, rows labelled D000, D010, ...
     QToolBar* toolbar;
-    // The compile button's command: throws, after showing why, when the diagram is refused.
-    std::function<void()> compile;
+    // The compile button's command, returning the listing: throws, after showing why, when the
+    // diagram is refused.
+    std::function<Listing()> compile;
 };
 
 class LiveMode : public QObject, public LiveOverlay {
@@ -97,7 +99,7 @@ public:
 private:
     void Enter(std::unique_ptr<LiveSource> source);
     void ShowLink();
-    void ShowListingWarning(const std::vector<std::string>& listing, const QString& host);
+    void ShowListingWarning(const QString& host);
     void FollowInputs();
     // Whether the images are the program's present: not while a controller is lost.
     bool Showing() const;

@@ -148,7 +148,7 @@ void TForm3::SendListing() {
     BitBtn1->setEnabled(false);
     ShowSendResult(QStringLiteral("Sending to %1 port %2")
                        .arg(QString::fromLatin1(host), QString::fromLatin1(port)));
-    sending_ = ListingLines(StatementGrid(), ListingRowCount);
+    sending_ = ListingLines(StatementGrid(), ListingRowCount());
     TcpClient1 = new ListingSendJob(sending_, host, port, this);
     connect(TcpClient1, &ListingSendJob::finished, this, &TForm3::FinishSend);
     TcpClient1->Start();
@@ -198,7 +198,7 @@ void TForm3::MarkListingStale() {
 }
 
 bool TForm3::ListingCurrent() const {
-    return !stale_ && ListingRowCount > 1;
+    return !stale_ && ListingRowCount() > 1;
 }
 
 void TForm3::SetCompileAction(std::function<bool()> compile) {
@@ -208,7 +208,7 @@ void TForm3::SetCompileAction(std::function<bool()> compile) {
 bool TForm3::ConfirmSend() {
     if (ListingCurrent())
         return true;
-    const QString why = ListingRowCount > 1
+    const QString why = ListingRowCount() > 1
                             ? QStringLiteral("The listing is older than the diagram.")
                             : QStringLiteral("There is no listing yet.");
     QMessageBox box(QMessageBox::Question, QStringLiteral("Send"), why,
