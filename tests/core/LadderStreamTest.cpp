@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A long text is read in pieces: lines that cross from one piece into the next, breaks of
 // every kind and a zero byte far into the text come out as in a short one.
-TEST(SplitLinesTest, LongTextsCutAsShortOnes) {
+TEST(LongTextLinesTest, CutAsInShortOnes) {
     const char* const breaks[] = {"\r\n", "\n", "\r"};
     std::vector<std::string> lines;
     std::string text;
