@@ -9,6 +9,7 @@
 #include "compiler/ListingGeneration.h"
 #include "compiler/OperandCheck.h"
 #include "compiler/RungCheck.h"
+#include "compiler/RungGrid.h"
 #include "compiler/RungNetwork.h"
 #include "compiler/RungSegmentation.h"
 #include "compiler/RungTranslation.h"
@@ -22,22 +23,15 @@ namespace vornlet {
 
 namespace {
 
-CompileSummary lastSummary;
-
 std::string RefusalText(int firstLine, int lastLine, const std::string& reason) {
     return "Rung at lines " + std::to_string(firstLine) + " to " + std::to_string(lastLine) +
            " cannot be written as a statement list: " + reason;
 }
 
-struct RungRange {
-    int first = 0;
-    int last = 0;
-};
+using RungRange = IndexRange;
 
 RungRange RangeOf(int k) {
-    std::vector<std::string> parts;
-    SplitText(RungRanges[static_cast<size_t>(k)], '.', parts);
-    return {StrToInt(ListItem(parts, 0)), StrToInt(ListItem(parts, 1))};
+    return RungRowRanges[static_cast<size_t>(k)];
 }
 
 // Rows above the first rung belong to none; if they hold anything, nothing may be dropped.
@@ -65,12 +59,12 @@ struct PipelineFragment {
 // and their fragment would be thrown away for the sound translation anyway.
 constexpr long long kBranchWorkPerCell = 1;
 
-PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, int rows) {
+PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, const RungGrid& grid) {
     PipelineFragment result;
     const size_t start = IntermediateCode.size();
-    WorkBudget budget(kBranchWorkPerCell * std::max(rows, 1) * ColumnCount);
+    WorkBudget budget(kBranchWorkPerCell * std::max(grid.RowCount(), 1) * ColumnCount);
     try {
-        TranslateRung(k, &budget);
+        TranslateRung(k, grid, &budget);
         std::vector<std::string> code(IntermediateCode.begin() + static_cast<long>(start),
                                       IntermediateCode.end());
         const bool followed = k + 1 < static_cast<int>(RungRanges.size());
@@ -113,18 +107,19 @@ RungError EmptySheet() {
 
 RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
     const RungRange range = RangeOf(k);
+    const RungGrid grid = ReadRungGrid(range);
     if (range.last < range.first) {
-        TranslateWithPipeline(k, codeLinesBefore, 0);
+        TranslateWithPipeline(k, codeLinesBefore, grid);
         throw EmptySheet();
     }
-    const int rowCount = range.last - range.first + 1;
+    const int rowCount = grid.RowCount();
     const std::span<const std::string> rows(LadderSheet.data() + range.first,
                                             static_cast<size_t>(rowCount));
     RungNetwork network;
     try {
         network = AnalyseRungNetwork(rows, range.first);
     } catch (const VornletError& e) {
-        const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, rowCount);
+        const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, grid);
         const RungFault damaged{kDamagedCellReason, -1, -1};
         throw DamagedCellError(
             Refuse(range, fragment.error.empty() ? e.what() : fragment.error, damaged));
@@ -133,7 +128,7 @@ RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
     // fault is the rung's own, wherever the rung stands, whatever the pipeline made of it.
     PipelineFragment fragment;
     if (network.tree)
-        fragment = TranslateWithPipeline(k, codeLinesBefore, rowCount);
+        fragment = TranslateWithPipeline(k, codeLinesBefore, grid);
     if (network.fault)
         throw Refuse(range, "", *network.fault);
     const RungMeaning meaning(network);
@@ -196,26 +191,23 @@ std::vector<RungReport> CheckEveryRung() {
     return reports;
 }
 
-std::vector<std::string> ListEveryRung(CompileSummary* summary) {
+Listing ListEveryRung() {
     IntermediateCode.clear();
     SegmentRungs();
     if (auto above = RowsAboveFirstRung())
         throw *above;
-    std::vector<std::string> listing;
-    CompileSummary written;
+    Listing listing;
     size_t codeLines = 0;
     OperandCheck operands;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        RungResult rung = CompileRung(k, codeLines, operands);
-        written.rungs += rung.lines.empty() ? 0 : 1;
-        for (auto& line : rung.lines)
-            listing.push_back(std::move(line));
+        const RungResult rung = CompileRung(k, codeLines, operands);
+        listing.summary.rungs += rung.lines.empty() ? 0 : 1;
+        for (const auto& line : rung.lines)
+            listing.statements.push_back(StatementOf(line));
     }
     operands.Finish();
-    listing.emplace_back("END");
-    written.statements = static_cast<int>(listing.size());
-    if (summary)
-        *summary = written;
+    listing.statements.push_back({"END", {}});
+    listing.summary.statements = static_cast<int>(listing.statements.size());
     return listing;
 }
 
@@ -225,23 +217,8 @@ std::vector<RungReport> CheckLadder() {
     return WithinMemory([] { return CheckEveryRung(); });
 }
 
-std::vector<std::string> CompileListing(CompileSummary* summary) {
-    return WithinMemory([summary] { return ListEveryRung(summary); });
-}
-
-const CompileSummary& LastCompileSummary() {
-    return lastSummary;
-}
-
-void SetLastCompileSummary(const CompileSummary& summary) {
-    lastSummary = summary;
-}
-
-std::string CompileSummaryText(const CompileSummary& summary) {
-    return std::to_string(summary.rungs) + (summary.rungs == 1 ? " rung" : " rungs") + " and " +
-           std::to_string(summary.statements) +
-           (summary.statements == 1 ? " statement" : " statements") +
-           " written; every rung was checked against the diagram.";
+Listing CompileListing() {
+    return WithinMemory([] { return ListEveryRung(); });
 }
 
 }  // namespace vornlet
