@@ -5,6 +5,7 @@
 
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {

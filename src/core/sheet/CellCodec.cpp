@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "sheet/Errors.h"
+#include "sheet/IntegerText.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {
