@@ -28,6 +28,7 @@
 #include "live/TimingChart.h"
 #include "monitor/ControllerMonitor.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 #include "transfer/ListingWire.h"
