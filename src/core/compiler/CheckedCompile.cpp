@@ -111,7 +111,8 @@ RungError EmptySheet() {
     return RungError(RefusalText(1, 1, reason), reason, 1, 1, 0, 0);
 }
 
-RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
+RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
+                       RungNetworkReader& reader) {
     const RungRange range = RangeOf(k);
     if (range.last < range.first) {
         TranslateWithPipeline(k, codeLinesBefore, 0);
@@ -122,7 +123,7 @@ RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
                                             static_cast<size_t>(rowCount));
     RungNetwork network;
     try {
-        network = AnalyseRungNetwork(rows, range.first);
+        network = reader.Read(rows, range.first);
     } catch (const VornletError& e) {
         const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, rowCount);
         const RungFault damaged{kDamagedCellReason, -1, -1};
@@ -168,11 +169,12 @@ std::vector<RungReport> CheckEveryRung() {
     }
     size_t codeLines = 0;
     OperandCheck operands;
+    RungNetworkReader reader;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungRange range = RangeOf(k);
         RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
         try {
-            report.outcome = CompileRung(k, codeLines, operands).outcome;
+            report.outcome = CompileRung(k, codeLines, operands, reader).outcome;
         } catch (const RungError& e) {
             // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
             report.firstLine = e.FirstLine();
@@ -205,8 +207,9 @@ std::vector<std::string> ListEveryRung(CompileSummary* summary) {
     CompileSummary written;
     size_t codeLines = 0;
     OperandCheck operands;
+    RungNetworkReader reader;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        RungResult rung = CompileRung(k, codeLines, operands);
+        RungResult rung = CompileRung(k, codeLines, operands, reader);
         written.rungs += rung.lines.empty() ? 0 : 1;
         for (auto& line : rung.lines)
             listing.push_back(std::move(line));

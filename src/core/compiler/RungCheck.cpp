@@ -131,13 +131,51 @@ public:
         return a == 0 ? b : b == 0 ? a : Make(kOr, a, b);
     }
 
+    // The values below count, each computed in another algebra; an expression is made after
+    // the ones it is made of, so one pass in order computes them all.
+    template <typename Algebra>
+    std::vector<typename Algebra::Value> In(Algebra& alg, Value count) const {
+        std::vector<typename Algebra::Value> in;
+        in.reserve(count);
+        in.push_back(alg.False());
+        in.push_back(alg.True());
+        for (Value v = 2; v < count; ++v) {
+            const Made& m = nodes_[v - 2];
+            switch (m.op) {
+                case kVar:
+                    in.push_back(alg.Var(static_cast<int>(m.a)));
+                    break;
+                case kNot:
+                    in.push_back(alg.Not(in[m.a]));
+                    break;
+                case kAnd:
+                    in.push_back(alg.And(in[m.a], in[m.b]));
+                    break;
+                default:
+                    in.push_back(alg.Or(in[m.a], in[m.b]));
+                    break;
+            }
+        }
+        return in;
+    }
+    Value Count() const { return static_cast<Value>(nodes_.size() + 2); }
+
 private:
     enum : uint64_t { kVar, kNot, kAnd, kOr };
+    struct Made {
+        uint64_t op;
+        Value a;
+        Value b;
+    };
     Value Make(uint64_t op, Value a, Value b) {
         const uint64_t key = (op << 62) | (static_cast<uint64_t>(a) << 31) | b;
-        return made_.emplace(key, static_cast<Value>(made_.size() + 2)).first->second;
+        const auto [it, added] = made_.try_emplace(key, Count());
+        if (added)
+            nodes_.push_back({op, a, b});
+        return it->second;
     }
     std::unordered_map<uint64_t, Value> made_;
+    std::vector<Made> nodes_;  // value v is nodes_[v - 2]
 };
 
 }  // namespace
@@ -149,7 +187,7 @@ struct RungMeaning::Impl {
     bool outputsBuilt = false;
     ExprAlgebra expr;
     std::vector<ExprAlgebra::Value> exprOutputs;
-    std::optional<ForkNode> tree;
+    ExprAlgebra::Value treeValues = 0;  // the values the tree's outputs are made of
     bool known = false;
     std::shared_ptr<ConditionTable> table;  // set when meanings are to be compared
 
@@ -210,11 +248,14 @@ struct RungMeaning::Impl {
             Tree(alg, child, here, values);
     }
 
+    // The diagrams of the outputs, from the shared expressions the tree was computed in.
     void BuildOutputs() {
         if (outputsBuilt)
             return;
         BddAlgebra alg;
-        Tree(alg, *tree, alg.True(), outputs);
+        const std::vector<bdd> values = expr.In(alg, treeValues);
+        for (size_t i = 0; i < outputs.size(); ++i)
+            outputs[i] = values[exprOutputs[i]];
         outputsBuilt = true;
     }
 
@@ -267,7 +308,7 @@ struct RungMeaning::Impl {
 
     void Meet(int kind, const std::string& operands) {
         std::string key = ContactConditionKey(kind, operands);
-        if (vars.emplace(key, 0).second)
+        if (vars.try_emplace(key, 0).second)
             keys.push_back(std::move(key));
     }
 
@@ -328,8 +369,8 @@ RungMeaning::RungMeaning(const RungNetwork& net, std::shared_ptr<ConditionTable>
     m.known = net.tree && !net.fault;
     if (!m.known)
         return;
-    m.tree = *net.tree;
-    m.Tree(m.expr, *m.tree, m.expr.True(), m.exprOutputs);
+    m.Tree(m.expr, *net.tree, m.expr.True(), m.exprOutputs);
+    m.treeValues = m.expr.Count();
     if (net.everyCellUsed)
         return;
     // Lines off every path may still carry power backwards from one branch into another:
@@ -381,20 +422,20 @@ CheckVerdict RungMeaning::Impl::Run(Algebra& alg,
         if (words.Size() == 0)
             continue;
         const Mnemonic mn = ParseMnemonic(words[0]);
-        const std::string operands = JoinWords(words.Views().subspan(1));
+        const auto operands = [&words] { return JoinWords(words.Views().subspan(1)); };
         using Op = Mnemonic::Op;
         if (mn.op != Op::Load && mn.op != Op::Mrd && mn.op != Op::Mpp && blocks.empty()) {
             return CheckVerdict::Invalid;
         }
         switch (mn.op) {
             case Op::Load:
-                blocks.push_back(Condition(alg, mn.kind, operands));
+                blocks.push_back(Condition(alg, mn.kind, operands()));
                 break;
             case Op::And:
-                blocks.back() = alg.And(blocks.back(), Condition(alg, mn.kind, operands));
+                blocks.back() = alg.And(blocks.back(), Condition(alg, mn.kind, operands()));
                 break;
             case Op::Or:
-                blocks.back() = alg.Or(blocks.back(), Condition(alg, mn.kind, operands));
+                blocks.back() = alg.Or(blocks.back(), Condition(alg, mn.kind, operands()));
                 break;
             case Op::Inv:
                 blocks.back() = alg.Not(blocks.back());
@@ -426,7 +467,7 @@ CheckVerdict RungMeaning::Impl::Run(Algebra& alg,
                     saved.pop_back();
                 break;
             case Op::Output: {
-                const std::string text = NormalizeLine(line);
+                const std::string text = JoinWords(words.Views());
                 if (outputIndex >= expected.size() || outputLines[outputIndex] != text ||
                     expected[outputIndex] != blocks.back()) {
                     same = false;
