@@ -1,45 +1,44 @@
-// Block analysis: link marks ("R~c" closes branches to its left, "L~c" opens branches to its
-// right), their pairing from the right, and the block ranges between the chosen marks.
+// Block analysis: link marks (an R mark at column c closes branches to its left, an L mark
+// opens branches to its right), their pairing from the right, and the block ranges between
+// the chosen marks.
 #include "compiler/BlockAnalysis.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "compiler/Compiler.h"
-#include "compiler/RungSegmentation.h"
-#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "sheet/ListItem.h"
 
 namespace vornlet {
 
 namespace {
 
-std::string MarkKind(const std::string& mark) {
-    return std::string(TextItems(mark, '~').At(0));
-}
+struct LinkMark {
+    bool opens = false;  // an L mark; an R mark closes
+    int col = 0;
+};
 
-int MarkColumn(const std::string& mark) {
-    return StrToInt(TextItems(mark, '~').At(1));
-}
-
-// Reads the links of the second row as IsVerticalLink does, with one split of the row.
-std::vector<std::string> CollectLinkMarks(int first, int last) {
-    std::vector<std::string> marks;
-    if (first + 1 >= LineCount)
+// The marks of the links in the rung's second row, in column order; the topmost row that has
+// an element left of the link (R) or right of it (L) decides, the left cell first.
+std::vector<LinkMark> CollectLinkMarks(const RungGrid& grid, IndexRange rung) {
+    std::vector<LinkMark> marks;
+    if (rung.first + 1 >= LineCount)
         return marks;
-    const TextItems cells(ListItem(LadderSheet, first + 1), ';', ItemsThrough(ColumnCount - 2));
+    const CellRow& second = grid.rows[1];
+    const auto occupied = [&grid](int row, int col) {
+        return grid.At(row, col).Kind() != ElementKind::Empty;
+    };
     for (int c = 0; c <= ColumnCount - 2; ++c) {
-        if (!CellHasLink(cells.At(c)))
+        if (!second.At(c).HasLink())
             continue;
-        for (int r = first + 1; r <= last; ++r) {
-            if (KindOf(GetElementKind(LadderSheet, r, c)) != ElementKind::Empty) {
-                marks.push_back("R~" + std::to_string(c));
+        for (int j = 1; j <= rung.last - rung.first; ++j) {
+            if (occupied(j, c)) {
+                marks.push_back({false, c});
                 break;
             }
-            if (KindOf(GetElementKind(LadderSheet, r, c + 1)) != ElementKind::Empty) {
-                marks.push_back("L~" + std::to_string(c));
+            if (occupied(j, c + 1)) {
+                marks.push_back({true, c});
                 break;
             }
         }
@@ -49,59 +48,51 @@ std::vector<std::string> CollectLinkMarks(int first, int last) {
 
 // From the right: an optional trailing L mark, then alternately R and L marks; the marks
 // passed over belong to branches nested inside a chosen pair.
-std::vector<std::string> PairMarks(const std::vector<std::string>& marks) {
+std::vector<LinkMark> PairMarks(const std::vector<LinkMark>& marks) {
     const long long n = static_cast<long long>(marks.size());
-    std::vector<std::string> kept;
+    std::vector<LinkMark> kept;
     long long start = n - 1;
-    if (MarkKind(ListItem(marks, n - 1)) == "L") {
+    if (ListItem(marks, n - 1).opens) {
         kept.push_back(marks.back());
         start = n - 2;
     }
     bool seekingL = false;
     for (long long i = start; i >= 0; --i) {
-        const std::string kind = MarkKind(marks[static_cast<size_t>(i)]);
-        if (seekingL && kind == "L") {
-            kept.push_back(marks[static_cast<size_t>(i)]);
-            seekingL = false;
-        } else if (!seekingL && kind == "R") {
-            kept.push_back(marks[static_cast<size_t>(i)]);
-            seekingL = true;
+        const LinkMark& mark = marks[static_cast<size_t>(i)];
+        if (seekingL == mark.opens) {
+            kept.push_back(mark);
+            seekingL = !seekingL;
         }
     }
     std::reverse(kept.begin(), kept.end());
     return kept;
 }
 
-std::string Range(int first, int last) {
-    return std::to_string(first) + "." + std::to_string(last);
-}
-
 }  // namespace
 
-void AnalyseRungBlocks(int k) {
-    const TextItems range(ListItem(RungRanges, k), '.');
-    if (range.At(0) == range.At(1))
+void AnalyseRungBlocks(int k, const RungGrid& grid) {
+    const IndexRange rung = ListItem(RungRowRanges, k);
+    if (rung.first == rung.last)
         return;
-    const int first = StrToInt(range.At(0));
-    const int last = StrToInt(range.At(1));
-
-    const std::vector<std::string> chosen = PairMarks(CollectLinkMarks(first, last));
-    std::vector<std::string> blocks;
-    blocks.push_back(Range(0, MarkColumn(chosen[0])));
-    bool inParallel = MarkKind(chosen[0]) == "L";
+    const std::vector<LinkMark> chosen = PairMarks(CollectLinkMarks(grid, rung));
+    std::vector<IndexRange> blocks;
+    blocks.reserve(chosen.size() + 1);
+    blocks.push_back({0, chosen[0].col});
+    bool inParallel = chosen[0].opens;
     for (size_t t = 1; t < chosen.size(); ++t) {
-        const std::string kind = MarkKind(chosen[t]);
-        const std::string block = Range(MarkColumn(chosen[t - 1]) + 1, MarkColumn(chosen[t]));
-        if (inParallel && kind == "R") {
-            blocks.push_back(block);
-            inParallel = false;
-        } else if (!inParallel && kind == "L") {
-            blocks.push_back(block);
-            inParallel = true;
+        if (inParallel != chosen[t].opens) {
+            blocks.push_back({chosen[t - 1].col + 1, chosen[t].col});
+            inParallel = chosen[t].opens;
         }
     }
-    blocks.push_back(Range(MarkColumn(chosen.back()) + 1, ColumnCount - 1));
-    BlockRanges = std::move(blocks);
+    blocks.push_back({chosen.back().col + 1, ColumnCount - 1});
+    SetBlockRanges(std::move(blocks));
+}
+
+void AnalyseRungBlocks(int k) {
+    const IndexRange rung = ListItem(RungRowRanges, k);
+    if (rung.first != rung.last)
+        AnalyseRungBlocks(k, ReadRungGrid(rung));
 }
 
 }  // namespace vornlet

@@ -1,6 +1,8 @@
 // Cutting a rung of two or more rows into column blocks at the vertical links of its second row.
 #pragma once
 
+#include "compiler/RungGrid.h"
+
 namespace vornlet {
 
 // Replaces BlockRanges with the "first.last" column ranges of rung RungRanges[k], left to
@@ -8,5 +10,7 @@ namespace vornlet {
 // BlockRanges as it was. A rung whose second row yields no link mark fails with the
 // list-index error for -1.
 void AnalyseRungBlocks(int k);
+// The same, reading the rung's cells from its grid.
+void AnalyseRungBlocks(int k, const RungGrid& grid);
 
 }  // namespace vornlet

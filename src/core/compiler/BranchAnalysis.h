@@ -8,6 +8,7 @@
 
 #include "compiler/BranchTree.h"
 #include "compiler/WorkBudget.h"
+#include "compiler/WorkGrid.h"
 
 namespace vornlet {
 
@@ -40,5 +41,7 @@ bool ContainsText(const std::string& part, const std::string& text);
 // that hang the nested branches of each branch's left part under it. With a budget, fails with
 // WorkBudgetExceeded once the analysis has spent it; the tree then holds a part of the result.
 void AnalyseBranches(WorkBudget* budget = nullptr);
+// The same on the typed work rows that hold what WorkRows holds.
+void AnalyseBranches(const WorkGrid& work, WorkBudget* budget = nullptr);
 
 }  // namespace vornlet

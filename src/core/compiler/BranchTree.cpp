@@ -12,7 +12,7 @@ namespace {
 bool HasNumber(const std::string& text, const std::string& number) {
     if (text.find('*') == std::string::npos)
         return false;
-    const TextItems parts(text, '*');
+    const TextItems parts(text, '*', 1);
     return parts.Size() > 0 && parts[0] == number;
 }
 

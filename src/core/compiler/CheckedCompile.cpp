@@ -9,6 +9,7 @@
 #include "compiler/ListingGeneration.h"
 #include "compiler/OperandCheck.h"
 #include "compiler/RungCheck.h"
+#include "compiler/RungGrid.h"
 #include "compiler/RungNetwork.h"
 #include "compiler/RungSegmentation.h"
 #include "compiler/RungTranslation.h"
@@ -29,15 +30,10 @@ std::string RefusalText(int firstLine, int lastLine, const std::string& reason) 
            " cannot be written as a statement list: " + reason;
 }
 
-struct RungRange {
-    int first = 0;
-    int last = 0;
-};
+using RungRange = IndexRange;
 
 RungRange RangeOf(int k) {
-    std::vector<std::string> parts;
-    SplitText(RungRanges[static_cast<size_t>(k)], '.', parts);
-    return {StrToInt(ListItem(parts, 0)), StrToInt(ListItem(parts, 1))};
+    return RungRowRanges[static_cast<size_t>(k)];
 }
 
 // Rows above the first rung belong to none; if they hold anything, nothing may be dropped.
@@ -65,12 +61,12 @@ struct PipelineFragment {
 // and their fragment would be thrown away for the sound translation anyway.
 constexpr long long kBranchWorkPerCell = 1;
 
-PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, int rows) {
+PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, const RungGrid& grid) {
     PipelineFragment result;
     const size_t start = IntermediateCode.size();
-    WorkBudget budget(kBranchWorkPerCell * std::max(rows, 1) * ColumnCount);
+    WorkBudget budget(kBranchWorkPerCell * std::max(grid.RowCount(), 1) * ColumnCount);
     try {
-        TranslateRung(k, &budget);
+        TranslateRung(k, grid, &budget);
         std::vector<std::string> code(IntermediateCode.begin() + static_cast<long>(start),
                                       IntermediateCode.end());
         const bool followed = k + 1 < static_cast<int>(RungRanges.size());
@@ -114,18 +110,19 @@ RungError EmptySheet() {
 RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
                        RungNetworkReader& reader) {
     const RungRange range = RangeOf(k);
+    const RungGrid grid = ReadRungGrid(range);
     if (range.last < range.first) {
-        TranslateWithPipeline(k, codeLinesBefore, 0);
+        TranslateWithPipeline(k, codeLinesBefore, grid);
         throw EmptySheet();
     }
-    const int rowCount = range.last - range.first + 1;
+    const int rowCount = grid.RowCount();
     const std::span<const std::string> rows(LadderSheet.data() + range.first,
                                             static_cast<size_t>(rowCount));
     RungNetwork network;
     try {
         network = reader.Read(rows, range.first);
     } catch (const VornletError& e) {
-        const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, rowCount);
+        const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, grid);
         const RungFault damaged{kDamagedCellReason, -1, -1};
         throw DamagedCellError(
             Refuse(range, fragment.error.empty() ? e.what() : fragment.error, damaged));
@@ -134,7 +131,7 @@ RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
     // fault is the rung's own, wherever the rung stands, whatever the pipeline made of it.
     PipelineFragment fragment;
     if (network.tree)
-        fragment = TranslateWithPipeline(k, codeLinesBefore, rowCount);
+        fragment = TranslateWithPipeline(k, codeLinesBefore, grid);
     if (network.fault)
         throw Refuse(range, "", *network.fault);
     const RungMeaning meaning(network);

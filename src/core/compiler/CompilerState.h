@@ -7,6 +7,13 @@
 
 namespace vornlet {
 
+// A run of sheet rows (a rung) or of columns (a block), both ends included.
+struct IndexRange {
+    int first = 0;
+    int last = 0;
+    friend bool operator==(const IndexRange&, const IndexRange&) = default;
+};
+
 // One "first.last" sheet-row range per rung.
 extern std::vector<std::string> RungRanges;
 // One "first.last" column range per block of the current rung.
@@ -17,6 +24,15 @@ extern std::vector<std::string> WorkRows;
 extern std::vector<std::string> IntermediateCode;
 // Rows of the statement-list grid in use, header included: listed lines + 1.
 extern int ListingRowCount;
+
+// RungRanges and BlockRanges as the stages read them. Each is written only together with its
+// text list, by the setters below, so the two never disagree.
+extern std::vector<IndexRange> RungRowRanges;
+extern std::vector<IndexRange> BlockColumnRanges;
+void SetRungRanges(std::vector<IndexRange> ranges);
+void SetBlockRanges(std::vector<IndexRange> ranges);
+// "first.last" in decimal.
+std::string RangeText(IndexRange range);
 
 // Resets the compiler module: empty lists, ListingRowCount 1, a fresh statement grid.
 void StartCompilerModule();

@@ -1,6 +1,8 @@
 // Rung segmentation: classifying the sheet's rows into break rows and continuation rows.
 #include "compiler/RungSegmentation.h"
 
+#include <algorithm>
+
 #include "compiler/Compiler.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
@@ -25,8 +27,7 @@ namespace {
 enum class RowClass { Blank, Full, Other };
 
 // Reads each cell as GetElementKind and IsVerticalLink would, with one split of the row.
-RowClass ClassifyRow(int row) {
-    const CellRow cells(ListItem(LadderSheet, row), static_cast<size_t>(ColumnCount));
+RowClass ClassifyRow(const CellRow& cells) {
     bool anyOccupied = false;
     bool anyEmpty = false;
     bool anyLink = false;
@@ -47,26 +48,28 @@ RowClass ClassifyRow(int row) {
 }  // namespace
 
 void SegmentRungs() {
-    std::vector<std::string> breakRows;
+    std::vector<int> breakRows;
+    CellRow cells;
     for (int r = 0; r < LineCount; ++r) {
-        if (ClassifyRow(r) != RowClass::Other)
-            breakRows.push_back(std::to_string(r));
+        cells.Parse(ListItem(LadderSheet, r), static_cast<size_t>(ColumnCount));
+        if (ClassifyRow(cells) != RowClass::Other)
+            breakRows.push_back(r);
     }
-    std::vector<std::string> ranges;
-    const std::string lastRow = std::to_string(LineCount - 1);
+    std::vector<IndexRange> ranges;
+    ranges.reserve(std::max<size_t>(breakRows.size(), 1));
+    const int lastRow = LineCount - 1;
     if (breakRows.empty())
-        ranges.push_back("0." + lastRow);
+        ranges.push_back({0, lastRow});
     for (size_t i = 0; i < breakRows.size(); ++i) {
-        const std::string& b = breakRows[i];
+        const int b = breakRows[i];
         if (i + 1 == breakRows.size()) {
-            ranges.push_back(b + "." + lastRow);
+            ranges.push_back({b, lastRow});
             continue;
         }
-        const int next = StrToInt(breakRows[i + 1]);
-        const int first = StrToInt(b);
-        ranges.push_back(b + "." + (next - first == 1 ? b : std::to_string(next - 1)));
+        const int next = breakRows[i + 1];
+        ranges.push_back({b, next - b == 1 ? b : next - 1});
     }
-    RungRanges = std::move(ranges);
+    SetRungRanges(std::move(ranges));
 }
 
 }  // namespace vornlet

@@ -3,6 +3,7 @@
 #include "compiler/RungTranslation.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "compiler/BlockAnalysis.h"
 #include "compiler/BranchAnalysis.h"
@@ -10,14 +11,17 @@
 #include "compiler/Compiler.h"
 #include "compiler/RungSegmentation.h"
 #include "compiler/SeriesTranslation.h"
+#include "compiler/WorkGrid.h"
 #include "sheet/CellCodec.h"
+#include "sheet/Errors.h"
+#include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 
 namespace vornlet {
 
-std::string GetListCell(const std::vector<std::string>& list, int col, int row) {
+std::string GetListCell(std::span<const std::string> list, int col, int row) {
     const TextItems cells(ListItem(list, row), ';', ItemsThrough(col));
     return std::string(cells.At(col));
 }
@@ -36,7 +40,7 @@ void PutListCell(std::vector<std::string>& list, int col, int row, const std::st
     rowText = std::move(joined);
 }
 
-void MoveBlockByCells(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
+void MoveBlockByCells(std::span<const std::string> rungRows, std::vector<std::string>& blockRows,
                       int first, int last) {
     const int rows = static_cast<int>(rungRows.size());
     for (int j = 0; j < rows; ++j) {
@@ -51,7 +55,7 @@ void MoveBlockByCells(const std::vector<std::string>& rungRows, std::vector<std:
     }
 }
 
-bool MoveBlockByRows(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
+bool MoveBlockByRows(std::span<const std::string> rungRows, std::vector<std::string>& blockRows,
                      int first, int last) {
     std::vector<std::string> moved;
     moved.reserve(rungRows.size());
@@ -84,31 +88,39 @@ void AppendLines(const std::vector<std::string>& lines) {
     IntermediateCode.insert(IntermediateCode.end(), lines.begin(), lines.end());
 }
 
-void TranslateOneRowRung(int row) {
-    WorkRows.assign(1, ListItem(LadderSheet, row));
+void TranslateOneRowRung(const RungGrid& grid) {
+    WorkRows.assign(1, ListItem(LadderSheet, grid.firstRow));
     std::vector<std::string> lines;
-    TranslateRow(lines, 0);
+    TranslateCells(grid.rows[0], 0 < LineCount, lines);
     AppendLines(lines);
     IntermediateCode.push_back("===");
 }
 
-void TranslateOutputBlock(const std::vector<std::string>& blockRows) {
+// The kind of the block's cell (row, 0) as GetElementKind reads it from BlockRows.
+int FirstCellKind(const WorkGrid& block, int row) {
+    return row >= LineCount ? -1 : block.At(row, 0).KindNumber();
+}
+
+// handToWorkRows() stands for "WorkRows := BlockRows", which comes before each translation.
+template <typename Hand>
+void TranslateOutputBlock(const WorkGrid& block, const Hand& handToWorkRows) {
     std::vector<int> outputRows;
-    for (int j = 0; j < static_cast<int>(blockRows.size()); ++j) {
-        if (KindOf(GetElementKind(blockRows, j, 0)) != ElementKind::Empty)
+    for (int j = 0; j < block.RowCount(); ++j) {
+        if (KindOf(FirstCellKind(block, j)) != ElementKind::Empty)
             outputRows.push_back(j);
     }
     const size_t count = outputRows.size();
     // Translation leaves WorkRows as it is, so one copy serves every branch.
     if (count > 0)
-        WorkRows = blockRows;
+        handToWorkRows();
+    std::vector<std::string> lines;
     for (size_t p = 0; p < count; ++p) {
         if (p == 0 && count >= 2)
             IntermediateCode.push_back("MPS");
         if (p > 0)
             IntermediateCode.push_back(p + 1 == count ? "MPP" : "MRD");
-        std::vector<std::string> lines;
-        TranslateRow(lines, outputRows[p]);
+        lines.clear();
+        TranslateRow(block, lines, outputRows[p]);
         if (count < 2)
             IntermediateCode.push_back("+++");
         AppendLines(lines);
@@ -116,81 +128,126 @@ void TranslateOutputBlock(const std::vector<std::string>& blockRows) {
     }
 }
 
-// Tests the columns as IsVerticalLink(blockRows, 1, m) does, with one split of the row.
-bool HasLinkInSecondRow(const std::vector<std::string>& blockRows) {
+// Tests the columns as IsVerticalLink(BlockRows, 1, m) does.
+bool HasLinkInSecondRow(const WorkGrid& block) {
     if (1 >= LineCount)
         return false;
-    const CellRow cells(ListItem(blockRows, 1), static_cast<size_t>(ColumnCount));
+    if (block.RowCount() < 2)
+        throw ListIndexError(1);
     for (int m = 0; m < ColumnCount; ++m) {
-        if (cells.At(m).HasLink())
+        if (block.At(1, m).HasLink())
             return true;
     }
     return false;
 }
 
-bool IsOneLineBlock(const std::vector<std::string>& blockRows) {
-    for (int j = 1; j < static_cast<int>(blockRows.size()); ++j) {
-        if (KindOf(GetElementKind(blockRows, j, 0)) != ElementKind::Empty)
+bool IsOneLineBlock(const WorkGrid& block) {
+    for (int j = 1; j < block.RowCount(); ++j) {
+        if (KindOf(FirstCellKind(block, j)) != ElementKind::Empty)
             return false;
     }
     return true;
 }
 
-void TranslateInnerBlock(const std::vector<std::string>& blockRows, bool firstBlock,
-                         WorkBudget* budget) {
-    if (!HasLinkInSecondRow(blockRows))
+template <typename Hand>
+void TranslateInnerBlock(const WorkGrid& block, bool firstBlock, WorkBudget* budget,
+                         const Hand& handToWorkRows) {
+    if (!HasLinkInSecondRow(block))
         return;
-    if (IsOneLineBlock(blockRows)) {
-        WorkRows = blockRows;
+    const bool oneLine = IsOneLineBlock(block);
+    handToWorkRows();
+    if (oneLine) {
         std::vector<std::string> lines;
-        TranslateRow(lines, 0);
+        TranslateRow(block, lines, 0);
         IntermediateCode.push_back("+++");
         AppendLines(lines);
         IntermediateCode.push_back("---");
         SetCaption("oneline ");
         return;
     }
-    WorkRows = blockRows;
-    AnalyseBranches(budget);
+    AnalyseBranches(block, budget);
     MergeBranchTree();
     if (!firstBlock)
         IntermediateCode.push_back("ANB");
     IntermediateCode.push_back("---");
 }
 
-void TranslateRungOfRows(int first, int last, WorkBudget* budget) {
-    std::vector<std::string> rungRows;
-    for (int r = first; r <= last; ++r)
-        rungRows.push_back(ListItem(LadderSheet, r));
+template <typename Hand>
+void TranslateBlock(const WorkGrid& block, size_t i, WorkBudget* budget, const Hand& hand) {
+    if (i + 1 == BlockColumnRanges.size()) {
+        TranslateOutputBlock(block, hand);
+    } else {
+        TranslateInnerBlock(block, i == 0, budget, hand);
+    }
+}
+
+std::span<const std::string> SheetRowsOf(const RungGrid& grid) {
+    return {LadderSheet.data() + grid.firstRow, grid.rows.size()};
+}
+
+// Every cell of the rung stays one cell when moved: the blocks move as typed cells, and
+// WorkRows receives its text once, the rows of the last block handed to it.
+void TranslateRegularRung(const RungGrid& grid, WorkBudget* budget) {
+    std::optional<IndexRange> handed;
+    const auto writeWorkRows = [&grid, &handed] {
+        if (handed) {
+            const bool moved =
+                MoveBlockByRows(SheetRowsOf(grid), WorkRows, handed->first, handed->last);
+            VORNLET_INVARIANT(moved);
+        }
+    };
+    WorkGrid block;
+    try {
+        for (size_t i = 0; i < BlockColumnRanges.size(); ++i) {
+            const IndexRange columns = BlockColumnRanges[i];
+            block.Move(grid, columns);
+            TranslateBlock(block, i, budget, [&handed, columns] { handed = columns; });
+        }
+    } catch (...) {
+        writeWorkRows();
+        throw;
+    }
+    writeWorkRows();
+}
+
+// Rows that hold blanks, quotes or too few cells: the blocks move as text, as drawn.
+void TranslateIrregularRung(const RungGrid& grid, WorkBudget* budget) {
+    const std::span<const std::string> rungRows = SheetRowsOf(grid);
     std::vector<std::string> blockRows(rungRows.size(), EmptyRowText());
     bool regularRows = true;
-    const size_t blockCount = BlockRanges.size();
-    for (size_t i = 0; i < blockCount; ++i) {
-        const TextItems range(BlockRanges[i], '.');
-        const int blockFirst = StrToInt(range.At(0));
-        const int blockLast = StrToInt(range.At(1));
-        regularRows = regularRows && MoveBlockByRows(rungRows, blockRows, blockFirst, blockLast);
+    WorkGrid block;
+    for (size_t i = 0; i < BlockColumnRanges.size(); ++i) {
+        const IndexRange columns = BlockColumnRanges[i];
+        regularRows =
+            regularRows && MoveBlockByRows(rungRows, blockRows, columns.first, columns.last);
         if (!regularRows)
-            MoveBlockByCells(rungRows, blockRows, blockFirst, blockLast);
-        if (i + 1 == blockCount) {
-            TranslateOutputBlock(blockRows);
-        } else {
-            TranslateInnerBlock(blockRows, i == 0, budget);
-        }
+            MoveBlockByCells(rungRows, blockRows, columns.first, columns.last);
+        block.Read(blockRows);
+        TranslateBlock(block, i, budget, [&blockRows] { WorkRows = blockRows; });
     }
 }
 
 }  // namespace
 
-void TranslateRung(int k, WorkBudget* budget) {
+void TranslateRung(int k, const RungGrid& grid, WorkBudget* budget) {
     IntermediateCode.push_back("[ ]");
-    AnalyseRungBlocks(k);
-    const TextItems range(ListItem(RungRanges, k), '.');
-    if (range.At(0) == range.At(1)) {
-        TranslateOneRowRung(StrToInt(range.At(0)));
+    AnalyseRungBlocks(k, grid);
+    const IndexRange rung = ListItem(RungRowRanges, k);
+    if (rung.first == rung.last) {
+        TranslateOneRowRung(grid);
     } else {
-        TranslateRungOfRows(StrToInt(range.At(0)), StrToInt(range.At(1)), budget);
+        if (grid.Regular()) {
+            TranslateRegularRung(grid, budget);
+        } else {
+            TranslateIrregularRung(grid, budget);
+        }
     }
+}
+
+void TranslateRung(int k, WorkBudget* budget) {
+    const bool known = k >= 0 && k < static_cast<int>(RungRowRanges.size());
+    const RungGrid grid = known ? ReadRungGrid(RungRowRanges[static_cast<size_t>(k)]) : RungGrid{};
+    TranslateRung(k, grid, budget);
 }
 
 void TranslateRungs() {

@@ -5,29 +5,31 @@
 // block that is not the rung's first.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "compiler/RungGrid.h"
 #include "compiler/WorkBudget.h"
 
 namespace vornlet {
 
 // Cell col of list[row], by the split rule. Fails with the list-index error when the list
 // has no such row or the row no such cell.
-std::string GetListCell(const std::vector<std::string>& list, int col, int row);
+std::string GetListCell(std::span<const std::string> list, int col, int row);
 // Replaces cell col of list[row] and joins the row again with ";".
 void PutListCell(std::vector<std::string>& list, int col, int row, const std::string& cellText);
 
 // Moves the columns first to last of every rung row to column 0 of the same row of blockRows
 // and empties the cells right of them, with GetListCell and PutListCell cell by cell.
-void MoveBlockByCells(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
+void MoveBlockByCells(std::span<const std::string> rungRows, std::vector<std::string>& blockRows,
                       int first, int last);
 // The rows MoveBlockByCells leaves, built whole with one split and one join per row. Valid
 // when every row of blockRows holds ColumnCount cells that each stay one cell when joined and
 // split again, as fresh rows and rows built here do. Returns false and changes nothing when
 // a moved cell would not stay one cell (only a quoted item of a damaged row can fail to) or a
 // rung row is too short; the cell-by-cell move then gives the result or the error.
-bool MoveBlockByRows(const std::vector<std::string>& rungRows, std::vector<std::string>& blockRows,
+bool MoveBlockByRows(std::span<const std::string> rungRows, std::vector<std::string>& blockRows,
                      int first, int last);
 
 // Appends the intermediate code of rung RungRanges[k] to IntermediateCode, starting with its
@@ -36,6 +38,8 @@ bool MoveBlockByRows(const std::vector<std::string>& rungRows, std::vector<std::
 // as that rung's fragment. A budget bounds the branch analysis of its parallel blocks; past it
 // the translation fails with WorkBudgetExceeded.
 void TranslateRung(int k, WorkBudget* budget = nullptr);
+// The same, reading the rung's cells from its grid, ReadRungGrid(RungRowRanges[k]).
+void TranslateRung(int k, const RungGrid& grid, WorkBudget* budget = nullptr);
 
 // TranslateRung for every rung, in order.
 void TranslateRungs();

@@ -16,12 +16,9 @@ int WorkCellKind(int row, int col) {
     return CellKind(cells.At(col));
 }
 
-namespace {
-
-// The instruction line of the cell in that column, if its kind has one: the words of the
-// statement table joined by single blanks, an empty operand included. Operands read as empty
-// when the row is not below LineCount, as GetOperand reads them.
-void AppendCellLine(const Cell& cell, int col, bool readable, std::vector<std::string>& lines) {
+// The words of the statement table joined by single blanks, an empty operand included.
+// Operands read as empty when the row is not below LineCount, as GetOperand reads them.
+void TranslateCell(const Cell& cell, int col, bool readable, std::vector<std::string>& lines) {
     const auto operand = [&cell, readable](size_t k) {
         return readable ? cell.Operand(k) : std::string_view();
     };
@@ -36,14 +33,17 @@ void AppendCellLine(const Cell& cell, int col, bool readable, std::vector<std::s
     lines.push_back(std::move(text));
 }
 
-}  // namespace
+void TranslateCells(const CellRow& cells, bool readable, std::vector<std::string>& lines) {
+    for (int c = 0; c < ColumnCount; ++c)
+        TranslateCell(cells.At(c), c, readable, lines);
+}
 
 void TranslateCell(int row, int col, std::vector<std::string>& lines) {
     if (row >= static_cast<int>(WorkRows.size()))
         return;
     const TextItems cells(ListItem(WorkRows, row), ';', ItemsThrough(col));
     ItemStore store;
-    AppendCellLine(ParseCell(cells.At(col), store), col, row < LineCount, lines);
+    TranslateCell(ParseCell(cells.At(col), store), col, row < LineCount, lines);
 }
 
 // Translates each cell as TranslateCell does, with one read of the row.
@@ -51,8 +51,26 @@ void TranslateRow(std::vector<std::string>& lines, int row) {
     if (row >= static_cast<int>(WorkRows.size()))
         return;
     const CellRow cells(ListItem(WorkRows, row), static_cast<size_t>(ColumnCount));
+    TranslateCells(cells, row < LineCount, lines);
+}
+
+int WorkCellKind(const WorkGrid& work, int row, int col) {
+    if (row >= work.RowCount())
+        return -1;
+    return work.At(row, col).KindNumber();
+}
+
+void TranslateCell(const WorkGrid& work, int row, int col, std::vector<std::string>& lines) {
+    if (row >= work.RowCount())
+        return;
+    TranslateCell(work.At(row, col), col, row < LineCount, lines);
+}
+
+void TranslateRow(const WorkGrid& work, std::vector<std::string>& lines, int row) {
+    if (row >= work.RowCount())
+        return;
     for (int c = 0; c < ColumnCount; ++c)
-        AppendCellLine(cells.At(c), c, row < LineCount, lines);
+        TranslateCell(work.At(row, c), c, row < LineCount, lines);
 }
 
 }  // namespace vornlet

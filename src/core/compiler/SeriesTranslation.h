@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "compiler/WorkGrid.h"
+#include "sheet/CellCodec.h"
+
 namespace vornlet {
 
 // Kind of the WorkRows cell (row, col); -1 when row is not below WorkRows' size. The column
@@ -16,5 +19,17 @@ void TranslateCell(int row, int col, std::vector<std::string>& lines);
 
 // TranslateCell for every column of the row, left to right.
 void TranslateRow(std::vector<std::string>& lines, int row);
+
+// The same three on the typed work rows that hold what WorkRows holds.
+int WorkCellKind(const WorkGrid& work, int row, int col);
+void TranslateCell(const WorkGrid& work, int row, int col, std::vector<std::string>& lines);
+void TranslateRow(const WorkGrid& work, std::vector<std::string>& lines, int row);
+
+// The instruction line of one typed cell standing in column col, or nothing. Operands read as
+// empty unless readable (the cell's row lies below LineCount).
+void TranslateCell(const Cell& cell, int col, bool readable, std::vector<std::string>& lines);
+// TranslateCell for the first ColumnCount cells of a typed row, left to right; the list-index
+// error with the column when the row is shorter.
+void TranslateCells(const CellRow& cells, bool readable, std::vector<std::string>& lines);
 
 }  // namespace vornlet

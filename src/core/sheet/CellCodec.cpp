@@ -143,7 +143,8 @@ std::string Cell::OperandText(size_t k) const {
 void CellRow::Parse(std::string_view rowText, size_t limit) {
     cells_.clear();
     store_.clear();
-    if (IsPlain(rowText)) {
+    plain_ = IsPlain(rowText);
+    if (plain_) {
         for (size_t start = 0; !rowText.empty() && cells_.size() < limit;) {
             const size_t at = rowText.find(';', start);
             cells_.push_back(ParsePlainCell(rowText.substr(start, at - start)));

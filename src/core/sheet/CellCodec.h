@@ -127,10 +127,14 @@ public:
     // Cell col, or the list-index error with col.
     const Cell& At(long long col) const;
     const Cell& operator[](size_t col) const { return cells_[col]; }
+    // Whether the row's text has no blank, control character or double quote: its cells are
+    // then the runs between the ";" and each stays one cell when joined and split again.
+    bool Plain() const { return plain_; }
 
 private:
     std::vector<Cell> cells_;
     ItemStore store_;
+    bool plain_ = false;
 };
 
 // The text every writer stores for an element: the kind, the link field "3&0" or "0&0", the

@@ -1,0 +1,28 @@
+// The cells of one rung, read once from the sheet's rows for every stage that compiles it.
+#pragma once
+
+#include <vector>
+
+#include "compiler/CompilerState.h"
+#include "sheet/CellCodec.h"
+
+namespace vornlet {
+
+// Row j is sheet row firstRow + j, its first ColumnCount cells as the split at ";" gives them.
+// The cells' views point into LadderSheet's rows: the grid is valid while the sheet is
+// unchanged, which holds for the whole of a compile.
+struct RungGrid {
+    int firstRow = 0;
+    std::vector<CellRow> rows;
+
+    int RowCount() const { return static_cast<int>(rows.size()); }
+    // Cell col of rung row row; the list-index error with col when the row has no such cell.
+    const Cell& At(int row, int col) const { return rows[static_cast<size_t>(row)].At(col); }
+    // Every row plain and of ColumnCount cells at least: a block moves as typed cells.
+    bool Regular() const;
+};
+
+// Reads the sheet rows rung.first to rung.last; none when last < first.
+RungGrid ReadRungGrid(IndexRange rung);
+
+}  // namespace vornlet

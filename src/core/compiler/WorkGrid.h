@@ -1,0 +1,34 @@
+// The rows handed to series and branch translation as typed cells: what WorkRows holds, read
+// once per block instead of once per cell access.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "compiler/RungGrid.h"
+
+namespace vornlet {
+
+class WorkGrid {
+public:
+    // Every cell of each row of text, as the split at ";" gives them.
+    void Read(const std::vector<std::string>& rows);
+    // Columns block.first to block.last of every rung row moved to column 0 and empty cells
+    // right of them: the cells of the rows MoveBlockByRows builds. The rung must be regular.
+    void Move(const RungGrid& rung, IndexRange block);
+
+    int RowCount() const { return static_cast<int>(rowEnd_.size()); }
+    // Cell col of row row (below RowCount); the list-index error with col when the row has no
+    // such cell.
+    const Cell& At(int row, long long col) const;
+
+private:
+    std::vector<const Cell*> cells_;  // row by row
+    std::vector<size_t> rowEnd_;      // where each row's cells end in cells_
+    std::vector<CellRow> read_;       // the rows Read parsed
+};
+
+// The cell EmptyCellText holds.
+const Cell& EmptyCell();
+
+}  // namespace vornlet
