@@ -3,7 +3,6 @@
 #include "compiler/CheckedCompile.h"
 
 #include <algorithm>
-#include <span>
 
 #include "compiler/Compiler.h"
 #include "compiler/ListingGeneration.h"
@@ -115,12 +114,9 @@ RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
         TranslateWithPipeline(k, codeLinesBefore, grid);
         throw EmptySheet();
     }
-    const int rowCount = grid.RowCount();
-    const std::span<const std::string> rows(LadderSheet.data() + range.first,
-                                            static_cast<size_t>(rowCount));
     RungNetwork network;
     try {
-        network = reader.Read(rows, range.first);
+        network = reader.Read(grid.rows, grid.firstRow);
     } catch (const VornletError& e) {
         const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, grid);
         const RungFault damaged{kDamagedCellReason, -1, -1};

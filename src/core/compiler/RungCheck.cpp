@@ -5,11 +5,14 @@
 
 #include <bdd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
@@ -167,21 +170,86 @@ private:
         Value a;
         Value b;
     };
-    Value Make(uint64_t op, Value a, Value b) {
-        const uint64_t key = (op << 62) | (static_cast<uint64_t>(a) << 31) | b;
-        const auto [it, added] = made_.try_emplace(key, Count());
-        if (added)
-            nodes_.push_back({op, a, b});
-        return it->second;
+    static uint64_t Key(uint64_t op, Value a, Value b) {
+        return (op << 62) | (static_cast<uint64_t>(a) << 31) | b;
     }
-    std::unordered_map<uint64_t, Value> made_;
+    size_t Slot(uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
+    }
+    // The one value of each expression, found in an open-addressed table of values (0: free).
+    Value Make(uint64_t op, Value a, Value b) {
+        if ((nodes_.size() + 1) * 2 > slots_.size())
+            Grow();
+        const uint64_t key = Key(op, a, b);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Slot(key);; i = (i + 1) & mask) {
+            const Value v = slots_[i];
+            if (v == 0) {
+                slots_[i] = Count();
+                nodes_.push_back({op, a, b});
+                return slots_[i];
+            }
+            const Made& m = nodes_[v - 2];
+            if (Key(m.op, m.a, m.b) == key)
+                return v;
+        }
+    }
+    void Grow() {
+        slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
+        const size_t mask = slots_.size() - 1;
+        for (Value v = 2; v < Count(); ++v) {
+            const Made& m = nodes_[v - 2];
+            size_t i = Slot(Key(m.op, m.a, m.b));
+            while (slots_[i] != 0)
+                i = (i + 1) & mask;
+            slots_[i] = v;
+        }
+    }
+    std::vector<Value> slots_;
     std::vector<Made> nodes_;  // value v is nodes_[v - 2]
+};
+
+// The numbers of a rung's condition keys. A rung names a handful of conditions, which a short
+// list finds fastest; a tall rung can name thousands, so past a few the keys are hashed too.
+class KeyNumbers {
+public:
+    int* Find(const std::string& key) {
+        if (entries_.size() <= kListed) {
+            for (auto& [listed, number] : entries_) {
+                if (listed == key)
+                    return &number;
+            }
+            return nullptr;
+        }
+        const auto it = hashed_.find(key);
+        return it == hashed_.end() ? nullptr : &entries_[it->second].second;
+    }
+
+    // False, and nothing added, when the key has a number.
+    bool Add(const std::string& key, int number) {
+        if (Find(key) != nullptr)
+            return false;
+        const size_t at = entries_.size();
+        entries_.emplace_back(key, number);
+        if (entries_.size() > kListed) {
+            for (size_t i = hashed_.size(); i <= at; ++i)
+                hashed_.emplace(entries_[i].first, i);
+        }
+        return true;
+    }
+
+    int Size() const { return static_cast<int>(entries_.size()); }
+
+private:
+    static constexpr size_t kListed = 16;
+    std::vector<std::pair<std::string, int>> entries_;
+    std::unordered_map<std::string, size_t> hashed_;  // once there are more than kListed
 };
 
 }  // namespace
 
 struct RungMeaning::Impl {
-    std::unordered_map<std::string, int> vars;
+    KeyNumbers vars;
     std::vector<std::string> outputLines;
     std::vector<bdd> outputs;  // built when a fragment first needs them
     bool outputsBuilt = false;
@@ -193,10 +261,10 @@ struct RungMeaning::Impl {
 
     int IndexOf(int kind, const std::string& operands) {
         std::string key = ContactConditionKey(kind, operands);
-        if (const auto it = vars.find(key); it != vars.end())
-            return it->second;
-        const int index = table ? Shared(key) : static_cast<int>(vars.size());
-        vars.emplace(std::move(key), index);
+        if (const int* known = vars.Find(key))
+            return *known;
+        const int index = table ? Shared(key) : vars.Size();
+        vars.Add(key, index);
         return index;
     }
 
@@ -308,7 +376,7 @@ struct RungMeaning::Impl {
 
     void Meet(int kind, const std::string& operands) {
         std::string key = ContactConditionKey(kind, operands);
-        if (vars.try_emplace(key, 0).second)
+        if (vars.Add(key, 0))
             keys.push_back(std::move(key));
     }
 
@@ -333,14 +401,14 @@ struct RungMeaning::Impl {
     void NumberConditions() {
         if (table) {
             for (const std::string& key : keys)
-                vars[key] = Shared(key);
+                *vars.Find(key) = Shared(key);
             return;
         }
         const int count = static_cast<int>(keys.size());
         if (count > bdd_varnum())
             bdd_extvarnum(count - bdd_varnum());
         for (int i = 0; i < count; ++i)
-            vars[keys[static_cast<size_t>(i)]] = count - 1 - i;
+            *vars.Find(keys[static_cast<size_t>(i)]) = count - 1 - i;
     }
 };
 

@@ -590,7 +590,10 @@ std::optional<RungFault> BackflowThroughLines(const RungNetwork& net,
 std::string ContactConditionKey(int kind, const std::string& operands) {
     const int family =
         KindOf(kind) == ElementKind::NormallyClosed ? KindValue(ElementKind::NormallyOpen) : kind;
-    return std::to_string(family) + "|" + operands;
+    std::string key = std::to_string(family);
+    key += '|';
+    key += operands;
+    return key;
 }
 
 std::string CellPlace(const RungNetwork& network, int row, int col) {
