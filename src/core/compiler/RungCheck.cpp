@@ -229,14 +229,21 @@ public:
     bool Add(const std::string& key, int number) {
         if (Find(key) != nullptr)
             return false;
+        AddNew(key, number);
+        return true;
+    }
+
+    // A key that has no number yet.
+    void AddNew(const std::string& key, int number) {
         const size_t at = entries_.size();
         entries_.emplace_back(key, number);
         if (entries_.size() > kListed) {
             for (size_t i = hashed_.size(); i <= at; ++i)
                 hashed_.emplace(entries_[i].first, i);
         }
-        return true;
     }
+
+    void Reserve(size_t count) { entries_.reserve(count); }
 
     int Size() const { return static_cast<int>(entries_.size()); }
 
@@ -264,7 +271,7 @@ struct RungMeaning::Impl {
         if (const int* known = vars.Find(key))
             return *known;
         const int index = table ? Shared(key) : vars.Size();
-        vars.Add(key, index);
+        vars.AddNew(key, index);
         return index;
     }
 
@@ -278,7 +285,17 @@ struct RungMeaning::Impl {
 
     template <typename Algebra>
     typename Algebra::Value Condition(Algebra& alg, int kind, const std::string& operands) {
-        const auto v = alg.Var(IndexOf(kind, operands));
+        return Negated(alg, kind, alg.Var(IndexOf(kind, operands)));
+    }
+
+    // The condition of a contact cell of the rung, numbered when the rung's were.
+    template <typename Algebra>
+    typename Algebra::Value CellCondition(Algebra& alg, int kind, int row, int col) {
+        return Negated(alg, kind, alg.Var(cellVar[CellOf(row, col)]));
+    }
+
+    template <typename Algebra>
+    static typename Algebra::Value Negated(Algebra& alg, int kind, typename Algebra::Value v) {
         return KindOf(kind) == ElementKind::NormallyClosed ? alg.Not(v) : v;
     }
 
@@ -289,7 +306,7 @@ struct RungMeaning::Impl {
         for (const auto& item : path) {
             switch (item.type) {
                 case NetItem::Type::Contact:
-                    acc = alg.And(acc, Condition(alg, item.kind, item.operands));
+                    acc = alg.And(acc, CellCondition(alg, item.kind, item.row, item.col));
                     break;
                 case NetItem::Type::Inv:
                     acc = alg.Not(acc);
@@ -331,11 +348,6 @@ struct RungMeaning::Impl {
     CheckVerdict Run(Algebra& alg, const std::vector<typename Algebra::Value>& expected,
                      const std::vector<std::string>& fragment);
 
-    bdd Condition(int kind, const std::string& operands) {
-        BddAlgebra alg;
-        return Condition(alg, kind, operands);
-    }
-
     // The power at every node with INV read as a wire, flowing rightwards only or both ways.
     std::vector<bdd> Connectivity(const RungNetwork& net, bool bothWays) {
         std::vector<bdd> power(static_cast<size_t>(net.nodeCount), bddfalse);
@@ -368,22 +380,40 @@ struct RungMeaning::Impl {
     }
 
     bdd Edge(const NetEdge& e) {
-        return IsContactKind(e.kind) ? Condition(e.kind, e.operands) : bddtrue;
+        BddAlgebra alg;
+        return IsContactKind(e.kind) ? CellCondition(alg, e.kind, e.row, e.col) : bddtrue;
     }
 
     // The conditions of the rung in the order the tree meets them, then the rest in line order.
     std::vector<std::string> keys;
+    // Per cell of the rung: its condition's place in keys while the conditions are named, its
+    // variable once they are numbered; -1 for a cell that is no contact. Each contact's key is
+    // then made once, however often the meaning reads the contact.
+    std::vector<int> cellVar;
 
-    void Meet(int kind, const std::string& operands) {
+    static size_t CellOf(int row, int col) {
+        return static_cast<size_t>(row) * static_cast<size_t>(ColumnCount) +
+               static_cast<size_t>(col);
+    }
+
+    void Meet(int kind, const std::string& operands, int row, int col) {
+        int& place = cellVar[CellOf(row, col)];
+        if (place >= 0)
+            return;
         std::string key = ContactConditionKey(kind, operands);
-        if (vars.Add(key, 0))
-            keys.push_back(std::move(key));
+        if (const int* known = vars.Find(key)) {
+            place = *known;
+            return;
+        }
+        place = static_cast<int>(keys.size());
+        vars.AddNew(key, place);
+        keys.push_back(std::move(key));
     }
 
     void NameConditions(const NetSeries& path) {
         for (const auto& item : path) {
             if (item.type == NetItem::Type::Contact)
-                Meet(item.kind, item.operands);
+                Meet(item.kind, item.operands, item.row, item.col);
             for (const auto& branch : item.branches)
                 NameConditions(branch);
         }
@@ -399,16 +429,19 @@ struct RungMeaning::Impl {
     // a contact or a branch to what stands before it then costs the size of what it adds, not
     // of everything before it, so a column of thousands of parallel contacts stays linear.
     void NumberConditions() {
-        if (table) {
-            for (const std::string& key : keys)
-                *vars.Find(key) = Shared(key);
-            return;
-        }
         const int count = static_cast<int>(keys.size());
-        if (count > bdd_varnum())
+        if (!table && count > bdd_varnum())
             bdd_extvarnum(count - bdd_varnum());
-        for (int i = 0; i < count; ++i)
-            *vars.Find(keys[static_cast<size_t>(i)]) = count - 1 - i;
+        std::vector<int> number(keys.size());
+        for (int i = 0; i < count; ++i) {
+            const std::string& key = keys[static_cast<size_t>(i)];
+            number[static_cast<size_t>(i)] = table ? Shared(key) : count - 1 - i;
+            *vars.Find(key) = number[static_cast<size_t>(i)];
+        }
+        for (int& var : cellVar) {
+            if (var >= 0)
+                var = number[static_cast<size_t>(var)];
+        }
     }
 };
 
@@ -419,12 +452,19 @@ RungMeaning::RungMeaning(const RungNetwork& net, std::shared_ptr<ConditionTable>
     m.table = std::move(conditions);
     // Conditions are numbered in the order the tree meets them, which keeps the diagrams
     // of series-parallel functions small.
+    const int rows = net.edges.empty() ? 0 : net.edges.back().row + 1;  // in line order
+    m.cellVar.assign(Impl::CellOf(rows, 0), -1);
+    const auto contacts =
+        static_cast<size_t>(std::count_if(net.edges.begin(), net.edges.end(),
+                                          [](const NetEdge& e) { return IsContactKind(e.kind); }));
+    m.keys.reserve(contacts);
+    m.vars.Reserve(contacts + 4);  // and a few the fragments may name
     if (net.tree)
         m.NameConditions(*net.tree);
     // The rest in line order, which keeps the power-flow diagrams of a tall rung narrow.
     for (const auto& e : net.edges) {
         if (IsContactKind(e.kind))
-            m.Meet(e.kind, e.operands);
+            m.Meet(e.kind, e.operands, e.row, e.col);
     }
     m.NumberConditions();
     for (const auto& out : net.outputs)

@@ -419,24 +419,39 @@ struct Graph {
     }
 };
 
+// How many edges, outputs and links the cells make.
+struct CellCounts {
+    size_t edges = 0;
+    size_t outputs = 0;
+    size_t links = 0;
+};
+
 // Kinds and links are read for every cell first, in line order, so that a damaged cell fails
 // at the first one that cannot be read.
-void ReadCells(std::span<const CellRow> rows, Buffers& b) {
+CellCounts ReadCells(std::span<const CellRow> rows, Buffers& b) {
     const auto columns = static_cast<size_t>(ColumnCount);
     b.cells.resize(rows.size() * columns);
+    CellCounts counts;
     for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t c = 0; c < columns; ++c) {
             const Cell& cell = rows[r].At(static_cast<long long>(c));
             NetCell& read = b.cells[r * columns + c];
             read.kind = cell.KindNumber();
             read.link = cell.HasLink();
+            counts.edges += Conducts(read.kind) ? 1 : 0;
+            counts.outputs += !Conducts(read.kind) && IsOutputKind(read.kind) ? 1 : 0;
+            counts.links += read.link && r > 0 ? 1 : 0;
         }
     }
+    return counts;
 }
 
 Graph BuildGraph(std::span<const CellRow> rows, Buffers& b) {
-    ReadCells(rows, b);
+    const CellCounts counts = ReadCells(rows, b);
     Graph g{RungNetwork{}, b};
+    g.net.edges.reserve(counts.edges);
+    g.net.outputs.reserve(counts.outputs);
+    g.net.links.reserve(counts.links);
     const int rowCount = static_cast<int>(rows.size());
     const int junctions = rowCount * ColumnCount;
     const auto junction = [](int r, int c) { return r * ColumnCount + c; };
