@@ -13,7 +13,7 @@ namespace {
 
 std::string ContactRefusal(const NetEdge& edge) {
     const StatementForms* forms = FormsOfKind(static_cast<ElementKind>(edge.kind));
-    const bool compare = IsCompareMnemonic(forms->load);
+    const bool compare = IsCompare(KindOf(edge.kind));
     const std::vector<std::string_view> words = StatementWords(edge.operands);
     const auto needed = static_cast<size_t>(forms->operands);
     if (words.size() < needed)
