@@ -8,6 +8,7 @@
 #include "compiler/BranchTree.h"
 #include "compiler/Compiler.h"
 #include "compiler/StatementTable.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {
