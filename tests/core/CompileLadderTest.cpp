@@ -319,6 +319,18 @@ TEST_F(CompilerTest, ListingRowCountIsTheGridsRowCountOnceAListingIsWritten) {
     EXPECT_EQ(grid.Cell(2, 1), "");
 }
 
+// Text typed into the empty row the grid shows before its first listing is no part of the
+// listing written over it.
+TEST_F(CompilerTest, FirstListingReplacesTextTypedIntoTheEmptyRow) {
+    ListingGrid grid;
+    grid.SetCell(3, 1, "X005");
+    grid.SetCell(5, 1, "K9");
+    grid.WriteListing({{"LD", {"X000"}}, {"OUT", {"Y000"}}, {"END", {}}});
+    for (int col = 3; col < ListingGrid::kColumnCount; ++col)
+        EXPECT_EQ(grid.Cell(col, 1), "") << "column " << col;
+    EXPECT_EQ(grid.Cell(2, 1), "X000");
+}
+
 TEST_F(CompilerTest, StartIsOneRowCountAndAFreshGrid) {
     BuildSheet({"X000 ~~ (Y000)"});
     CompileLadder();

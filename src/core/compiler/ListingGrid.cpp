@@ -48,7 +48,9 @@ void ListingGrid::WriteListing(const std::vector<ListedStatement>& statements) {
         if (statement.operands.size() + 1 >= kColumnCount)
             throw ListIndexError(static_cast<long long>(kColumnCount));
     }
-    for (int r = 1; r < ListingRowCount(); ++r)
+    // Every row below the header goes, the empty row shown before the first listing too: text
+    // typed there would otherwise stay beside the first statement and be sent with it.
+    for (int r = 1; r < RowCount(); ++r)
         ClearRow(r);
     SetRowCount(static_cast<int>(statements.size()) + 1);
     for (size_t n = 0; n < statements.size(); ++n) {
