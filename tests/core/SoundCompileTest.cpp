@@ -281,6 +281,14 @@ INSTANTIATE_TEST_SUITE_P(
         FragmentCase{"Right",
                      {"LD X000", "OR X002", "MPS", "AND X001", "OUT Y000", "MPP", "OUT Y001"},
                      CheckVerdict::Same},
+        // Another order of the same functions: only the decision diagrams can tell them equal.
+        FragmentCase{"BranchesTheOtherWayRound",
+                     {"LD X002", "OR X000", "MPS", "AND X001", "OUT Y000", "MPP", "OUT Y001"},
+                     CheckVerdict::Same},
+        FragmentCase{
+            "SecondOutputAsItsOwnBlock",
+            {"LD X000", "OR X002", "AND X001", "OUT Y000", "LD X002", "OR X000", "OUT Y001"},
+            CheckVerdict::Same},
         FragmentCase{"OutputsSwapped",
                      {"LD X000", "OR X002", "MPS", "OUT Y001", "MPP", "AND X001", "OUT Y000"},
                      CheckVerdict::Differs},
@@ -303,6 +311,35 @@ INSTANTIATE_TEST_SUITE_P(
                       "MPS", "MPS", "MPS"},
                      CheckVerdict::Invalid}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The compile reads every rung with one reader: what a tall rung left in its buffers must not
+// show in the next, shorter one.
+TEST_F(SoundCompileTest, OneReaderReadsEachRungAsIfAlone) {
+    std::vector<std::string> column = {"X000 X001 ~~ (Y000)"};
+    for (int i = 2; i < 30; ++i)
+        column.push_back("X0" + std::to_string(10 + i) + "|");
+    const std::vector<std::vector<std::string>> rungs = {
+        BuildRows(column),
+        BuildRows({"X000 X001 ~~ (Y000)", "X002| ~~ (Y001)"}),
+        BuildRows({"X003 X004 ~~ (Y002)"}),
+        BuildRows({"X000 X001 X002 ~~ (Y000)", "X003 X004 -|", "| X005|"}),
+    };
+    const auto written = [](const RungNetwork& net) {
+        std::string text = std::to_string(net.nodeCount) + " nodes, " +
+                           std::to_string(net.edges.size()) + " edges, " +
+                           std::to_string(net.links.size()) + " links:";
+        for (const std::string& line : WriteRungStatements(net).lines)
+            text += " " + line + ";";
+        return text;
+    };
+    RungNetworkReader reader;
+    for (size_t k = 0; k < rungs.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(written(reader.Read(rungs[k], 0)), written(AnalyseRungNetwork(rungs[k])));
+    }
+    EXPECT_EQ(written(reader.Read(rungs[2], 0)),
+              "12 nodes, 11 edges, 0 links: LD X003; AND X004; OUT Y002;");
+}
 
 // Random series-parallel rungs, drawn the way people draw them, with what they mean.
 class RungGenerator {

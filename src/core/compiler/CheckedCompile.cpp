@@ -3,7 +3,6 @@
 #include "compiler/CheckedCompile.h"
 
 #include <algorithm>
-#include <span>
 
 #include "compiler/Compiler.h"
 #include "compiler/ListingGeneration.h"
@@ -106,19 +105,17 @@ RungError EmptySheet() {
     return RungError(RefusalText(1, 1, reason), reason, 1, 1, 0, 0);
 }
 
-RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands) {
+RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
+                       RungNetworkReader& reader) {
     const RungRange range = RangeOf(k);
     const RungGrid grid = ReadRungGrid(range);
     if (range.last < range.first) {
         TranslateWithPipeline(k, codeLinesBefore, grid);
         throw EmptySheet();
     }
-    const int rowCount = grid.RowCount();
-    const std::span<const std::string> rows(LadderSheet.data() + range.first,
-                                            static_cast<size_t>(rowCount));
     RungNetwork network;
     try {
-        network = AnalyseRungNetwork(rows, range.first);
+        network = reader.Read(grid.rows, grid.firstRow);
     } catch (const VornletError& e) {
         const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, grid);
         const RungFault damaged{kDamagedCellReason, -1, -1};
@@ -164,11 +161,12 @@ std::vector<RungReport> CheckEveryRung() {
     }
     size_t codeLines = 0;
     OperandCheck operands;
+    RungNetworkReader reader;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungRange range = RangeOf(k);
         RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
         try {
-            report.outcome = CompileRung(k, codeLines, operands).outcome;
+            report.outcome = CompileRung(k, codeLines, operands, reader).outcome;
         } catch (const RungError& e) {
             // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
             report.firstLine = e.FirstLine();
@@ -200,8 +198,9 @@ Listing ListEveryRung() {
     Listing listing;
     size_t codeLines = 0;
     OperandCheck operands;
+    RungNetworkReader reader;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        const RungResult rung = CompileRung(k, codeLines, operands);
+        const RungResult rung = CompileRung(k, codeLines, operands, reader);
         listing.summary.rungs += rung.lines.empty() ? 0 : 1;
         for (const auto& line : rung.lines)
             listing.statements.push_back(StatementOf(line));

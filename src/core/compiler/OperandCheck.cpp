@@ -2,7 +2,7 @@
 // refusal names the rung, the cell and the reason.
 #include "compiler/OperandCheck.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "compiler/StatementTable.h"
 #include "device/DeviceModel.h"
@@ -11,16 +11,9 @@ namespace vornlet {
 
 namespace {
 
-struct CheckedCell {
-    int row = 0;  // rung-relative
-    int col = 0;
-    std::string reason;  // empty when the cell passes
-    std::optional<Statement> output;
-};
-
 std::string ContactRefusal(const NetEdge& edge) {
     const StatementForms* forms = FormsOfKind(static_cast<ElementKind>(edge.kind));
-    const bool compare = IsCompareMnemonic(forms->load);
+    const bool compare = IsCompare(KindOf(edge.kind));
     const std::vector<std::string_view> words = StatementWords(edge.operands);
     const auto needed = static_cast<size_t>(forms->operands);
     if (words.size() < needed)
@@ -35,22 +28,6 @@ std::string ContactRefusal(const NetEdge& edge) {
     return {};
 }
 
-std::vector<CheckedCell> CheckedCells(const RungNetwork& network) {
-    std::vector<CheckedCell> cells;
-    for (const auto& edge : network.edges) {
-        if (IsContactKind(edge.kind))
-            cells.push_back({edge.row, edge.col, ContactRefusal(edge), std::nullopt});
-    }
-    for (const auto& out : network.outputs) {
-        const StatementDecode decoded = DecodeStatement(StatementWords(out.line));
-        cells.push_back({out.row, out.col, decoded.reason, decoded.statement});
-    }
-    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
-        return a.row != b.row ? a.row < b.row : a.col < b.col;
-    });
-    return cells;
-}
-
 RungError Refusal(int firstLine, int lastLine, int row, int col, const std::string& reason) {
     const std::string message = "Rung at lines " + std::to_string(firstLine) + " to " +
                                 std::to_string(lastLine) + ": line " + std::to_string(row + 1) +
@@ -61,18 +38,40 @@ RungError Refusal(int firstLine, int lastLine, int row, int col, const std::stri
 }  // namespace
 
 void OperandCheck::CheckRung(const RungNetwork& network, int firstLine, int lastLine) {
-    for (const CheckedCell& cell : CheckedCells(network)) {
-        const int row = network.firstRow + cell.row;
-        std::string reason = cell.reason;
-        if (reason.empty() && cell.output && cell.output->op == Op::Mc) {
-            reason =
-                zones_.Open(cell.output->operands[0].value, static_cast<int>(openedAt_.size()));
-            openedAt_.push_back({firstLine, lastLine, row, cell.col});
-        } else if (reason.empty() && cell.output && cell.output->op == Op::Mcr) {
-            reason = zones_.Close(cell.output->operands[0].value);
+    // Contacts and outputs each come in line, then column order; walked side by side, every
+    // cell is checked in that order, and the first at fault is the one refused.
+    const std::vector<NetEdge>& edges = network.edges;
+    const std::vector<NetOutput>& outputs = network.outputs;
+    size_t e = 0;
+    size_t o = 0;
+    const auto nextContact = [&edges, &e] {
+        while (e < edges.size() && !IsContactKind(edges[e].kind))
+            ++e;
+    };
+    for (nextContact(); e < edges.size() || o < outputs.size(); nextContact()) {
+        const bool contact = e < edges.size() &&
+                             (o == outputs.size() || std::pair(edges[e].row, edges[e].col) <
+                                                         std::pair(outputs[o].row, outputs[o].col));
+        if (contact) {
+            const NetEdge& edge = edges[e++];
+            const std::string reason = ContactRefusal(edge);
+            if (!reason.empty())
+                throw Refusal(firstLine, lastLine, network.firstRow + edge.row, edge.col, reason);
+            continue;
+        }
+        const NetOutput& out = outputs[o++];
+        const int row = network.firstRow + out.row;
+        const StatementDecode decoded = DecodeStatement(StatementWords(out.line));
+        std::string reason = decoded.reason;
+        if (reason.empty() && decoded.statement && decoded.statement->op == Op::Mc) {
+            reason = zones_.Open(decoded.statement->operands[0].value,
+                                 static_cast<int>(openedAt_.size()));
+            openedAt_.push_back({firstLine, lastLine, row, out.col});
+        } else if (reason.empty() && decoded.statement && decoded.statement->op == Op::Mcr) {
+            reason = zones_.Close(decoded.statement->operands[0].value);
         }
         if (!reason.empty())
-            throw Refusal(firstLine, lastLine, row, cell.col, reason);
+            throw Refusal(firstLine, lastLine, row, out.col, reason);
     }
 }
 

@@ -5,11 +5,14 @@
 
 #include <bdd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
@@ -131,34 +134,144 @@ public:
         return a == 0 ? b : b == 0 ? a : Make(kOr, a, b);
     }
 
+    // The values below count, each computed in another algebra; an expression is made after
+    // the ones it is made of, so one pass in order computes them all.
+    template <typename Algebra>
+    std::vector<typename Algebra::Value> In(Algebra& alg, Value count) const {
+        std::vector<typename Algebra::Value> in;
+        in.reserve(count);
+        in.push_back(alg.False());
+        in.push_back(alg.True());
+        for (Value v = 2; v < count; ++v) {
+            const Made& m = nodes_[v - 2];
+            switch (m.op) {
+                case kVar:
+                    in.push_back(alg.Var(static_cast<int>(m.a)));
+                    break;
+                case kNot:
+                    in.push_back(alg.Not(in[m.a]));
+                    break;
+                case kAnd:
+                    in.push_back(alg.And(in[m.a], in[m.b]));
+                    break;
+                default:
+                    in.push_back(alg.Or(in[m.a], in[m.b]));
+                    break;
+            }
+        }
+        return in;
+    }
+    Value Count() const { return static_cast<Value>(nodes_.size() + 2); }
+
 private:
     enum : uint64_t { kVar, kNot, kAnd, kOr };
-    Value Make(uint64_t op, Value a, Value b) {
-        const uint64_t key = (op << 62) | (static_cast<uint64_t>(a) << 31) | b;
-        return made_.emplace(key, static_cast<Value>(made_.size() + 2)).first->second;
+    struct Made {
+        uint64_t op;
+        Value a;
+        Value b;
+    };
+    static uint64_t Key(uint64_t op, Value a, Value b) {
+        return (op << 62) | (static_cast<uint64_t>(a) << 31) | b;
     }
-    std::unordered_map<uint64_t, Value> made_;
+    size_t Slot(uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
+    }
+    // The one value of each expression, found in an open-addressed table of values (0: free).
+    Value Make(uint64_t op, Value a, Value b) {
+        if ((nodes_.size() + 1) * 2 > slots_.size())
+            Grow();
+        const uint64_t key = Key(op, a, b);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Slot(key);; i = (i + 1) & mask) {
+            const Value v = slots_[i];
+            if (v == 0) {
+                slots_[i] = Count();
+                nodes_.push_back({op, a, b});
+                return slots_[i];
+            }
+            const Made& m = nodes_[v - 2];
+            if (Key(m.op, m.a, m.b) == key)
+                return v;
+        }
+    }
+    void Grow() {
+        slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
+        const size_t mask = slots_.size() - 1;
+        for (Value v = 2; v < Count(); ++v) {
+            const Made& m = nodes_[v - 2];
+            size_t i = Slot(Key(m.op, m.a, m.b));
+            while (slots_[i] != 0)
+                i = (i + 1) & mask;
+            slots_[i] = v;
+        }
+    }
+    std::vector<Value> slots_;
+    std::vector<Made> nodes_;  // value v is nodes_[v - 2]
+};
+
+// The numbers of a rung's condition keys. A rung names a handful of conditions, which a short
+// list finds fastest; a tall rung can name thousands, so past a few the keys are hashed too.
+class KeyNumbers {
+public:
+    int* Find(const std::string& key) {
+        if (entries_.size() <= kListed) {
+            for (auto& [listed, number] : entries_) {
+                if (listed == key)
+                    return &number;
+            }
+            return nullptr;
+        }
+        const auto it = hashed_.find(key);
+        return it == hashed_.end() ? nullptr : &entries_[it->second].second;
+    }
+
+    // False, and nothing added, when the key has a number.
+    bool Add(const std::string& key, int number) {
+        if (Find(key) != nullptr)
+            return false;
+        AddNew(key, number);
+        return true;
+    }
+
+    // A key that has no number yet.
+    void AddNew(const std::string& key, int number) {
+        const size_t at = entries_.size();
+        entries_.emplace_back(key, number);
+        if (entries_.size() > kListed) {
+            for (size_t i = hashed_.size(); i <= at; ++i)
+                hashed_.emplace(entries_[i].first, i);
+        }
+    }
+
+    void Reserve(size_t count) { entries_.reserve(count); }
+
+    int Size() const { return static_cast<int>(entries_.size()); }
+
+private:
+    static constexpr size_t kListed = 16;
+    std::vector<std::pair<std::string, int>> entries_;
+    std::unordered_map<std::string, size_t> hashed_;  // once there are more than kListed
 };
 
 }  // namespace
 
 struct RungMeaning::Impl {
-    std::unordered_map<std::string, int> vars;
+    KeyNumbers vars;
     std::vector<std::string> outputLines;
     std::vector<bdd> outputs;  // built when a fragment first needs them
     bool outputsBuilt = false;
     ExprAlgebra expr;
     std::vector<ExprAlgebra::Value> exprOutputs;
-    std::optional<ForkNode> tree;
+    ExprAlgebra::Value treeValues = 0;  // the values the tree's outputs are made of
     bool known = false;
     std::shared_ptr<ConditionTable> table;  // set when meanings are to be compared
 
     int IndexOf(int kind, const std::string& operands) {
         std::string key = ContactConditionKey(kind, operands);
-        if (const auto it = vars.find(key); it != vars.end())
-            return it->second;
-        const int index = table ? Shared(key) : static_cast<int>(vars.size());
-        vars.emplace(std::move(key), index);
+        if (const int* known = vars.Find(key))
+            return *known;
+        const int index = table ? Shared(key) : vars.Size();
+        vars.AddNew(key, index);
         return index;
     }
 
@@ -172,7 +285,17 @@ struct RungMeaning::Impl {
 
     template <typename Algebra>
     typename Algebra::Value Condition(Algebra& alg, int kind, const std::string& operands) {
-        const auto v = alg.Var(IndexOf(kind, operands));
+        return Negated(alg, kind, alg.Var(IndexOf(kind, operands)));
+    }
+
+    // The condition of a contact cell of the rung, numbered when the rung's were.
+    template <typename Algebra>
+    typename Algebra::Value CellCondition(Algebra& alg, int kind, int row, int col) {
+        return Negated(alg, kind, alg.Var(cellVar[CellOf(row, col)]));
+    }
+
+    template <typename Algebra>
+    static typename Algebra::Value Negated(Algebra& alg, int kind, typename Algebra::Value v) {
         return KindOf(kind) == ElementKind::NormallyClosed ? alg.Not(v) : v;
     }
 
@@ -183,7 +306,7 @@ struct RungMeaning::Impl {
         for (const auto& item : path) {
             switch (item.type) {
                 case NetItem::Type::Contact:
-                    acc = alg.And(acc, Condition(alg, item.kind, item.operands));
+                    acc = alg.And(acc, CellCondition(alg, item.kind, item.row, item.col));
                     break;
                 case NetItem::Type::Inv:
                     acc = alg.Not(acc);
@@ -210,22 +333,20 @@ struct RungMeaning::Impl {
             Tree(alg, child, here, values);
     }
 
+    // The diagrams of the outputs, from the shared expressions the tree was computed in.
     void BuildOutputs() {
         if (outputsBuilt)
             return;
         BddAlgebra alg;
-        Tree(alg, *tree, alg.True(), outputs);
+        const std::vector<bdd> values = expr.In(alg, treeValues);
+        for (size_t i = 0; i < outputs.size(); ++i)
+            outputs[i] = values[exprOutputs[i]];
         outputsBuilt = true;
     }
 
     template <typename Algebra>
     CheckVerdict Run(Algebra& alg, const std::vector<typename Algebra::Value>& expected,
                      const std::vector<std::string>& fragment);
-
-    bdd Condition(int kind, const std::string& operands) {
-        BddAlgebra alg;
-        return Condition(alg, kind, operands);
-    }
 
     // The power at every node with INV read as a wire, flowing rightwards only or both ways.
     std::vector<bdd> Connectivity(const RungNetwork& net, bool bothWays) {
@@ -259,22 +380,40 @@ struct RungMeaning::Impl {
     }
 
     bdd Edge(const NetEdge& e) {
-        return IsContactKind(e.kind) ? Condition(e.kind, e.operands) : bddtrue;
+        BddAlgebra alg;
+        return IsContactKind(e.kind) ? CellCondition(alg, e.kind, e.row, e.col) : bddtrue;
     }
 
     // The conditions of the rung in the order the tree meets them, then the rest in line order.
     std::vector<std::string> keys;
+    // Per cell of the rung: its condition's place in keys while the conditions are named, its
+    // variable once they are numbered; -1 for a cell that is no contact. Each contact's key is
+    // then made once, however often the meaning reads the contact.
+    std::vector<int> cellVar;
 
-    void Meet(int kind, const std::string& operands) {
+    static size_t CellOf(int row, int col) {
+        return static_cast<size_t>(row) * static_cast<size_t>(ColumnCount) +
+               static_cast<size_t>(col);
+    }
+
+    void Meet(int kind, const std::string& operands, int row, int col) {
+        int& place = cellVar[CellOf(row, col)];
+        if (place >= 0)
+            return;
         std::string key = ContactConditionKey(kind, operands);
-        if (vars.emplace(key, 0).second)
-            keys.push_back(std::move(key));
+        if (const int* known = vars.Find(key)) {
+            place = *known;
+            return;
+        }
+        place = static_cast<int>(keys.size());
+        vars.AddNew(key, place);
+        keys.push_back(std::move(key));
     }
 
     void NameConditions(const NetSeries& path) {
         for (const auto& item : path) {
             if (item.type == NetItem::Type::Contact)
-                Meet(item.kind, item.operands);
+                Meet(item.kind, item.operands, item.row, item.col);
             for (const auto& branch : item.branches)
                 NameConditions(branch);
         }
@@ -290,16 +429,19 @@ struct RungMeaning::Impl {
     // a contact or a branch to what stands before it then costs the size of what it adds, not
     // of everything before it, so a column of thousands of parallel contacts stays linear.
     void NumberConditions() {
-        if (table) {
-            for (const std::string& key : keys)
-                vars[key] = Shared(key);
-            return;
-        }
         const int count = static_cast<int>(keys.size());
-        if (count > bdd_varnum())
+        if (!table && count > bdd_varnum())
             bdd_extvarnum(count - bdd_varnum());
-        for (int i = 0; i < count; ++i)
-            vars[keys[static_cast<size_t>(i)]] = count - 1 - i;
+        std::vector<int> number(keys.size());
+        for (int i = 0; i < count; ++i) {
+            const std::string& key = keys[static_cast<size_t>(i)];
+            number[static_cast<size_t>(i)] = table ? Shared(key) : count - 1 - i;
+            *vars.Find(key) = number[static_cast<size_t>(i)];
+        }
+        for (int& var : cellVar) {
+            if (var >= 0)
+                var = number[static_cast<size_t>(var)];
+        }
     }
 };
 
@@ -310,12 +452,19 @@ RungMeaning::RungMeaning(const RungNetwork& net, std::shared_ptr<ConditionTable>
     m.table = std::move(conditions);
     // Conditions are numbered in the order the tree meets them, which keeps the diagrams
     // of series-parallel functions small.
+    const int rows = net.edges.empty() ? 0 : net.edges.back().row + 1;  // in line order
+    m.cellVar.assign(Impl::CellOf(rows, 0), -1);
+    const auto contacts =
+        static_cast<size_t>(std::count_if(net.edges.begin(), net.edges.end(),
+                                          [](const NetEdge& e) { return IsContactKind(e.kind); }));
+    m.keys.reserve(contacts);
+    m.vars.Reserve(contacts + 4);  // and a few the fragments may name
     if (net.tree)
         m.NameConditions(*net.tree);
     // The rest in line order, which keeps the power-flow diagrams of a tall rung narrow.
     for (const auto& e : net.edges) {
         if (IsContactKind(e.kind))
-            m.Meet(e.kind, e.operands);
+            m.Meet(e.kind, e.operands, e.row, e.col);
     }
     m.NumberConditions();
     for (const auto& out : net.outputs)
@@ -328,8 +477,8 @@ RungMeaning::RungMeaning(const RungNetwork& net, std::shared_ptr<ConditionTable>
     m.known = net.tree && !net.fault;
     if (!m.known)
         return;
-    m.tree = *net.tree;
-    m.Tree(m.expr, *m.tree, m.expr.True(), m.exprOutputs);
+    m.Tree(m.expr, *net.tree, m.expr.True(), m.exprOutputs);
+    m.treeValues = m.expr.Count();
     if (net.everyCellUsed)
         return;
     // Lines off every path may still carry power backwards from one branch into another:
@@ -381,20 +530,20 @@ CheckVerdict RungMeaning::Impl::Run(Algebra& alg,
         if (words.Size() == 0)
             continue;
         const Mnemonic mn = ParseMnemonic(words[0]);
-        const std::string operands = JoinWords(words.Views().subspan(1));
+        const auto operands = [&words] { return JoinWords(words.Views().subspan(1)); };
         using Op = Mnemonic::Op;
         if (mn.op != Op::Load && mn.op != Op::Mrd && mn.op != Op::Mpp && blocks.empty()) {
             return CheckVerdict::Invalid;
         }
         switch (mn.op) {
             case Op::Load:
-                blocks.push_back(Condition(alg, mn.kind, operands));
+                blocks.push_back(Condition(alg, mn.kind, operands()));
                 break;
             case Op::And:
-                blocks.back() = alg.And(blocks.back(), Condition(alg, mn.kind, operands));
+                blocks.back() = alg.And(blocks.back(), Condition(alg, mn.kind, operands()));
                 break;
             case Op::Or:
-                blocks.back() = alg.Or(blocks.back(), Condition(alg, mn.kind, operands));
+                blocks.back() = alg.Or(blocks.back(), Condition(alg, mn.kind, operands()));
                 break;
             case Op::Inv:
                 blocks.back() = alg.Not(blocks.back());
@@ -426,7 +575,7 @@ CheckVerdict RungMeaning::Impl::Run(Algebra& alg,
                     saved.pop_back();
                 break;
             case Op::Output: {
-                const std::string text = NormalizeLine(line);
+                const std::string text = JoinWords(words.Views());
                 if (outputIndex >= expected.size() || outputLines[outputIndex] != text ||
                     expected[outputIndex] != blocks.back()) {
                     same = false;

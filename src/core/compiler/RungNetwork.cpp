@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <numeric>
 #include <string_view>
 
 #include "compiler/StatementTable.h"
-#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
@@ -30,66 +28,195 @@ bool Conducts(int kind) {
            kind == KindValue(ElementKind::Inverter) || IsContactKind(kind);
 }
 
-// A cell as the network reads it; the operands are views into the rung's parsed rows.
+// What the network reads of every cell before it knows which cells it needs the operands of.
 struct NetCell {
     int kind = 0;
     bool link = false;
-    std::array<std::string_view, 4> op;
 };
 
-NetCell ReadCell(const Cell& cell) {
-    NetCell read;
-    read.kind = cell.KindNumber();
-    read.link = cell.HasLink();
-    for (size_t k = 0; k < read.op.size(); ++k)
-        read.op[k] = cell.OperandOrEmpty(k);
-    return read;
-}
-
 // The instruction line of an output cell, as series translation writes it, in words.
-std::string OutputLine(const NetCell& cell) {
-    const InstructionWords line =
-        CellInstructionWords(KindOf(cell.kind), false, [&cell](size_t k) { return cell.op[k]; });
+std::string OutputLine(const Cell& cell) {
+    const InstructionWords line = CellInstructionWords(
+        cell.Kind(), false, [&cell](size_t k) { return cell.OperandOrEmpty(k); });
     return JoinWords(std::span(line.words.data(), line.count));
 }
 
-std::string ContactOperands(const NetCell& cell) {
-    const StatementForms* forms = FormsOfKind(KindOf(cell.kind));
-    return JoinWords(std::span(cell.op.data(), forms ? static_cast<size_t>(forms->operands) : 1));
+std::string ContactOperands(const Cell& cell) {
+    std::array<std::string_view, Cell::kStoredOperands> op;
+    for (size_t k = 0; k < op.size(); ++k)
+        op[k] = cell.OperandOrEmpty(k);
+    const StatementForms* forms = FormsOfKind(cell.Kind());
+    return JoinWords(std::span(op.data(), forms ? static_cast<size_t>(forms->operands) : 1));
 }
 
-struct UnionFind {
-    std::vector<int> parent;
-    explicit UnionFind(int n) : parent(static_cast<size_t>(n)) {
-        std::iota(parent.begin(), parent.end(), 0);
+// Union-find over a buffer the caller keeps.
+class UnionFind {
+public:
+    UnionFind(std::vector<int>& parent, int n) : parent_(parent) {
+        parent_.resize(static_cast<size_t>(n));
+        std::iota(parent_.begin(), parent_.end(), 0);
     }
     int Find(int x) {
-        while (parent[static_cast<size_t>(x)] != x) {
-            x = parent[static_cast<size_t>(x)] =
-                parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
+        while (parent_[static_cast<size_t>(x)] != x) {
+            x = parent_[static_cast<size_t>(x)] =
+                parent_[static_cast<size_t>(parent_[static_cast<size_t>(x)])];
         }
         return x;
     }
-    void Join(int a, int b) { parent[static_cast<size_t>(Find(a))] = Find(b); }
+    void Join(int a, int b) { parent_[static_cast<size_t>(Find(a))] = Find(b); }
+
+private:
+    std::vector<int>& parent_;
+};
+
+// The items of the reduced paths, each path a list linked in series order, so that a series
+// step joins two paths without moving an item; the tree's paths are written out once at the
+// end.
+struct PathList {
+    int head = -1;
+    int tail = -1;
+};
+
+struct PathItem {
+    NetItem::Type type = NetItem::Type::Contact;
+    int edge = -1;  // the drawn cell of a contact or INV (index into RungNetwork::edges)
+    int row = 0;
+    int col = 0;
+    int next = -1;      // the next item of its path
+    int branches = -1;  // a parallel's first branch (index into PathPool::branches)
+};
+
+struct BranchLink {
+    PathList path;
+    int next = -1;
+};
+
+class PathPool {
+public:
+    void Clear() {
+        items_.clear();
+        branches_.clear();
+    }
+
+    PathList Single(const PathItem& item) {
+        items_.push_back(item);
+        const int at = static_cast<int>(items_.size()) - 1;
+        return {at, at};
+    }
+
+    void Append(PathList& to, PathList tail) {
+        if (tail.head < 0)
+            return;
+        if (to.head < 0) {
+            to = tail;
+            return;
+        }
+        items_[static_cast<size_t>(to.tail)].next = tail.head;
+        to.tail = tail.tail;
+    }
+
+    // A parallel item; its branches are added in order with AddBranch.
+    PathList Parallel(int row, int col) {
+        return Single({NetItem::Type::Parallel, -1, row, col, -1, -1});
+    }
+    void AddBranch(PathList parallel, PathList branch, int& lastBranch) {
+        branches_.push_back({branch, -1});
+        const int at = static_cast<int>(branches_.size()) - 1;
+        if (lastBranch < 0)
+            items_[static_cast<size_t>(parallel.head)].branches = at;
+        else
+            branches_[static_cast<size_t>(lastBranch)].next = at;
+        lastBranch = at;
+    }
+
+    NetSeries Series(PathList path, const std::vector<NetEdge>& edges) const {
+        NetSeries series;
+        size_t count = 0;
+        for (int i = path.head; i >= 0; i = items_[static_cast<size_t>(i)].next)
+            ++count;
+        series.reserve(count);
+        for (int i = path.head; i >= 0; i = items_[static_cast<size_t>(i)].next) {
+            const PathItem& from = items_[static_cast<size_t>(i)];
+            NetItem& item = series.emplace_back();
+            item.type = from.type;
+            item.row = from.row;
+            item.col = from.col;
+            if (from.type != NetItem::Type::Parallel) {
+                const NetEdge& e = edges[static_cast<size_t>(from.edge)];
+                item.kind = e.kind;
+                item.operands = e.operands;
+                continue;
+            }
+            size_t branchCount = 0;
+            for (int b = from.branches; b >= 0; b = branches_[static_cast<size_t>(b)].next)
+                ++branchCount;
+            item.branches.reserve(branchCount);
+            for (int b = from.branches; b >= 0; b = branches_[static_cast<size_t>(b)].next)
+                item.branches.push_back(Series(branches_[static_cast<size_t>(b)].path, edges));
+        }
+        return series;
+    }
+
+private:
+    std::vector<PathItem> items_;
+    std::vector<BranchLink> branches_;
 };
 
 // A reduced edge of the network: a series path between two nodes.
 struct PathEdge {
     int from = 0;
     int to = 0;
-    NetSeries path;
+    PathList path;
     int row = 0;
     int col = 0;
     bool alive = true;
 };
 
+// The working state of one reduction, kept from rung to rung.
+struct ReducerBuffers {
+    std::vector<PathEdge> edges;
+    PathPool pool;
+    std::vector<char> merged;  // nodes a series step joined their two sides through
+    std::vector<size_t> order;
+    std::vector<int> inCount;
+    std::vector<int> outCount;
+    std::vector<int> inEdge;  // the one edge into a node, where it has one
+    std::vector<int> outEdge;
+    std::vector<int> firstChild;  // per node: the first of its alive edges in childEdges
+    std::vector<int> childEdges;
+    std::vector<int> firstOutput;
+    std::vector<int> nodeOutputs;
+};
+
+// Groups the ids 0 .. idCount-1 by key (-1: in no group): the ids of key k are
+// ids[offsets[k]] .. ids[offsets[k+1]-1], in ascending order.
+template <typename Key>
+void GroupBy(int keyCount, int idCount, const Key& key, std::vector<int>& offsets,
+             std::vector<int>& ids) {
+    offsets.assign(static_cast<size_t>(keyCount) + 1, 0);
+    for (int i = 0; i < idCount; ++i) {
+        if (const int k = key(i); k >= 0)
+            ++offsets[static_cast<size_t>(k) + 1];
+    }
+    std::partial_sum(offsets.begin(), offsets.end(), offsets.begin());
+    ids.resize(static_cast<size_t>(offsets.back()));
+    // Each group's offset is advanced while it is filled, then every offset moved back.
+    for (int i = 0; i < idCount; ++i) {
+        if (const int k = key(i); k >= 0)
+            ids[static_cast<size_t>(offsets[static_cast<size_t>(k)]++)] = i;
+    }
+    for (int k = keyCount; k > 0; --k)
+        offsets[static_cast<size_t>(k)] = offsets[static_cast<size_t>(k) - 1];
+    offsets[0] = 0;
+}
+
 class Reducer {
 public:
-    Reducer(int nodeCount, std::vector<PathEdge> edges, std::vector<bool> hasOutput)
-        : nodeCount_(nodeCount),
-          edges_(std::move(edges)),
-          hasOutput_(std::move(hasOutput)),
-          merged_(static_cast<size_t>(nodeCount), false) {}
+    // The buffers' edges are the network's; hasOutput marks the nodes that feed an output.
+    Reducer(int nodeCount, const std::vector<char>& hasOutput, ReducerBuffers& buffers)
+        : nodeCount_(nodeCount), hasOutput_(hasOutput), b_(buffers), edges_(buffers.edges) {
+        b_.merged.assign(static_cast<size_t>(nodeCount), 0);
+    }
 
     void Reduce() {
         bool changed = true;
@@ -101,7 +228,8 @@ public:
 
     // The node fed from two sides, where the network is no tree; -1 when it is one.
     int BridgeNode() const {
-        std::vector<int> in(static_cast<size_t>(nodeCount_), 0);
+        std::vector<int>& in = b_.inCount;
+        in.assign(static_cast<size_t>(nodeCount_), 0);
         for (const auto& e : edges_) {
             if (e.alive && ++in[static_cast<size_t>(e.to)] > 1)
                 return e.to;
@@ -109,152 +237,233 @@ public:
         return -1;
     }
 
+    // The alive edges, their paths left out.
     std::vector<PathEdge> AliveEdges() const {
         std::vector<PathEdge> alive;
         for (const auto& e : edges_) {
             if (e.alive)
-                alive.push_back(e);
+                alive.push_back({e.from, e.to, {}, e.row, e.col, true});
         }
         return alive;
     }
 
     // Whether a series step removed the node: it lay inside a path of the reduced network.
-    bool Merged(int node) const { return merged_[static_cast<size_t>(node)]; }
+    bool Merged(int node) const { return b_.merged[static_cast<size_t>(node)] != 0; }
 
-    ForkNode BuildTree(int node, NetSeries path, const std::vector<NetOutput>& outputs) const {
+    ForkNode Tree(const RungNetwork& net) {
+        GroupBy(
+            nodeCount_, static_cast<int>(edges_.size()),
+            [this](int i) {
+                const PathEdge& e = edges_[static_cast<size_t>(i)];
+                return e.alive ? e.from : -1;
+            },
+            b_.firstChild, b_.childEdges);
+        GroupBy(
+            nodeCount_, static_cast<int>(net.outputs.size()),
+            [&net](int i) { return net.outputs[static_cast<size_t>(i)].node; }, b_.firstOutput,
+            b_.nodeOutputs);
+        return Fork(0, {}, net);
+    }
+
+private:
+    ForkNode Fork(int node, NetSeries path, const RungNetwork& net) const {
         ForkNode fork;
         fork.path = std::move(path);
-        for (size_t i = 0; i < outputs.size(); ++i) {
-            if (outputs[i].node == node)
-                fork.outputs.push_back(static_cast<int>(i));
-        }
-        for (const auto& e : edges_) {
-            if (e.alive && e.from == node)
-                fork.children.push_back(BuildTree(e.to, e.path, outputs));
+        const auto n = static_cast<size_t>(node);
+        fork.outputs.assign(b_.nodeOutputs.begin() + b_.firstOutput[n],
+                            b_.nodeOutputs.begin() + b_.firstOutput[n + 1]);
+        fork.children.reserve(static_cast<size_t>(b_.firstChild[n + 1] - b_.firstChild[n]));
+        for (int k = b_.firstChild[n]; k < b_.firstChild[n + 1]; ++k) {
+            const PathEdge& e = edges_[static_cast<size_t>(b_.childEdges[static_cast<size_t>(k)])];
+            fork.children.push_back(Fork(e.to, b_.pool.Series(e.path, net.edges), net));
         }
         return fork;
     }
 
-private:
     bool MergeParallel() {
-        std::map<std::pair<int, int>, std::vector<size_t>> groups;
+        // The alive edges grouped by their two ends, each group in index order.
+        std::vector<size_t>& order = b_.order;
+        order.clear();
         for (size_t i = 0; i < edges_.size(); ++i) {
             if (edges_[i].alive)
-                groups[{edges_[i].from, edges_[i].to}].push_back(i);
+                order.push_back(i);
         }
+        const auto ends = [this](size_t i) { return std::pair(edges_[i].from, edges_[i].to); };
+        std::sort(order.begin(), order.end(), [&ends](size_t a, size_t b) {
+            return std::pair(ends(a), a) < std::pair(ends(b), b);
+        });
         bool changed = false;
-        for (auto& [ends, ids] : groups) {
-            if (ids.size() < 2)
-                continue;
-            std::sort(ids.begin(), ids.end(), [this](size_t a, size_t b) {
-                return std::pair(edges_[a].row, edges_[a].col) <
-                       std::pair(edges_[b].row, edges_[b].col);
-            });
-            PathEdge& kept = edges_[ids[0]];
-            changed = true;
-            // Lines side by side are one line: only a branch with an element in it makes
-            // a parallel.
-            const bool onlyLines = std::all_of(
-                ids.begin(), ids.end(), [this](size_t id) { return edges_[id].path.empty(); });
-            if (onlyLines) {
-                for (const size_t id : ids)
-                    edges_[id].alive = id == ids[0];
-                for (const size_t id : ids)
-                    kept.col = std::min(kept.col, edges_[id].col);
-                continue;
+        for (size_t start = 0; start < order.size();) {
+            size_t end = start + 1;
+            while (end < order.size() && ends(order[end]) == ends(order[start]))
+                ++end;
+            if (end - start >= 2) {
+                MergeGroup(std::span(order.data() + start, end - start));
+                changed = true;
             }
-            NetItem parallel;
-            parallel.type = NetItem::Type::Parallel;
-            parallel.row = edges_[ids[0]].row;
-            parallel.col = edges_[ids[0]].col;
-            for (const size_t id : ids) {
-                parallel.col = std::min(parallel.col, edges_[id].col);
-                parallel.branches.push_back(std::move(edges_[id].path));
-                edges_[id].alive = false;
-            }
-            kept.alive = true;
-            kept.col = parallel.col;
-            kept.path = {std::move(parallel)};
+            start = end;
         }
         return changed;
     }
 
+    void MergeGroup(std::span<size_t> ids) {
+        std::sort(ids.begin(), ids.end(), [this](size_t a, size_t b) {
+            return std::pair(edges_[a].row, edges_[a].col) <
+                   std::pair(edges_[b].row, edges_[b].col);
+        });
+        PathEdge& kept = edges_[ids[0]];
+        // Lines side by side are one line: only a branch with an element in it makes
+        // a parallel.
+        const bool onlyLines = std::all_of(ids.begin(), ids.end(),
+                                           [this](size_t id) { return edges_[id].path.head < 0; });
+        if (onlyLines) {
+            for (const size_t id : ids)
+                edges_[id].alive = id == ids[0];
+            for (const size_t id : ids)
+                kept.col = std::min(kept.col, edges_[id].col);
+            return;
+        }
+        int col = edges_[ids[0]].col;
+        for (const size_t id : ids)
+            col = std::min(col, edges_[id].col);
+        const PathList parallel = b_.pool.Parallel(edges_[ids[0]].row, col);
+        int lastBranch = -1;
+        for (const size_t id : ids) {
+            b_.pool.AddBranch(parallel, edges_[id].path, lastBranch);
+            edges_[id].alive = false;
+        }
+        kept.alive = true;
+        kept.col = col;
+        kept.path = parallel;
+    }
+
     bool MergeSeries() {
-        std::vector<std::vector<size_t>> in(static_cast<size_t>(nodeCount_));
-        std::vector<std::vector<size_t>> out(static_cast<size_t>(nodeCount_));
+        const auto n = static_cast<size_t>(nodeCount_);
+        b_.inCount.assign(n, 0);
+        b_.outCount.assign(n, 0);
+        b_.inEdge.assign(n, -1);
+        b_.outEdge.assign(n, -1);
         for (size_t i = 0; i < edges_.size(); ++i) {
             if (!edges_[i].alive)
                 continue;
-            in[static_cast<size_t>(edges_[i].to)].push_back(i);
-            out[static_cast<size_t>(edges_[i].from)].push_back(i);
+            const auto to = static_cast<size_t>(edges_[i].to);
+            const auto from = static_cast<size_t>(edges_[i].from);
+            if (b_.inCount[to]++ == 0)
+                b_.inEdge[to] = static_cast<int>(i);
+            if (b_.outCount[from]++ == 0)
+                b_.outEdge[from] = static_cast<int>(i);
         }
         bool changed = false;
-        for (int v = 1; v < nodeCount_; ++v) {
-            const auto vi = static_cast<size_t>(v);
-            if (hasOutput_[vi] || in[vi].size() != 1 || out[vi].size() != 1)
+        for (size_t v = 1; v < n; ++v) {
+            if (hasOutput_[v] || b_.inCount[v] != 1 || b_.outCount[v] != 1)
                 continue;
-            PathEdge& first = edges_[in[vi][0]];
-            PathEdge& second = edges_[out[vi][0]];
-            for (auto& item : second.path)
-                first.path.push_back(std::move(item));
+            PathEdge& first = edges_[static_cast<size_t>(b_.inEdge[v])];
+            PathEdge& second = edges_[static_cast<size_t>(b_.outEdge[v])];
+            b_.pool.Append(first.path, second.path);
             first.row = std::min(first.row, second.row);
             first.col = std::min(first.col, second.col);
             first.to = second.to;
             second.alive = false;
-            auto& targetIn = in[static_cast<size_t>(second.to)];
-            std::replace(targetIn.begin(), targetIn.end(), out[vi][0], in[vi][0]);
-            in[vi].clear();
-            out[vi].clear();
-            merged_[vi] = true;
+            // The edge into the far end is now the joined one.
+            const auto target = static_cast<size_t>(second.to);
+            if (b_.inEdge[target] == b_.outEdge[v])
+                b_.inEdge[target] = b_.inEdge[v];
+            b_.inCount[v] = 0;
+            b_.outCount[v] = 0;
+            b_.merged[v] = 1;
             changed = true;
         }
         return changed;
     }
 
     int nodeCount_;
-    std::vector<PathEdge> edges_;
-    std::vector<bool> hasOutput_;
-    std::vector<bool> merged_;  // nodes a series step joined their two sides through
+    const std::vector<char>& hasOutput_;
+    ReducerBuffers& b_;
+    std::vector<PathEdge>& edges_;
 };
+
+}  // namespace
+
+// What the reader keeps from rung to rung: each buffer is cleared, not freed, so that a
+// compile allocates for the largest rung once.
+struct RungNetworkReader::Buffers {
+    std::vector<CellRow> parsed;  // rows read from text
+    std::vector<NetCell> cells;   // row * ColumnCount + col
+    std::vector<int> parent;      // union-find over the junctions
+    std::vector<int> id;          // node of each junction's root, or -1
+    std::vector<int> junctionNode;
+    std::vector<char> fromRail;
+    std::vector<char> hasOutput;
+    std::vector<char> toOutput;
+    std::vector<char> used;  // per drawn edge: on a path from the rail to an output
+    ReducerBuffers reducer;
+};
+
+namespace {
+
+using Buffers = RungNetworkReader::Buffers;
 
 struct Graph {
     RungNetwork net;
-    std::vector<CellRow> rows;  // the views of cells point into these
-    std::vector<std::vector<NetCell>> cells;
-    std::vector<std::vector<int>> linkCells;  // per node: link cells (row * 12 + col)
-    std::vector<int> junctionNode;            // per junction (row * 12 + col): node, or -1
+    const Buffers& b;
 
+    const NetCell& CellAt(int row, int col) const {
+        return b.cells[static_cast<size_t>(row * ColumnCount + col)];
+    }
     // The node of the junction at the right edge of (row, col); the rail for col -1; -1 for
     // a junction that no cell touches.
     int NodeAt(int row, int col) const {
         if (col < 0)
             return 0;
-        return junctionNode[static_cast<size_t>(row * ColumnCount + col)];
+        return b.junctionNode[static_cast<size_t>(row * ColumnCount + col)];
     }
 };
 
-Graph BuildGraph(std::span<const std::string> rows) {
-    Graph g;
-    const int rowCount = static_cast<int>(rows.size());
-    g.rows.reserve(rows.size());
-    for (const auto& row : rows) {
-        const CellRow& parsed = g.rows.emplace_back(row, static_cast<size_t>(ColumnCount));
-        std::vector<NetCell> line;
-        line.reserve(static_cast<size_t>(ColumnCount));
-        for (int c = 0; c < ColumnCount; ++c)
-            line.push_back(ReadCell(parsed.At(c)));
-        g.cells.push_back(std::move(line));
-    }
-    const auto junction = [](int r, int c) { return r * ColumnCount + c; };
-    UnionFind uf(rowCount * ColumnCount);
-    for (int r = 1; r < rowCount; ++r) {
-        for (int c = 0; c < ColumnCount; ++c) {
-            if (g.cells[static_cast<size_t>(r)][static_cast<size_t>(c)].link) {
-                uf.Join(junction(r, c), junction(r - 1, c));
-            }
+// How many edges, outputs and links the cells make.
+struct CellCounts {
+    size_t edges = 0;
+    size_t outputs = 0;
+    size_t links = 0;
+};
+
+// Kinds and links are read for every cell first, in line order, so that a damaged cell fails
+// at the first one that cannot be read.
+CellCounts ReadCells(std::span<const CellRow> rows, Buffers& b) {
+    const auto columns = static_cast<size_t>(ColumnCount);
+    b.cells.resize(rows.size() * columns);
+    CellCounts counts;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < columns; ++c) {
+            const Cell& cell = rows[r].At(static_cast<long long>(c));
+            NetCell& read = b.cells[r * columns + c];
+            read.kind = cell.KindNumber();
+            read.link = cell.HasLink();
+            counts.edges += Conducts(read.kind) ? 1 : 0;
+            counts.outputs += !Conducts(read.kind) && IsOutputKind(read.kind) ? 1 : 0;
+            counts.links += read.link && r > 0 ? 1 : 0;
         }
     }
-    std::vector<int> id(static_cast<size_t>(rowCount * ColumnCount), -1);
+    return counts;
+}
+
+Graph BuildGraph(std::span<const CellRow> rows, Buffers& b) {
+    const CellCounts counts = ReadCells(rows, b);
+    Graph g{RungNetwork{}, b};
+    g.net.edges.reserve(counts.edges);
+    g.net.outputs.reserve(counts.outputs);
+    g.net.links.reserve(counts.links);
+    const int rowCount = static_cast<int>(rows.size());
+    const int junctions = rowCount * ColumnCount;
+    const auto junction = [](int r, int c) { return r * ColumnCount + c; };
+    UnionFind uf(b.parent, junctions);
+    for (int r = 1; r < rowCount; ++r) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (g.CellAt(r, c).link)
+                uf.Join(junction(r, c), junction(r - 1, c));
+        }
+    }
+    std::vector<int>& id = b.id;
+    id.assign(static_cast<size_t>(junctions), -1);
     g.net.nodeColumn = {-1};
     const auto node = [&](int r, int c) {
         if (c < 0)
@@ -263,57 +472,62 @@ Graph BuildGraph(std::span<const std::string> rows) {
         if (id[root] < 0) {
             id[root] = g.net.nodeCount++;
             g.net.nodeColumn.push_back(c);
-            g.linkCells.emplace_back();
         }
         return id[root];
     };
-    g.linkCells.emplace_back();
     for (int r = 0; r < rowCount; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
-            const NetCell& cell = g.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            if (cell.link && r > 0) {
-                g.linkCells[static_cast<size_t>(node(r, c))].push_back(r * ColumnCount + c);
+            const NetCell& cell = g.CellAt(r, c);
+            if (cell.link && r > 0)
                 g.net.links.push_back({r, c, node(r, c)});
-            }
+            const Cell& drawn = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (Conducts(cell.kind)) {
                 const int from = node(r, c - 1);
-                g.net.edges.push_back({from, node(r, c), cell.kind, ContactOperands(cell), r, c});
+                g.net.edges.push_back({from, node(r, c), cell.kind, ContactOperands(drawn), r, c});
             } else if (IsOutputKind(cell.kind)) {
-                g.net.outputs.push_back({OutputLine(cell), r, c, node(r, c - 1)});
+                g.net.outputs.push_back({OutputLine(drawn), r, c, node(r, c - 1)});
             }
         }
     }
-    g.junctionNode.resize(id.size());
-    for (int j = 0; j < rowCount * ColumnCount; ++j)
-        g.junctionNode[static_cast<size_t>(j)] = id[static_cast<size_t>(uf.Find(j))];
+    b.junctionNode.resize(static_cast<size_t>(junctions));
+    for (int j = 0; j < junctions; ++j)
+        b.junctionNode[static_cast<size_t>(j)] = id[static_cast<size_t>(uf.Find(j))];
     return g;
 }
 
-std::vector<bool> Reach(const RungNetwork& net, bool forward, const std::vector<bool>& start) {
-    std::vector<bool> seen = start;
-    bool changed = true;
-    while (changed) {
+// Marks what the marked nodes reach, along the edges or against them. The edges run rightwards
+// in line order, so a sweep in that order (against them: in the reverse order) settles all but
+// what links carry between lines.
+void Reach(const RungNetwork& net, bool forward, std::vector<char>& seen) {
+    const auto step = [&seen, forward](const NetEdge& e) {
+        const auto a = static_cast<size_t>(forward ? e.from : e.to);
+        const auto b = static_cast<size_t>(forward ? e.to : e.from);
+        if (!seen[a] || seen[b])
+            return false;
+        seen[b] = 1;
+        return true;
+    };
+    for (bool changed = true; changed;) {
         changed = false;
-        for (const auto& e : net.edges) {
-            const auto a = static_cast<size_t>(forward ? e.from : e.to);
-            const auto b = static_cast<size_t>(forward ? e.to : e.from);
-            if (seen[a] && !seen[b])
-                seen[b] = changed = true;
+        if (forward) {
+            for (const auto& e : net.edges)
+                changed = step(e) || changed;
+        } else {
+            for (auto e = net.edges.rbegin(); e != net.edges.rend(); ++e)
+                changed = step(*e) || changed;
         }
     }
-    return seen;
 }
 
-bool Reached(const std::vector<bool>& seen, int node) {
-    return node >= 0 && seen[static_cast<size_t>(node)];
+bool Reached(const std::vector<char>& seen, int node) {
+    return node >= 0 && seen[static_cast<size_t>(node)] != 0;
 }
 
 // Why power from the rail does not reach the output: the last cell of its line, going right,
 // that power reaches from the left. That cell passes no power on, since the output would
 // otherwise be reached, so it is the first gap power meets on its way to the output.
-RungFault UnreachedOutput(const Graph& g, const std::vector<bool>& fromRail, const NetOutput& out) {
+RungFault UnreachedOutput(const Graph& g, const std::vector<char>& fromRail, const NetOutput& out) {
     const RungNetwork& net = g.net;
-    const auto& line = g.cells[static_cast<size_t>(out.row)];
     int gap = 0;
     for (int c = out.col - 1; c > 0; --c) {
         if (Reached(fromRail, g.NodeAt(out.row, c - 1))) {
@@ -321,11 +535,11 @@ RungFault UnreachedOutput(const Graph& g, const std::vector<bool>& fromRail, con
             break;
         }
     }
-    const auto drawn = [&line](int c) { return line[static_cast<size_t>(c)].kind != 0; };
+    const auto drawn = [&g, &out](int c) { return g.CellAt(out.row, c).kind != 0; };
     bool drawnAfter = false;  // anything drawn between the gap and the output
     for (int c = gap + 1; c < out.col; ++c)
         drawnAfter = drawnAfter || drawn(c);
-    const int kind = line[static_cast<size_t>(gap)].kind;
+    const int kind = g.CellAt(out.row, gap).kind;
     if (IsOutputKind(kind)) {
         return {"the output in " + CellPlace(net, out.row, gap) +
                     " stands before the end of its line and passes no power to the cells right "
@@ -348,8 +562,9 @@ RungFault UnreachedOutput(const Graph& g, const std::vector<bool>& fromRail, con
 // can flow through them backwards from one branch into another.
 std::optional<RungFault> BackflowThroughLines(const RungNetwork& net,
                                               const std::vector<PathEdge>& alive,
-                                              const std::vector<bool>& used) {
-    UnionFind joined(net.nodeCount);
+                                              const std::vector<char>& used) {
+    std::vector<int> parent;
+    UnionFind joined(parent, net.nodeCount);
     const NetEdge* first = nullptr;
     std::vector<bool> isUsed(static_cast<size_t>(net.nodeCount), false);
     for (const auto& e : alive) {
@@ -390,7 +605,10 @@ std::optional<RungFault> BackflowThroughLines(const RungNetwork& net,
 std::string ContactConditionKey(int kind, const std::string& operands) {
     const int family =
         KindOf(kind) == ElementKind::NormallyClosed ? KindValue(ElementKind::NormallyOpen) : kind;
-    return std::to_string(family) + "|" + operands;
+    std::string key = std::to_string(family);
+    key += '|';
+    key += operands;
+    return key;
 }
 
 std::string CellPlace(const RungNetwork& network, int row, int col) {
@@ -449,8 +667,10 @@ RungFault NoTreeFault(const Graph& g, const Reducer& reduced, int bridge) {
     const RungNetwork& net = g.net;
     std::vector<PathEdge> edges = reduced.AliveEdges();
     const std::vector<int> tap = CutOffOutputPaths(net, edges);
-    Reducer withoutOutputs(net.nodeCount, std::move(edges),
-                           std::vector<bool>(static_cast<size_t>(net.nodeCount), false));
+    ReducerBuffers buffers;
+    buffers.edges = std::move(edges);
+    const std::vector<char> noOutput(static_cast<size_t>(net.nodeCount), 0);
+    Reducer withoutOutputs(net.nodeCount, noOutput, buffers);
     withoutOutputs.Reduce();
     if (withoutOutputs.BridgeNode() < 0) {
         for (const auto& out : net.outputs) {
@@ -462,56 +682,60 @@ RungFault NoTreeFault(const Graph& g, const Reducer& reduced, int bridge) {
                     out.row, out.col};
         }
     }
-    const auto& links = g.linkCells[static_cast<size_t>(bridge)];
-    if (links.empty())
+    const auto link = std::find_if(net.links.begin(), net.links.end(),
+                                   [bridge](const NetLink& l) { return l.node == bridge; });
+    if (link == net.links.end())
         return {"a link crosses between branches (a bridge)", -1, -1};
-    const int row = links.front() / ColumnCount;
-    const int col = links.front() % ColumnCount;
+    const int row = link->row;
+    const int col = link->col;
     return {"the link in " + CellPlace(net, row, col) + " crosses between branches (a bridge)", row,
             col};
 }
 
 }  // namespace
 
-RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow) {
-    Graph g = BuildGraph(rows);
+namespace {
+
+RungNetwork Analyse(std::span<const CellRow> rows, int firstRow, Buffers& b) {
+    Graph g = BuildGraph(rows, b);
     RungNetwork& net = g.net;
     net.firstRow = firstRow;
     const auto Place = [&net](int row, int col) { return CellPlace(net, row, col); };
     const auto n = static_cast<size_t>(net.nodeCount);
-    std::vector<bool> railOnly(n, false);
-    railOnly[0] = true;
-    const std::vector<bool> fromRail = Reach(net, true, railOnly);
-    std::vector<bool> hasOutput(n, false);
+    std::vector<char>& fromRail = b.fromRail;
+    fromRail.assign(n, 0);
+    fromRail[0] = 1;
+    Reach(net, true, fromRail);
+    std::vector<char>& hasOutput = b.hasOutput;
+    hasOutput.assign(n, 0);
     for (const auto& out : net.outputs) {
         if (fromRail[static_cast<size_t>(out.node)])
-            hasOutput[static_cast<size_t>(out.node)] = true;
+            hasOutput[static_cast<size_t>(out.node)] = 1;
     }
-    const std::vector<bool> toOutput = Reach(net, false, hasOutput);
+    std::vector<char>& toOutput = b.toOutput;
+    toOutput = hasOutput;
+    Reach(net, false, toOutput);
 
     std::optional<RungFault> fault = NoOutput(net);
     for (const auto& out : net.outputs) {
         if (!fault && !fromRail[static_cast<size_t>(out.node)])
             fault = UnreachedOutput(g, fromRail, out);
     }
-    std::vector<PathEdge> alive;
-    std::vector<bool> used(net.edges.size(), false);
+    ReducerBuffers& rb = b.reducer;
+    rb.edges.clear();
+    rb.pool.Clear();
+    std::vector<char>& used = b.used;
+    used.assign(net.edges.size(), 0);
     for (size_t i = 0; i < net.edges.size(); ++i) {
         const NetEdge& e = net.edges[i];
         if (fromRail[static_cast<size_t>(e.from)] && toOutput[static_cast<size_t>(e.to)]) {
-            used[i] = true;
-            PathEdge pe{e.from, e.to, {}, e.row, e.col, true};
+            used[i] = 1;
+            PathEdge& pe = rb.edges.emplace_back(PathEdge{e.from, e.to, {}, e.row, e.col, true});
             if (KindOf(e.kind) != ElementKind::HorizontalLine) {
-                NetItem item;
-                item.type = KindOf(e.kind) == ElementKind::Inverter ? NetItem::Type::Inv
-                                                                    : NetItem::Type::Contact;
-                item.kind = e.kind;
-                item.operands = e.operands;
-                item.row = e.row;
-                item.col = e.col;
-                pe.path.push_back(std::move(item));
+                const auto type = KindOf(e.kind) == ElementKind::Inverter ? NetItem::Type::Inv
+                                                                          : NetItem::Type::Contact;
+                pe.path = rb.pool.Single({type, static_cast<int>(i), e.row, e.col, -1, -1});
             }
-            alive.push_back(std::move(pe));
         } else if (KindOf(e.kind) != ElementKind::HorizontalLine) {
             ++net.unusedContacts;
             if (!fault && !fromRail[static_cast<size_t>(e.from)]) {
@@ -524,20 +748,44 @@ RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow) 
             }
         }
     }
-    const std::optional<RungFault> backflow = BackflowThroughLines(net, alive, used);
-    Reducer reducer(net.nodeCount, std::move(alive), hasOutput);
+    const std::optional<RungFault> backflow = BackflowThroughLines(net, rb.edges, used);
+    Reducer reducer(net.nodeCount, hasOutput, rb);
     reducer.Reduce();
     if (const int bridge = reducer.BridgeNode(); bridge >= 0) {
         if (!fault)
             fault = NoTreeFault(g, reducer, bridge);
     } else {
-        net.tree = reducer.BuildTree(0, {}, net.outputs);
+        net.tree = reducer.Tree(net);
         net.everyCellUsed = net.unusedContacts == 0 && !backflow;
         if (net.unusedContacts == 0)
             net.backflow = backflow;
     }
     net.fault = std::move(fault);
-    return net;
+    return std::move(g.net);
+}
+
+}  // namespace
+
+RungNetworkReader::RungNetworkReader() : buffers_(std::make_unique<Buffers>()) {}
+
+RungNetworkReader::~RungNetworkReader() = default;
+
+RungNetwork RungNetworkReader::Read(std::span<const CellRow> rows, int firstRow) {
+    return Analyse(rows, firstRow, *buffers_);
+}
+
+RungNetwork RungNetworkReader::Read(std::span<const std::string> rows, int firstRow) {
+    std::vector<CellRow>& parsed = buffers_->parsed;
+    if (parsed.size() < rows.size())
+        parsed.resize(rows.size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        parsed[r].Parse(rows[r], static_cast<size_t>(ColumnCount));
+    return Read(std::span<const CellRow>(parsed.data(), rows.size()), firstRow);
+}
+
+RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow) {
+    RungNetworkReader reader;
+    return reader.Read(rows, firstRow);
 }
 
 }  // namespace vornlet

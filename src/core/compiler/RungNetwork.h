@@ -3,10 +3,13 @@
 // shared paths from the rail to the outputs.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "sheet/CellCodec.h"
 
 namespace vornlet {
 
@@ -88,8 +91,27 @@ bool IsContactKind(int kind);
 // Condition key of a contact: normally open and closed contacts on one device share it.
 std::string ContactConditionKey(int kind, const std::string& operands);
 
-// Reads the rung's rows (row 0 is the rung's first line, sheet row firstRow). Fails with the
-// conversion error when a kind or link field is not a decimal integer.
+// Reads rung after rung, keeping its working buffers from one to the next: one per compile.
+// Row 0 is the rung's first line, sheet row firstRow. Fails with the conversion error when a
+// kind or link field is not a decimal integer.
+class RungNetworkReader {
+public:
+    RungNetworkReader();
+    ~RungNetworkReader();
+    RungNetworkReader(const RungNetworkReader&) = delete;
+    RungNetworkReader& operator=(const RungNetworkReader&) = delete;
+
+    // Rows already split into their first ColumnCount cells.
+    RungNetwork Read(std::span<const CellRow> rows, int firstRow);
+    RungNetwork Read(std::span<const std::string> rows, int firstRow);
+
+    struct Buffers;
+
+private:
+    std::unique_ptr<Buffers> buffers_;
+};
+
+// One rung read on its own, as RungNetworkReader reads it.
 RungNetwork AnalyseRungNetwork(std::span<const std::string> rows, int firstRow = 0);
 
 // "line L, column C" of a rung-relative cell, counted from 1 on the sheet.
