@@ -31,8 +31,17 @@ namespace {
 // Whether the split rule comes down to cutting at each delimiter: no blank, no control
 // character, no zero and no double quote in the text. Cells written by this system are so.
 bool IsPlain(std::string_view text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](char ch) { return static_cast<unsigned char>(ch) <= 32 || ch == '"'; });
+    bool plain = true;
+    for (const char ch : text)
+        plain &= static_cast<unsigned char>(ch) > 32 && ch != '"';
+    return plain;
+}
+
+// The end of the run from `from` up to the next delimiter or the end of the text.
+const char* RunEnd(const char* from, const char* end, char delimiter) {
+    while (from != end && *from != delimiter)
+        ++from;
+    return from;
 }
 
 // The first items of a plain text: the runs between delimiters, none for the empty text.
@@ -40,15 +49,14 @@ template <size_t N>
 size_t CutPlain(std::string_view text, char delimiter, std::array<std::string_view, N>& items) {
     if (text.empty())
         return 0;
+    const char* const end = text.data() + text.size();
+    const char* start = text.data();
     size_t count = 0;
-    size_t start = 0;
     while (count < N) {
-        const size_t at = text.find(delimiter, start);
-        if (at == std::string_view::npos) {
-            items[count++] = text.substr(start);
+        const char* const at = RunEnd(start, end, delimiter);
+        items[count++] = std::string_view(start, static_cast<size_t>(at - start));
+        if (at == end)
             break;
-        }
-        items[count++] = text.substr(start, at - start);
         start = at + 1;
     }
     return count;
@@ -144,11 +152,14 @@ void CellRow::Parse(std::string_view rowText, size_t limit) {
     cells_.clear();
     store_.clear();
     plain_ = IsPlain(rowText);
+    cells_.reserve(std::min(limit, kTypicalCells));
     if (plain_) {
-        for (size_t start = 0; !rowText.empty() && cells_.size() < limit;) {
-            const size_t at = rowText.find(';', start);
-            cells_.push_back(ParsePlainCell(rowText.substr(start, at - start)));
-            if (at == std::string_view::npos)
+        const char* const end = rowText.data() + rowText.size();
+        for (const char* start = rowText.data(); !rowText.empty() && cells_.size() < limit;) {
+            const char* const at = RunEnd(start, end, ';');
+            cells_.push_back(
+                ParsePlainCell(std::string_view(start, static_cast<size_t>(at - start))));
+            if (at == end)
                 break;
             start = at + 1;
         }

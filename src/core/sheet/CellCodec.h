@@ -132,6 +132,8 @@ public:
     bool Plain() const { return plain_; }
 
 private:
+    static constexpr size_t kTypicalCells = 12;  // a sheet row's cells, reserved at once
+
     std::vector<Cell> cells_;
     ItemStore store_;
     bool plain_ = false;
