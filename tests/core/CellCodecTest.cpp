@@ -89,6 +89,11 @@ TEST(CellCodecTest, RowsSplitAsSplitTextSplitsThem) {
         "4@0&0@X000&0&0&0@0;1@0&0@0&0&0&0@0;0@3&0@0&0&0&0@0",
         "4@0&0@X000 ;  8@0&0@Y000&0&0&0@0",
         "\"4@0&0@A;B\";x",
+        // Blanks, quotes and bytes above 127 where the row is scanned by the word.
+        "4@0&0@X000&0&0&0@0;8@0&0@Y0 0&0&0&0@0",
+        "4@0&0@X000&0&0&0@0;8@0&0@\"Y\"\"0\"&0@0",
+        "4@0&0@X000&0&0&0@0;1@0&0@0&0&0&0@0\t",
+        "4@0&0@X\xe9" "000&0&0&0@0;1@0&0@0&0&0&0@0",
     };
     for (const std::string& row : rows) {
         for (const size_t limit : {size_t{1}, size_t{2}, CellRow::kAll}) {
@@ -106,6 +111,28 @@ TEST(CellCodecTest, RowsSplitAsSplitTextSplitsThem) {
                           Outcome([&] { return OperandByFields(cells[c], 0); }));
             }
         }
+    }
+}
+
+TEST(CellCodecTest, PlainRowsHaveNoBlankControlCharacterOrQuote) {
+    const std::string cell = "4@0&0@X000&0&0&0@0;";
+    const struct {
+        std::string row;
+        bool plain;
+    } cases[] = {
+        {cell + cell + "1@0&0@0&0&0&0@0", true},
+        {cell + "4@0&0@X\xe9" "0!0&0&0&0@0", true},
+        {cell + cell + " 1@0&0@0&0&0&0@0", false},
+        {cell + "4@0&0@X\"0\"&0&0&0@0", false},
+        {cell + cell + "1@0&0@0&0&0&0@0\x01", false},
+        {cell + std::string("4@0&0@X0\0", 10) + "&0@0", false},
+        {"\x7f", true},
+        {" ", false},
+        {"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(CellRow(c.row).Plain(), c.plain);
     }
 }
 

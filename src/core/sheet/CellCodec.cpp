@@ -2,6 +2,7 @@
 #include "sheet/CellCodec.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "sheet/Errors.h"
@@ -31,9 +32,21 @@ namespace {
 // Whether the split rule comes down to cutting at each delimiter: no blank, no control
 // character, no zero and no double quote in the text. Cells written by this system are so.
 bool IsPlain(std::string_view text) {
+    // Eight bytes at a time: a byte below 33 borrows into its top bit, a '"' xors to zero.
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kTops = 0x8080808080808080ULL;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        uint64_t x = 0;
+        std::memcpy(&x, p, 8);
+        const uint64_t quotes = x ^ (kOnes * '"');
+        if ((((x - kOnes * 33) & ~x) | ((quotes - kOnes) & ~quotes)) & kTops)
+            return false;
+    }
     bool plain = true;
-    for (const char ch : text)
-        plain &= static_cast<unsigned char>(ch) > 32 && ch != '"';
+    for (; p != end; ++p)
+        plain &= static_cast<unsigned char>(*p) > 32 && *p != '"';
     return plain;
 }
 
@@ -64,14 +77,26 @@ size_t CutPlain(std::string_view text, char delimiter, std::array<std::string_vi
 
 }  // namespace
 
+namespace {
+
+// TryStrToInt, with the one-digit texts that nearly every kind and link field holds read at once.
+bool ReadNumber(std::string_view text, int& value) {
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
+        value = text[0] - '0';
+        return true;
+    }
+    return TryStrToInt(text, value);
+}
+
+}  // namespace
+
 template <typename Cut>
-Cell Cell::Read(std::string_view cellText, Cut&& cut) {
-    Cell cell;
+void Cell::Read(Cell& cell, std::string_view cellText, Cut&& cut) {
     std::array<std::string_view, 3> fields;
     cell.fields_ = static_cast<uint8_t>(cut(cellText, '@', fields));
     if (cell.fields_ >= 1) {
         cell.kindText_ = fields[0];
-        cell.kindIsNumber_ = TryStrToInt(cell.kindText_, cell.kind_);
+        cell.kindIsNumber_ = ReadNumber(cell.kindText_, cell.kind_);
     }
     if (cell.fields_ >= 2) {
         std::array<std::string_view, 1> link;
@@ -79,7 +104,7 @@ Cell Cell::Read(std::string_view cellText, Cut&& cut) {
         if (cell.linkItems_ >= 1) {
             cell.linkText_ = link[0];
             int value = 0;
-            cell.linkIsNumber_ = TryStrToInt(cell.linkText_, value);
+            cell.linkIsNumber_ = ReadNumber(cell.linkText_, value);
             cell.link_ = cell.linkIsNumber_ && value == 3;
         }
     }
@@ -87,24 +112,31 @@ Cell Cell::Read(std::string_view cellText, Cut&& cut) {
         cell.operandField_ = fields[2];
         cell.operandCount_ = static_cast<uint8_t>(cut(cell.operandField_, '&', cell.operands_));
     }
-    return cell;
+}
+
+void Cell::ReadPlain(Cell& cell, std::string_view cellText) {
+    Read(cell, cellText, [](std::string_view text, char delimiter, auto& items) {
+        return CutPlain(text, delimiter, items);
+    });
 }
 
 Cell ParsePlainCell(std::string_view cellText) {
-    return Cell::Read(cellText, [](std::string_view text, char delimiter, auto& items) {
-        return CutPlain(text, delimiter, items);
-    });
+    Cell cell;
+    Cell::ReadPlain(cell, cellText);
+    return cell;
 }
 
 Cell ParseCell(std::string_view cellText, ItemStore& store) {
     if (IsPlain(cellText))
         return ParsePlainCell(cellText);
-    return Cell::Read(cellText, [&store](std::string_view text, char delimiter, auto& items) {
+    Cell cell;
+    Cell::Read(cell, cellText, [&store](std::string_view text, char delimiter, auto& items) {
         const TextItems split(text, delimiter, items.size());
         for (size_t k = 0; k < split.Size(); ++k)
             items[k] = Keep(split[k], text, store);
         return split.Size();
     });
+    return cell;
 }
 
 int Cell::KindNumber() const {
@@ -157,8 +189,8 @@ void CellRow::Parse(std::string_view rowText, size_t limit) {
         const char* const end = rowText.data() + rowText.size();
         for (const char* start = rowText.data(); !rowText.empty() && cells_.size() < limit;) {
             const char* const at = RunEnd(start, end, ';');
-            cells_.push_back(
-                ParsePlainCell(std::string_view(start, static_cast<size_t>(at - start))));
+            Cell::ReadPlain(cells_.emplace_back(),
+                            std::string_view(start, static_cast<size_t>(at - start)));
             if (at == end)
                 break;
             start = at + 1;

@@ -87,9 +87,13 @@ public:
 private:
     friend Cell ParseCell(std::string_view cellText, ItemStore& store);
     friend Cell ParsePlainCell(std::string_view cellText);
-    // Fills a cell from its text; cut(text, delimiter, items) splits as the split rule does.
+    friend class CellRow;
+    // Fills a fresh cell from its text; cut(text, delimiter, items) splits as the split rule
+    // does.
     template <typename Cut>
-    static Cell Read(std::string_view cellText, Cut&& cut);
+    static void Read(Cell& cell, std::string_view cellText, Cut&& cut);
+    // Read for a text without blanks, control characters and double quotes.
+    static void ReadPlain(Cell& cell, std::string_view cellText);
 
     std::string_view kindText_;
     std::string_view linkText_;
