@@ -52,7 +52,7 @@ void RunPipeline() {
     }
     std::vector<std::string> listing = ResolveMarkers(IntermediateCode, false, 0);
     listing.emplace_back("END");
-    WriteListingGrid(listing);
+    WriteListingGrid(ListedStatements(listing));
 }
 
 void MeasureCompile(benchmark::State& state, void (*compile)()) {
@@ -70,7 +70,7 @@ void MeasureCompile(benchmark::State& state, void (*compile)()) {
         compiled += took.count();
     }
     state.counters["lines"] = LineCount;
-    state.counters["statements"] = ListingRowCount - 1;
+    state.counters["statements"] = ListingRowCount() - 1;
     state.counters["split_ms"] = split * 1e3;
     state.counters["split_ratio"] = compiled / static_cast<double>(state.iterations()) / split;
     state.counters["us_per_rung"] =
@@ -78,7 +78,7 @@ void MeasureCompile(benchmark::State& state, void (*compile)()) {
 }
 
 void BM_CompileLadder(benchmark::State& state) {
-    MeasureCompile(state, CompileLadder);
+    MeasureCompile(state, [] { CompileLadder(); });
 }
 
 void BM_TranslationPipeline(benchmark::State& state) {
@@ -126,7 +126,7 @@ void BM_CheckCost(benchmark::State& state) {
         checked += took.count();
     }
     checked /= static_cast<double>(state.iterations());
-    state.counters["statements"] = ListingRowCount - 1;
+    state.counters["statements"] = ListingRowCount() - 1;
     state.counters["checked_ms"] = checked * 1e3;
     state.counters["unchecked_ms"] = unchecked * 1e3;
     state.counters["split_ms"] = split * 1e3;
@@ -167,7 +167,7 @@ void BM_LinkedMesh(benchmark::State& state) {
                          static_cast<int>(state.range(2))));
     for (auto _ : state)
         CompileLadder();
-    state.counters["statements"] = ListingRowCount - 1;
+    state.counters["statements"] = ListingRowCount() - 1;
 }
 
 BENCHMARK(BM_LinkedMesh)

@@ -148,7 +148,7 @@ void BM_CompileBesideScan(benchmark::State& state) {
         compiled = std::min(compiled, std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.counters["lines"] = LineCount;
-    state.counters["statements"] = ListingRowCount - 1;
+    state.counters["statements"] = ListingRowCount() - 1;
     state.counters["text_MB"] = static_cast<double>(sheet.textBytes) / 1e6;
     state.counters["scan_ms"] = scan * 1e3;
     state.counters["compile_ms"] = compiled * 1e3;

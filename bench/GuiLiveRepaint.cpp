@@ -46,7 +46,7 @@ struct Editor {
     LadderView* view = new LadderView(&window);
     QTableWidget* registers = new QTableWidget(5, 16, &window);
     QToolBar* toolbar = window.addToolBar(QStringLiteral("Run"));
-    LiveMode live{{window, view, registers, toolbar, [] { CompileLadder(); }}};
+    LiveMode live{{window, view, registers, toolbar, [] { return CompileLadder(); }}};
 };
 
 void Repaint(benchmark::State& state, bool liveMode) {

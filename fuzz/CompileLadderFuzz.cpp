@@ -108,14 +108,14 @@ GridImage TakeGridImage() {
         for (int c = 0; c < ListingGrid::kColumnCount; ++c)
             row.push_back(grid.Cell(c, r));
     }
-    image.listingRowCount = ListingRowCount;
+    image.listingRowCount = ListingRowCount();
     return image;
 }
 
 // The statements as listed: the words of every numbered row, END included.
 std::vector<std::string> ListedLines() {
     const ListingGrid& grid = StatementGrid();
-    Require(ListingRowCount == grid.RowCount(), "ListingRowCount differs from the grid");
+    Require(ListingRowCount() == grid.RowCount(), "ListingRowCount() differs from the grid");
     std::vector<std::string> lines;
     for (int r = 1; r < grid.RowCount(); ++r) {
         Require(grid.Cell(0, r) == std::to_string(r - 1), "statement misnumbered");
@@ -156,7 +156,7 @@ size_t StatementsOfRung(const std::vector<std::string>& rows, bool followed) {
     LineCount = static_cast<int>(LadderSheet.size());
     StartCompilerModule();
     try {
-        return CompileListing().size() - 1;
+        return CompileListing().statements.size() - 1;
     } catch (const VornletError&) {
         Finding("a rung compiled within its sheet is refused on its own");
     }
@@ -198,14 +198,7 @@ void CheckListing(const std::vector<std::string>& sheet, const std::vector<std::
 
 // A listing standing from an earlier compile, which a failing compile must leave alone.
 void ShowEarlierListing() {
-    ListingGrid& grid = StatementGrid();
-    grid.SetRowCount(3);
-    const char* const rows[][3] = {{"0", "LD", "X007"}, {"1", "END", ""}};
-    for (int r = 0; r < 2; ++r) {
-        for (int c = 0; c < 3; ++c)
-            grid.SetCell(c, r + 1, rows[r][c]);
-    }
-    ListingRowCount = 3;
+    StatementGrid().WriteListing({{"LD", {"X007"}}, {"END", {}}});
 }
 
 void ReleaseModuleState() {

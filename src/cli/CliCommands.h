@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ExitStatus.h"
+#include "compiler/Listing.h"
 
 namespace vornlet::cli {
 
@@ -62,9 +63,10 @@ int SimulateCommand(const Args& args);
 int LoadSheetFile(const std::string& name, bool plainRows);
 // The same for the file that args name for the command ("[--rows] FILE").
 int LoadSheetArgs(const Args& args, const std::string& command);
-// Compiles the loaded sheet. 0 when the listing stands in the grid; otherwise the error's
-// message is on standard error (and, for a refused rung, its lines and reason on a second
-// line) and the result is kExitRefused, or kExitBadInput for a cell that cannot be read.
-int CompileLoadedSheet();
+// Compiles the loaded sheet. 0 when the listing stands in the grid, and in listing when one is
+// given; otherwise the error's message is on standard error (and, for a refused rung, its
+// lines and reason on a second line) and the result is kExitRefused, or kExitBadInput for a
+// cell that cannot be read.
+int CompileLoadedSheet(Listing* listing = nullptr);
 
 }  // namespace vornlet::cli

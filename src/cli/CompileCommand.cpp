@@ -1,27 +1,25 @@
 // vornletc compile: a ladder file (or a plain rows file) through the compiler, the listing to
-// standard output as the grid holds it.
+// standard output as the grid shows it.
 #include "CliCommands.h"
-#include "compiler/Compiler.h"
-#include "compiler/ListingGrid.h"
 
 namespace vornlet::cli {
 
 namespace {
 
-// Grid rows 1 to ListingRowCount - 1, each as its cells up to the last non-empty one,
-// separated by tabs.
-std::string ListingText() {
-    const ListingGrid& grid = StatementGrid();
+// Each statement as its grid row: the number, the mnemonic and the operands up to the last
+// non-empty cell, separated by tabs.
+std::string ListingText(const Listing& listing) {
     std::string text;
-    for (int r = 1; r < ListingRowCount; ++r) {
-        int last = ListingGrid::kColumnCount - 1;
-        while (last > 0 && grid.Cell(last, r).empty())
-            --last;
-        for (int c = 0; c <= last; ++c) {
-            if (c > 0)
-                text += '\t';
-            text += grid.Cell(c, r);
-        }
+    for (size_t n = 0; n < listing.statements.size(); ++n) {
+        const ListedStatement& statement = listing.statements[n];
+        size_t cells = statement.operands.size();
+        while (cells > 0 && statement.operands[cells - 1].empty())
+            --cells;
+        text += std::to_string(n);
+        if (cells > 0 || !statement.mnemonic.empty())
+            text += '\t' + statement.mnemonic;
+        for (size_t k = 0; k < cells; ++k)
+            text += '\t' + statement.operands[k];
         text += '\n';
     }
     return text;
@@ -32,9 +30,10 @@ std::string ListingText() {
 int CompileCommand(const Args& args) {
     if (const int status = LoadSheetArgs(args, "compile"))
         return status;
-    if (const int status = CompileLoadedSheet())
+    Listing listing;
+    if (const int status = CompileLoadedSheet(&listing))
         return status;
-    return WriteStandardOutput(ListingText());
+    return WriteStandardOutput(ListingText(listing));
 }
 
 }  // namespace vornlet::cli

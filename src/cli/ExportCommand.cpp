@@ -48,7 +48,7 @@ int ExportCommand(const Args& args) {
     std::string document;
     try {
         if (args[0] == "--il") {
-            document = InstructionListText(CompileListing(), program);
+            document = InstructionListText(ListingTextLines(CompileListing()), program);
         } else {
             document = ExportPlcopen(LadderSheet, {program, CreationDateTime()});
         }

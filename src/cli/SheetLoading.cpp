@@ -67,9 +67,11 @@ int LoadSheetArgs(const Args& args, const std::string& command) {
     return LoadSheetFile(args.back(), plainRows);
 }
 
-int CompileLoadedSheet() {
+int CompileLoadedSheet(Listing* listing) {
     try {
-        CompileLadder();
+        Listing compiled = CompileLadder();
+        if (listing != nullptr)
+            *listing = std::move(compiled);
     } catch (const RungError& e) {
         std::cerr << e.what() << '\n';
         if (e.FirstLine() >= 1 && e.LastLine() >= e.FirstLine())

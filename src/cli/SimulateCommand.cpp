@@ -6,12 +6,10 @@
 
 #include "CliCommands.h"
 #include "ExitStatus.h"
-#include "compiler/Compiler.h"
-#include "compiler/ListingGrid.h"
+#include "compiler/Listing.h"
 #include "plc/Simulation.h"
 #include "sheet/FileSystem.h"
 #include "sheet/LadderFile.h"
-#include "transfer/ListingWire.h"
 
 namespace vornlet::cli {
 
@@ -82,8 +80,8 @@ std::optional<std::string> ReadText(const std::string& name) {
     return std::nullopt;
 }
 
-// The statement lines to run: the compiled listing as Send would put it on the wire, or the
-// listing file's lines. A status other than 0 when they could not be had.
+// The statement lines to run: the compiled listing's instruction lines, or the listing file's
+// lines. A status other than 0 when they could not be had.
 int ProgramLines(const SimulateOptions& options, std::vector<std::string>& lines) {
     if (options.listing) {
         const auto text = ReadText(options.file);
@@ -94,9 +92,10 @@ int ProgramLines(const SimulateOptions& options, std::vector<std::string>& lines
     }
     if (const int status = LoadSheetFile(options.file, options.rows))
         return status;
-    if (const int status = CompileLoadedSheet())
+    Listing listing;
+    if (const int status = CompileLoadedSheet(&listing))
         return status;
-    lines = ListingLines(StatementGrid(), ListingRowCount);
+    lines = ListingTextLines(listing);
     return kExitDone;
 }
 

@@ -50,10 +50,10 @@ TEST_P(CompileLadderCase, GivesEveryStage) {
     EXPECT_EQ(caption, c.oneLine ? "oneline " : "");
     if (c.error.empty()) {
         EXPECT_EQ(GridRows(), c.listing);
-        EXPECT_EQ(ListingRowCount, static_cast<int>(c.listing.size()) + 1);
+        EXPECT_EQ(ListingRowCount(), static_cast<int>(c.listing.size()) + 1);
     } else {
         EXPECT_EQ(GridRows(), kPreviousListing);
-        EXPECT_EQ(ListingRowCount, 6);
+        EXPECT_EQ(ListingRowCount(), 6);
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(CompilerTest, EmptySheetIsRefusedAtItsFirstLine) {
     }
     EXPECT_EQ(RungRanges, std::vector<std::string>{"0.-1"});
     EXPECT_EQ(IntermediateCode, std::vector<std::string>{"[ ]"});
-    EXPECT_EQ(ListingRowCount, 1);
+    EXPECT_EQ(ListingRowCount(), 1);
 }
 
 TEST_F(CompilerTest, CompilingTwiceGivesTheSameListingFromAFreshCode) {
@@ -281,7 +281,7 @@ TEST_F(CompilerTest, StartIsOneRowCountAndAFreshGrid) {
     BuildSheet({"X000 ~~ (Y000)"});
     CompileLadder();
     StartCompilerModule();
-    EXPECT_EQ(ListingRowCount, 1);
+    EXPECT_EQ(ListingRowCount(), 1);
     EXPECT_TRUE(RungRanges.empty());
     EXPECT_TRUE(IntermediateCode.empty());
     EXPECT_EQ(StatementGrid().RowCount(), 2);

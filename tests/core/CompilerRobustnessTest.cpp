@@ -47,6 +47,10 @@ void RunPipeline() {
     BuildListing();
 }
 
+void RunCheckedCompile() {
+    CompileLadder();
+}
+
 TEST_F(CompilerTest, RandomSheetsCompileOrFailCleanly) {
     std::mt19937 random(20261222);
     std::uniform_int_distribution<int> lines(1, 7);
@@ -56,18 +60,18 @@ TEST_F(CompilerTest, RandomSheetsCompileOrFailCleanly) {
         for (int r = lines(random); r > 0; --r)
             sheet.push_back(RandomRow(random));
         LoadSheet(sheet);
-        for (void (*compile)() : {RunPipeline, CompileLadder}) {
+        for (void (*compile)() : {RunPipeline, RunCheckedCompile}) {
             const auto gridBefore = GridRows();
-            const int countBefore = ListingRowCount;
+            const int countBefore = ListingRowCount();
             const std::string error = ErrorOf(compile);
             EXPECT_EQ(LadderSheet, sheet);
             if (error.empty()) {
                 ++listed;
-                ASSERT_GE(ListingRowCount, 2);
-                EXPECT_EQ(StatementGrid().Cell(1, ListingRowCount - 1), "END");
+                ASSERT_GE(ListingRowCount(), 2);
+                EXPECT_EQ(StatementGrid().Cell(1, ListingRowCount() - 1), "END");
             } else {
                 EXPECT_EQ(GridRows(), gridBefore);
-                EXPECT_EQ(ListingRowCount, countBefore);
+                EXPECT_EQ(ListingRowCount(), countBefore);
             }
         }
     }

@@ -205,7 +205,7 @@ TEST(InstructionListTest, EveryOutputOfRandomSheetsComputesWhatTheListingCompute
             continue;
         LadderSheet = rows;
         LineCount = static_cast<int>(rows.size());
-        std::vector<std::string> listing = CompileListing();
+        std::vector<std::string> listing = ListingTextLines(CompileListing());
         listing.pop_back();
         const std::string il = InstructionListText(listing, "P");
         Conditions conditions(CountConditions(rows));
@@ -233,7 +233,7 @@ class InstructionListGoldenTest : public CompilerTest {};
 TEST_F(InstructionListGoldenTest, BlocksOutputStackEdgesTimersAndFunctionBoxes) {
     BuildSheet({"X000 ^X001 ~~ (Y000)", "/M002|", "", "X003 >=D001,K7 ~~ (T000,K50)",
                 "X004| ~~ {ADD,D001,D002,D003}", "", "X005 ~~ [SET,Y001]", "| X006 ~~ (Y002)"});
-    const std::string il = InstructionListText(CompileListing(), "main");
+    const std::string il = InstructionListText(ListingTextLines(CompileListing()), "main");
     EXPECT_EQ(il,
               "PROGRAM main\n"
               "VAR\n"

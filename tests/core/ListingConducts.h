@@ -15,7 +15,7 @@ namespace vornlet::testing {
 
 // The listing without its "END".
 inline std::vector<std::string> CompiledLines() {
-    std::vector<std::string> lines = CompileListing();
+    std::vector<std::string> lines = ListingTextLines(CompileListing());
     EXPECT_EQ(lines.back(), "END");
     lines.pop_back();
     return lines;

@@ -29,11 +29,11 @@ TEST_P(BuildListingCase, GivesTheGridRows) {
     EXPECT_EQ(IntermediateCode, GetParam().code);
     if (GetParam().error.empty()) {
         EXPECT_EQ(GridRows(), GetParam().listing);
-        EXPECT_EQ(ListingRowCount, static_cast<int>(GetParam().listing.size()) + 1);
-        EXPECT_EQ(StatementGrid().RowCount(), ListingRowCount);
+        EXPECT_EQ(ListingRowCount(), static_cast<int>(GetParam().listing.size()) + 1);
+        EXPECT_EQ(StatementGrid().RowCount(), ListingRowCount());
     } else {
         EXPECT_EQ(GridRows(), previous);
-        EXPECT_EQ(ListingRowCount, 4);
+        EXPECT_EQ(ListingRowCount(), 4);
     }
 }
 

@@ -35,7 +35,7 @@ TEST_P(OperandRefusal, NamesTheRungTheCellAndTheReason) {
         EXPECT_EQ(e.FaultCol(), GetParam().col);
         EXPECT_EQ(e.FaultRow(), GetParam().row);
     }
-    EXPECT_EQ(ListingRowCount, 1) << "a refused compile writes no listing";
+    EXPECT_EQ(ListingRowCount(), 1) << "a refused compile writes no listing";
 }
 
 const RefusedSheet kRefusedSheets[] = {
@@ -96,7 +96,7 @@ TEST(OperandCheck, NestedZonesClosedInOrderCompile) {
     BuildSheet({"X000 ~~ [MC,N0]", "X001 ~~ [MC,N1]", "X002 ~~ (T000,D005)", "X002 ~~ [MCR,N1]",
                 "X003 ~~ [MCR,N0]"});
     CompileLadder();
-    EXPECT_EQ(ListingRowCount, 12);
+    EXPECT_EQ(ListingRowCount(), 12);
 }
 
 TEST(OperandCheck, VornletcCheckReportsTheSameRefusal) {

@@ -28,7 +28,7 @@ struct FlowCase {
 
 LiveSimulation Simulated(const std::vector<std::string>& sheet) {
     BuildSheet(sheet);
-    return LiveSimulation(CompileListing(), LadderSheet, SheetRungs());
+    return LiveSimulation(ListingTextLines(CompileListing()), LadderSheet, SheetRungs());
 }
 
 void SetInputs(LiveSimulation& sim, const std::string& inputs) {

@@ -13,6 +13,7 @@
 #include "SheetBuilder.h"
 #include "compiler/CheckedCompile.h"
 #include "compiler/CompileError.h"
+#include "compiler/Compiler.h"
 #include "compiler/RungCheck.h"
 #include "compiler/RungNetwork.h"
 #include "compiler/SoundTranslation.h"
@@ -185,20 +186,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SoundCompileTest, SummaryCountsTheRungsAndStatementsWritten) {
     BuildSheet({"X000 ~~ (Y000)", "", "X001 X007 ~~ (Y001)", "X014| X010|"});
-    CompileLadder();
-    EXPECT_EQ(LastCompileSummary().rungs, 2);
-    EXPECT_EQ(LastCompileSummary().statements, 9);
-    EXPECT_EQ(CompileSummaryText(LastCompileSummary()),
+    const Listing listing = CompileLadder();
+    EXPECT_EQ(listing.summary.rungs, 2);
+    EXPECT_EQ(listing.summary.statements, 9);
+    EXPECT_EQ(listing.statements.size(), 9u);
+    EXPECT_EQ(CompileSummaryText(listing.summary),
               "2 rungs and 9 statements written; every rung was checked against the diagram.");
     BuildSheet({"X000 . (Y000)"});
     EXPECT_THROW(CompileLadder(), RungError);
-    EXPECT_EQ(LastCompileSummary().statements, 9);
+    // The refused compile leaves the listing of the one before it in the grid.
+    EXPECT_EQ(ListingRowCount(), 10);
 }
 
 // A twelve-column sheet forks at most at eleven junctions along one path, so the deepest
 // drawable rung needs exactly the eleven levels the controller's output stack holds.
 TEST_F(SoundCompileTest, StaircaseOfElevenForksUsesTheWholeOutputStack) {
-    std::vector<std::string> rows = {"X000 X001 X002 X003 X004 X005 X006 X007 X008 X009 X010 (Y000)"};
+    std::vector<std::string> rows = {
+        "X000 X001 X002 X003 X004 X005 X006 X007 X008 X009 X010 (Y000)"};
     for (int k = 1; k <= 11; ++k) {
         std::string row;
         const int fork = 11 - k;

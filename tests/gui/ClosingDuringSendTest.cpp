@@ -29,9 +29,7 @@ TEST(ClosingDuringSendTest, EndsTheEventLoopAndAbandonsTheSend) {
     form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1));
     // A listing that a compile has just written, so that Send does not ask first.
-    StatementGrid().SetRowCount(2);
-    StatementGrid().SetCell(1, 1, "END");
-    ListingRowCount = 2;
+    StatementGrid().WriteListing({{"END", {}}});
     ListingChanged();
     TestPeer peer(PeerKind::NeverAccept);
     form3.show();

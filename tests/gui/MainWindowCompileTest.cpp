@@ -28,7 +28,7 @@ class MainWindowCompileTest : public MainWindowFixture {
 protected:
     std::vector<std::string> ListedRows() const {
         std::vector<std::string> rows;
-        for (int r = 1; r < ListingRowCount; ++r) {
+        for (int r = 1; r < ListingRowCount(); ++r) {
             std::string row = StatementGrid().Cell(1, r);
             for (int c = 2; c < 6 && !StatementGrid().Cell(c, r).empty(); ++c) {
                 row += ' ' + StatementGrid().Cell(c, r);
@@ -57,7 +57,7 @@ TEST_F(MainWindowCompileTest, GapIsRefusedWithTheRungInThePaneAndTheCursorOnTheE
     EXPECT_TRUE(form1().Panel3->isVisible());
     EXPECT_EQ(CursorCol, 1);
     EXPECT_EQ(CursorRow, 0);
-    EXPECT_EQ(ListingRowCount, 1);
+    EXPECT_EQ(ListingRowCount(), 1);
 }
 
 TEST_F(MainWindowCompileTest, FilledLineCompilesAndThePaneGivesTheFigures) {

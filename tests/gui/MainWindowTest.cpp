@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -87,55 +88,52 @@ TEST_F(MainWindowTest, RegisterGridCarriesItsLabels) {
     EXPECT_NE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
+// The picture a control shows, comparable pixel for pixel.
+QImage PictureOf(const QIcon& icon) {
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The toolbar's order is written out as the user meets it; each element button's picture is
+// held against the control that shows the same element elsewhere (the command window for the
+// kind the button chooses, the pop-up menu for the ones placed at once), so a picture that
+// went wrong in either table shows up, which a copy of the toolbar's own table would miss.
+// Only the buttons that nothing else pictures are held against the image list's index.
 TEST_F(MainWindowTest, ToolbarsHoldEveryButtonInOrderWithItsPicture) {
-    // Undo and redo show the desktop's pictures for them, which the image list has not.
-    constexpr int kNoPicture = -2;
-    const std::vector<std::pair<const char*, int>> toolBar1 = {{"ToolButton1", 0},
-                                                               {"ToolButton5", 28},
-                                                               {"ToolButton2", 1},
-                                                               {"Undo1", kNoPicture},
-                                                               {"Redo1", kNoPicture},
-                                                               {"", -1},
-                                                               {"ToolButton18", 35},
-                                                               {"", -1},
-                                                               {"ToolButton3", 2},
-                                                               {"ToolButton4", 3},
-                                                               {"ToolButton12", 12},
-                                                               {"ToolButton13", 11},
-                                                               {"ToolButton7", 6},
-                                                               {"ToolButton8", 7},
-                                                               {"ToolButton11", 10},
-                                                               {"ToolButton9", 8},
-                                                               {"ToolButton10", 9},
-                                                               {"ToolButton16", 15},
-                                                               {"", -1},
-                                                               {"ToolButton19", 36},
-                                                               {"ToolButton20", 37},
-                                                               {"ToolButton23", 38},
-                                                               {"ToolButton25", 39},
-                                                               {"ToolButton26", 40},
-                                                               {"ToolButton27", 41},
-                                                               {"", -1},
-                                                               {"ToolButton29", 42}};
-    const QList<QAction*> actions = form1().ToolBar1->actions();
-    // After the designer's buttons, past a separator, the Run > Simulate toggle.
-    ASSERT_EQ(actions.size(), static_cast<qsizetype>(toolBar1.size()) + 2);
-    EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
-    EXPECT_EQ(actions.back()->objectName(), QStringLiteral("RunSimulate"));
-    EXPECT_TRUE(actions.back()->isCheckable());
-    for (size_t i = 0; i < toolBar1.size(); ++i) {
-        const auto& [name, picture] = toolBar1[i];
-        QAction* action = actions[static_cast<qsizetype>(i)];
-        if (picture == -1) {
-            EXPECT_TRUE(action->isSeparator()) << i;
-            continue;
-        }
-        EXPECT_EQ(action->objectName(), QString::fromLatin1(name));
-        if (picture == kNoPicture)
-            continue;
-        EXPECT_EQ(action->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
-                  ImageList1Picture(picture).convertToFormat(QImage::Format_ARGB32))
+    QStringList order;
+    for (QAction* action : form1().ToolBar1->actions())
+        order << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    EXPECT_EQ(order.join(u' '),
+              QStringLiteral("ToolButton1 ToolButton5 ToolButton2 Undo1 Redo1 | ToolButton18 | "
+                             "ToolButton3 ToolButton4 ToolButton12 ToolButton13 ToolButton7 "
+                             "ToolButton8 ToolButton11 ToolButton9 ToolButton10 ToolButton16 | "
+                             "ToolButton19 ToolButton20 ToolButton23 ToolButton25 ToolButton26 "
+                             "ToolButton27 | ToolButton29 | RunSimulate"));
+    EXPECT_TRUE(Action("RunSimulate")->isCheckable());
+
+    const auto picture = [this](const char* name) { return PictureOf(Action(name)->icon()); };
+    const std::pair<const char*, int> unshared[] = {
+        {"ToolButton1", 0}, {"ToolButton5", 28}, {"ToolButton2", 1}, {"ToolButton18", 35}};
+    for (const auto& [name, index] : unshared) {
+        EXPECT_EQ(picture(name), ImageList1Picture(index).convertToFormat(QImage::Format_ARGB32))
             << name;
+    }
+    const std::pair<const char*, const char*> inPopupMenu[] = {{"ToolButton7", "VLine1"},
+                                                               {"ToolButton8", "HLine1"},
+                                                               {"ToolButton11", "INV1"},
+                                                               {"ToolButton16", "DeletePic1"}};
+    for (const auto& [button, entry] : inPopupMenu)
+        EXPECT_EQ(picture(button), picture(entry)) << button;
+    const auto* shown = form2().findChild<QToolButton*>(QStringLiteral("ToolButton1"));
+    ASSERT_NE(shown, nullptr);
+    for (const char* button :
+         {"ToolButton3", "ToolButton4", "ToolButton12", "ToolButton13", "ToolButton9",
+          "ToolButton10", "ToolButton19", "ToolButton20", "ToolButton23", "ToolButton25",
+          "ToolButton26", "ToolButton27", "ToolButton29"}) {
+        // The command window takes its picture when it is shown.
+        form2().hide();
+        ClickButton(button);
+        ASSERT_TRUE(form2().isVisible()) << button;
+        EXPECT_EQ(picture(button), PictureOf(shown->icon())) << button;
     }
     const QList<QAction*> project = form1().ToolBar2->actions();
     ASSERT_EQ(project.size(), 4);

@@ -32,16 +32,16 @@ using test::TestPeer;
 // Listed rows, columns 0 to 5 each.
 using Rows = std::vector<std::vector<std::string>>;
 
-// Puts rows into the grid as a compile would and tells the window.
+// Puts rows into the grid as a compile would, cell for cell, and tells the window.
 void SetListing(const Rows& rows) {
     ListingGrid& grid = StatementGrid();
-    grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    grid.WriteListing(std::vector<ListedStatement>(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            grid.SetCell(static_cast<int>(c), static_cast<int>(r) + 1, rows[r][c]);
+        for (size_t c = 0; c < ListingGrid::kColumnCount; ++c) {
+            grid.SetCell(static_cast<int>(c), static_cast<int>(r) + 1,
+                         c < rows[r].size() ? rows[r][c] : std::string());
         }
     }
-    ListingRowCount = static_cast<int>(rows.size()) + 1;
     ListingChanged();
 }
 
@@ -220,7 +220,7 @@ TEST_F(StlWindowTest, SendsSixtyThousandLinesCompletely) {
     TestPeer peer(PeerKind::ReadAll);
     EXPECT_EQ(ClickSend(peer), "60000 lines sent to " + peer.Destination());
     std::string expected;
-    for (const std::string& line : ListingLines(StatementGrid(), ListingRowCount)) {
+    for (const std::string& line : ListingLines(StatementGrid(), ListingRowCount())) {
         expected += line;
     }
     const std::vector<std::string> received = peer.Finish();

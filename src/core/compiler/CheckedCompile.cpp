@@ -23,8 +23,6 @@ namespace vornlet {
 
 namespace {
 
-CompileSummary lastSummary;
-
 std::string RefusalText(int firstLine, int lastLine, const std::string& reason) {
     return "Rung at lines " + std::to_string(firstLine) + " to " + std::to_string(lastLine) +
            " cannot be written as a statement list: " + reason;
@@ -190,26 +188,23 @@ std::vector<RungReport> CheckEveryRung() {
     return reports;
 }
 
-std::vector<std::string> ListEveryRung(CompileSummary* summary) {
+Listing ListEveryRung() {
     IntermediateCode.clear();
     SegmentRungs();
     if (auto above = RowsAboveFirstRung())
         throw *above;
-    std::vector<std::string> listing;
-    CompileSummary written;
+    Listing listing;
     size_t codeLines = 0;
     OperandCheck operands;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        RungResult rung = CompileRung(k, codeLines, operands);
-        written.rungs += rung.lines.empty() ? 0 : 1;
-        for (auto& line : rung.lines)
-            listing.push_back(std::move(line));
+        const RungResult rung = CompileRung(k, codeLines, operands);
+        listing.summary.rungs += rung.lines.empty() ? 0 : 1;
+        for (const auto& line : rung.lines)
+            listing.statements.push_back(StatementOf(line));
     }
     operands.Finish();
-    listing.emplace_back("END");
-    written.statements = static_cast<int>(listing.size());
-    if (summary)
-        *summary = written;
+    listing.statements.push_back({"END", {}});
+    listing.summary.statements = static_cast<int>(listing.statements.size());
     return listing;
 }
 
@@ -219,23 +214,8 @@ std::vector<RungReport> CheckLadder() {
     return WithinMemory([] { return CheckEveryRung(); });
 }
 
-std::vector<std::string> CompileListing(CompileSummary* summary) {
-    return WithinMemory([summary] { return ListEveryRung(summary); });
-}
-
-const CompileSummary& LastCompileSummary() {
-    return lastSummary;
-}
-
-void SetLastCompileSummary(const CompileSummary& summary) {
-    lastSummary = summary;
-}
-
-std::string CompileSummaryText(const CompileSummary& summary) {
-    return std::to_string(summary.rungs) + (summary.rungs == 1 ? " rung" : " rungs") + " and " +
-           std::to_string(summary.statements) +
-           (summary.statements == 1 ? " statement" : " statements") +
-           " written; every rung was checked against the diagram.";
+Listing CompileListing() {
+    return WithinMemory([] { return ListEveryRung(); });
 }
 
 }  // namespace vornlet

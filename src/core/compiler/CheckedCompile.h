@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/CompileError.h"
+#include "compiler/Listing.h"
 
 namespace vornlet {
 
@@ -28,24 +29,11 @@ struct RungReport {
 // The reason of a refusal at a cell whose fields cannot be read.
 inline constexpr const char* kDamagedCellReason = "a cell of the rung cannot be read";
 
-// What the last successful compile wrote.
-struct CompileSummary {
-    int rungs = 0;       // rungs that wrote at least one statement
-    int statements = 0;  // listed statements, "END" included
-};
-
 // Every rung of LadderSheet, checked, without stopping at a refusal. Leaves the grid alone.
 std::vector<RungReport> CheckLadder();
 
-// The listing of the whole sheet, "END" included; throws the first rung's RungError.
-// summary, when given, receives the figures.
-std::vector<std::string> CompileListing(CompileSummary* summary = nullptr);
-
-// The figures of the last successful CompileLadder; zero before the first.
-const CompileSummary& LastCompileSummary();
-void SetLastCompileSummary(const CompileSummary& summary);
-
-// The message pane's line after a successful compile.
-std::string CompileSummaryText(const CompileSummary& summary);
+// The listing of the whole sheet, "END" included, with its summary; throws the first rung's
+// RungError. Leaves the grid alone.
+Listing CompileListing();
 
 }  // namespace vornlet

@@ -9,11 +9,10 @@ namespace vornlet {
 
 // Rung by rung, every rung checked against its diagram; the grid is written only once the
 // whole listing stands.
-void CompileLadder() {
-    CompileSummary summary;
-    const std::vector<std::string> listing = CompileListing(&summary);
-    WithinMemory([&listing] { WriteListingGrid(listing); });
-    SetLastCompileSummary(summary);
+Listing CompileLadder() {
+    Listing listing = CompileListing();
+    WithinMemory([&listing] { WriteListingGrid(listing.statements); });
+    return listing;
 }
 
 }  // namespace vornlet

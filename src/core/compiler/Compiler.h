@@ -2,11 +2,13 @@
 #pragma once
 
 #include "compiler/CompilerState.h"
+#include "compiler/Listing.h"
 
 namespace vornlet {
 
-// Compiles the whole LadderSheet into the statement-list grid. On failure throws the
-// error of the failing step and leaves the grid and ListingRowCount as they were.
-void CompileLadder();
+// Compiles the whole LadderSheet, writes the listing into the statement-list grid and returns
+// it with its summary. On failure throws the error of the failing step and leaves the grid,
+// and with it ListingRowCount, as they were.
+Listing CompileLadder();
 
 }  // namespace vornlet

@@ -2,7 +2,6 @@
 #include "compiler/CompilerState.h"
 
 #include "compiler/BranchTree.h"
-#include "compiler/CheckedCompile.h"
 #include "compiler/ListingGrid.h"
 
 namespace vornlet {
@@ -11,7 +10,6 @@ std::vector<std::string> RungRanges;
 std::vector<std::string> BlockRanges;
 std::vector<std::string> WorkRows;
 std::vector<std::string> IntermediateCode;
-int ListingRowCount = 1;
 std::vector<IndexRange> RungRowRanges;
 std::vector<IndexRange> BlockColumnRanges;
 
@@ -44,15 +42,17 @@ std::string RangeText(IndexRange range) {
     return text;
 }
 
+int ListingRowCount() {
+    return StatementGrid().ListingRowCount();
+}
+
 void StartCompilerModule() {
     SetRungRanges({});
     SetBlockRanges({});
     WorkRows.clear();
     IntermediateCode.clear();
-    ListingRowCount = 1;
     BranchTree.Clear("qoj");
     StatementGrid() = ListingGrid();
-    SetLastCompileSummary({});
 }
 
 }  // namespace vornlet

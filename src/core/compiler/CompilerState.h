@@ -1,5 +1,5 @@
-// The compiler's state: the lists its stages share and the listing's row count. They live for
-// the whole run and keep their content between compiles.
+// The compiler's state: the lists its stages share. They live for the whole run and keep their
+// content between compiles.
 #pragma once
 
 #include <string>
@@ -22,8 +22,9 @@ extern std::vector<std::string> BlockRanges;
 extern std::vector<std::string> WorkRows;
 // Instruction lines and structure markers of the whole sheet.
 extern std::vector<std::string> IntermediateCode;
-// Rows of the statement-list grid in use, header included: listed lines + 1.
-extern int ListingRowCount;
+// Rows of the statement-list grid in use, header included: listed statements + 1, and 1 before
+// the first listing. The grid holds it (ListingGrid::ListingRowCount).
+int ListingRowCount();
 
 // RungRanges and BlockRanges as the stages read them. Each is written only together with its
 // text list, by the setters below, so the two never disagree.
@@ -34,7 +35,8 @@ void SetBlockRanges(std::vector<IndexRange> ranges);
 // "first.last" in decimal.
 std::string RangeText(IndexRange range);
 
-// Resets the compiler module: empty lists, ListingRowCount 1, a fresh statement grid.
+// Resets the compiler module: empty lists, an empty branch tree, a fresh statement grid (so
+// ListingRowCount 1).
 void StartCompilerModule();
 
 }  // namespace vornlet

@@ -98,41 +98,25 @@ std::vector<std::string> ResolveMarkers(std::vector<std::string> lines, bool fol
     return lines;
 }
 
-void WriteListingGrid(const std::vector<std::string>& listing) {
-    for (const std::string& line : listing) {
-        const TextItems words(line, ' ');
-        if (words.Size() >= ListingGrid::kColumnCount) {
-            throw ListIndexError(static_cast<long long>(ListingGrid::kColumnCount));
-        }
+std::vector<ListedStatement> ListedStatements(const std::vector<std::string>& lines) {
+    std::vector<ListedStatement> statements;
+    statements.reserve(lines.size());
+    for (const std::string& line : lines) {
+        if (line != "[ ]")
+            statements.push_back(StatementOf(line));
     }
-    ListingGrid& grid = StatementGrid();
-    const int oldRows = std::min(ListingRowCount, grid.RowCount());
-    for (int r = 1; r < oldRows; ++r) {
-        for (int c = 0; c < ListingGrid::kColumnCount; ++c)
-            grid.SetCell(c, r, std::string());
-    }
-    const auto listed = std::count_if(listing.begin(), listing.end(),
-                                      [](const std::string& line) { return line != "[ ]"; });
-    grid.SetRowCount(static_cast<int>(listed) + 1);
-    int number = 0;
-    for (const std::string& line : listing) {
-        if (line == "[ ]")
-            continue;
-        const TextItems words(line, ' ');
-        grid.SetCell(0, number + 1, std::to_string(number));
-        for (size_t j = 0; j < words.Size(); ++j) {
-            grid.SetCell(static_cast<int>(j) + 1, number + 1, std::string(words[j]));
-        }
-        ++number;
-    }
-    ListingRowCount = number + 1;
+    return statements;
+}
+
+void WriteListingGrid(const std::vector<ListedStatement>& statements) {
+    StatementGrid().WriteListing(statements);
     ListingChanged();
 }
 
 void BuildListing() {
     std::vector<std::string> listing = ResolveMarkers(IntermediateCode);
     listing.push_back("END");
-    WriteListingGrid(listing);
+    WriteListingGrid(ListedStatements(listing));
 }
 
 }  // namespace vornlet

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/Listing.h"
+
 namespace vornlet {
 
 // Stage 1: removes every "===".
@@ -37,11 +39,13 @@ void RungStartPass(std::vector<std::string>& lines);
 std::vector<std::string> ResolveMarkers(std::vector<std::string> lines, bool followedByRung = false,
                                         size_t linesBefore = 0);
 
-// The grid stage: blanks the previous listing, writes every line but "[ ]" as a numbered
-// row (number in column 0, words in columns 1 on), sets ListingRowCount and the grid's row
-// count, and tells the user interface. A line of more than five words fails with the
-// list-index error before anything is written.
-void WriteListingGrid(const std::vector<std::string>& listing);
+// The statements of resolved lines: every line but "[ ]", split into its words.
+std::vector<ListedStatement> ListedStatements(const std::vector<std::string>& lines);
+
+// The grid stage: writes the listing into the statement grid (ListingGrid::WriteListing),
+// which sets ListingRowCount, and tells the user interface. A statement of more than four
+// operands fails with the list-index error before anything is written.
+void WriteListingGrid(const std::vector<ListedStatement>& statements);
 
 // Resolves the markers of the whole IntermediateCode, appends "END" and writes the grid. A
 // failure leaves the grid and ListingRowCount as they were.

@@ -32,6 +32,24 @@ void ListingGrid::SetCell(int col, int row, std::string text) {
     rows_[static_cast<size_t>(row)][static_cast<size_t>(col)] = std::move(text);
 }
 
+void ListingGrid::WriteListing(const std::vector<ListedStatement>& statements) {
+    for (const ListedStatement& statement : statements) {
+        if (statement.operands.size() + 1 >= kColumnCount)
+            throw ListIndexError(static_cast<long long>(kColumnCount));
+    }
+    for (int r = 1; r < ListingRowCount(); ++r)
+        rows_[static_cast<size_t>(r)].fill(std::string());
+    SetRowCount(static_cast<int>(statements.size()) + 1);
+    for (size_t n = 0; n < statements.size(); ++n) {
+        Row& row = rows_[n + 1];
+        row[0] = std::to_string(n);
+        row[1] = statements[n].mnemonic;
+        for (size_t k = 0; k < statements[n].operands.size(); ++k)
+            row[k + 2] = statements[n].operands[k];
+    }
+    listed_ = true;
+}
+
 ListingGrid& StatementGrid() {
     static ListingGrid grid;
     return grid;

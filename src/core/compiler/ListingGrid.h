@@ -1,10 +1,13 @@
 // The statement-list grid: six columns of text cells under a fixed header row, written by
-// the compiler, shown and edited by the STL view, read by Send.
+// the compiler, shown and edited by the STL view, read by Send. It is the one holder of the
+// listing's row count.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "compiler/Listing.h"
 
 namespace vornlet {
 
@@ -23,9 +26,20 @@ public:
     const std::string& Cell(int col, int row) const;
     void SetCell(int col, int row, std::string text);
 
+    // Blanks the rows of the previous listing, then writes each statement as a numbered row
+    // (number in column 0, mnemonic in column 1, operands after it) and cuts the grid to them.
+    // A statement of more than four operands fails with the list-index error before anything
+    // is written.
+    void WriteListing(const std::vector<ListedStatement>& statements);
+
+    // Rows in use, header included: listed statements + 1; 1 until a listing is written, while
+    // the grid shows its one empty row.
+    int ListingRowCount() const { return listed_ ? RowCount() : 1; }
+
 private:
     using Row = std::array<std::string, kColumnCount>;
     std::vector<Row> rows_;
+    bool listed_ = false;
 };
 
 // The one grid of the program.

@@ -7,7 +7,7 @@ EditorWindows::EditorWindows()
     : form2(&form1),
       form3(&form1),
       live({form1, form1.PaintBox1, form1.StringGrid1, form1.ToolBar1,
-            [this] { form1.ToolButton18Click(); }}) {
+            [this] { return form1.Compile(); }}) {
     // Only the main window's closing ends the program.
     form2.setAttribute(Qt::WA_QuitOnClose, false);
     form3.setAttribute(Qt::WA_QuitOnClose, false);

@@ -11,6 +11,7 @@
 
 #include "app/SheetEditCommand.h"
 #include "app/VornletApplication.h"
+#include "compiler/Listing.h"
 #include "sheet/CellBlock.h"
 #include "sheet/RowSplice.h"
 #include "sheet/UiHooks.h"
@@ -117,6 +118,11 @@ public:
     // Compiles; a refused rung shows its lines and reason in the pane, and the error box
     // gets them as a second line where its own text does not already say why.
     void ToolButton18Click();
+    // The compile button's command, returning the listing it wrote; throws as the button does.
+    Listing Compile();
+    // The figures of the last compile that went through, as the message pane showed them;
+    // zero before the first.
+    const CompileSummary& LastCompileSummary() const { return lastCompile_; }
     void ToolButton16Click();
     void ToolButton22Click();
     void ToolButton24Click();
@@ -207,6 +213,7 @@ private:
     // Where a selection by drag or shifted arrows started.
     std::optional<CursorCell> selectionAnchor_;
     int wheelRemainder_ = 0;
+    CompileSummary lastCompile_;
 };
 
 }  // namespace vornlet

@@ -13,7 +13,6 @@
 #include "app/MainWindow.h"
 #include "command/CommandInterpreter.h"
 #include "command/CommandWindow.h"
-#include "compiler/CheckedCompile.h"
 #include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
 #include "sheet/EditOperations.h"
@@ -43,8 +42,13 @@ void TForm1::ToolButton16Click() {
 }
 
 void TForm1::ToolButton18Click() {
+    Compile();
+}
+
+Listing TForm1::Compile() {
+    Listing listing;
     try {
-        CompileLadder();
+        listing = CompileLadder();
     } catch (const RungError& error) {
         MarkListingStale();
         ShowRungFault(error);
@@ -53,7 +57,9 @@ void TForm1::ToolButton18Click() {
         MarkListingStale();
         throw;
     }
-    RichEdit1->setPlainText(QString::fromLatin1(CompileSummaryText(LastCompileSummary())));
+    lastCompile_ = listing.summary;
+    RichEdit1->setPlainText(QString::fromLatin1(CompileSummaryText(lastCompile_)));
+    return listing;
 }
 
 QString TForm1::ErrorBoxText(const RungError& error) {

@@ -16,8 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "compiler/Compiler.h"
-#include "compiler/ListingGrid.h"
+#include "compiler/Listing.h"
 #include "device/DeviceModel.h"
 #include "events/ErrorHandler.h"
 #include "live/InputPanel.h"
@@ -25,7 +24,6 @@
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
-#include "transfer/ListingWire.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
 
@@ -120,8 +118,7 @@ void LiveMode::Simulate() {
         return;
     const QSignalBlocker quiet(SimulateAction);
     SimulateAction->setChecked(false);
-    window_.compile();
-    const std::vector<std::string> listing = ListingLines(StatementGrid(), ListingRowCount);
+    const std::vector<std::string> listing = ListingTextLines(window_.compile());
     simulation_ =
         std::make_unique<LiveSimulation>(listing, LadderSheet, SheetRungs(), panel_->ScanMs());
     rowIndex_ = -1;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "compiler/Listing.h"
 #include "live/LiveSimulation.h"
 #include "sheet/CellCodec.h"
 #include "view/LiveOverlay.h"
@@ -32,8 +33,9 @@ struct LiveWindow {
     LadderView* view;
     QTableWidget* registers;  // D000 +0 ... +15, rows labelled D000, D010, ...
     QToolBar* toolbar;
-    // The compile button's command: throws, after showing why, when the diagram is refused.
-    std::function<void()> compile;
+    // The compile button's command, returning the listing: throws, after showing why, when the
+    // diagram is refused.
+    std::function<Listing()> compile;
 };
 
 class LiveMode : public QObject, public LiveOverlay {

@@ -149,7 +149,7 @@ void TForm3::SendListing() {
     ShowSendResult(QStringLiteral("Sending to %1 port %2")
                        .arg(QString::fromLatin1(host), QString::fromLatin1(port)));
     TcpClient1 =
-        new ListingSendJob(ListingLines(StatementGrid(), ListingRowCount), host, port, this);
+        new ListingSendJob(ListingLines(StatementGrid(), ListingRowCount()), host, port, this);
     connect(TcpClient1, &ListingSendJob::finished, this, &TForm3::FinishSend);
     TcpClient1->Start();
 }
@@ -191,7 +191,7 @@ void TForm3::MarkListingStale() {
 }
 
 bool TForm3::ListingCurrent() const {
-    return !stale_ && ListingRowCount > 1;
+    return !stale_ && ListingRowCount() > 1;
 }
 
 void TForm3::SetCompileAction(std::function<bool()> compile) {
@@ -201,7 +201,7 @@ void TForm3::SetCompileAction(std::function<bool()> compile) {
 bool TForm3::ConfirmSend() {
     if (ListingCurrent())
         return true;
-    const QString why = ListingRowCount > 1
+    const QString why = ListingRowCount() > 1
                             ? QStringLiteral("The listing is older than the diagram.")
                             : QStringLiteral("There is no listing yet.");
     QMessageBox box(QMessageBox::Question, QStringLiteral("Send"), why,

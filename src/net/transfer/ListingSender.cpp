@@ -21,7 +21,7 @@ SendResult ListingSender::SendLines(const std::vector<std::string>& lines) const
 }
 
 SendResult ListingSender::SendListing() const {
-    return SendLines(ListingLines(StatementGrid(), ListingRowCount));
+    return SendLines(ListingLines(StatementGrid(), ListingRowCount()));
 }
 
 }  // namespace vornlet
