@@ -50,35 +50,6 @@ bool IsPlain(std::string_view text) {
     return plain;
 }
 
-// The end of the run from `from` up to the next delimiter or the end of the text.
-const char* RunEnd(const char* from, const char* end, char delimiter) {
-    while (from != end && *from != delimiter)
-        ++from;
-    return from;
-}
-
-// The first items of a plain text: the runs between delimiters, none for the empty text.
-template <size_t N>
-size_t CutPlain(std::string_view text, char delimiter, std::array<std::string_view, N>& items) {
-    if (text.empty())
-        return 0;
-    const char* const end = text.data() + text.size();
-    const char* start = text.data();
-    size_t count = 0;
-    while (count < N) {
-        const char* const at = RunEnd(start, end, delimiter);
-        items[count++] = std::string_view(start, static_cast<size_t>(at - start));
-        if (at == end)
-            break;
-        start = at + 1;
-    }
-    return count;
-}
-
-}  // namespace
-
-namespace {
-
 // TryStrToInt, with the one-digit texts that nearly every kind and link field holds read at once.
 bool ReadNumber(std::string_view text, int& value) {
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
@@ -114,10 +85,60 @@ void Cell::Read(Cell& cell, std::string_view cellText, Cut&& cut) {
     }
 }
 
+template <bool kInRow>
+void Cell::ScanPlain(Cell& cell, const char*& p, const char* end) {
+    // The fields as the split of a plain text gives them: the runs between the delimiters.
+    const auto atCellEnd = [end](const char* at) { return at == end || (kInRow && *at == ';'); };
+    const auto atFieldEnd = [&atCellEnd](const char* at) { return atCellEnd(at) || *at == '@'; };
+    const auto view = [](const char* from, const char* to) {
+        return std::string_view(from, static_cast<size_t>(to - from));
+    };
+    if (atCellEnd(p))
+        return;
+    const char* start = p;
+    while (!atFieldEnd(p))
+        ++p;
+    cell.fields_ = 1;
+    cell.kindText_ = view(start, p);
+    cell.kindIsNumber_ = ReadNumber(cell.kindText_, cell.kind_);
+    if (atCellEnd(p))
+        return;
+    start = ++p;
+    const char* linkEnd = nullptr;
+    for (; !atFieldEnd(p); ++p) {
+        if (*p == '&' && linkEnd == nullptr)
+            linkEnd = p;
+    }
+    cell.fields_ = 2;
+    if (p != start) {
+        cell.linkItems_ = 1;
+        cell.linkText_ = view(start, linkEnd != nullptr ? linkEnd : p);
+        int value = 0;
+        cell.linkIsNumber_ = ReadNumber(cell.linkText_, value);
+        cell.link_ = cell.linkIsNumber_ && value == 3;
+    }
+    if (atCellEnd(p))
+        return;
+    start = ++p;
+    const char* item = p;
+    for (; !atFieldEnd(p); ++p) {
+        if (*p == '&') {
+            if (cell.operandCount_ < kStoredOperands)
+                cell.operands_[cell.operandCount_++] = view(item, p);
+            item = p + 1;
+        }
+    }
+    cell.fields_ = 3;
+    cell.operandField_ = view(start, p);
+    if (p != start && cell.operandCount_ < kStoredOperands)
+        cell.operands_[cell.operandCount_++] = view(item, p);
+    while (!atCellEnd(p))
+        ++p;
+}
+
 void Cell::ReadPlain(Cell& cell, std::string_view cellText) {
-    Read(cell, cellText, [](std::string_view text, char delimiter, auto& items) {
-        return CutPlain(text, delimiter, items);
-    });
+    const char* p = cellText.data();
+    ScanPlain<false>(cell, p, p + cellText.size());
 }
 
 Cell ParsePlainCell(std::string_view cellText) {
@@ -187,13 +208,10 @@ void CellRow::Parse(std::string_view rowText, size_t limit) {
     cells_.reserve(std::min(limit, kTypicalCells));
     if (plain_) {
         const char* const end = rowText.data() + rowText.size();
-        for (const char* start = rowText.data(); !rowText.empty() && cells_.size() < limit;) {
-            const char* const at = RunEnd(start, end, ';');
-            Cell::ReadPlain(cells_.emplace_back(),
-                            std::string_view(start, static_cast<size_t>(at - start)));
-            if (at == end)
+        for (const char* p = rowText.data(); !rowText.empty() && cells_.size() < limit; ++p) {
+            Cell::ScanPlain<true>(cells_.emplace_back(), p, end);
+            if (p == end)
                 break;
-            start = at + 1;
         }
         return;
     }

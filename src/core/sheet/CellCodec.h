@@ -94,6 +94,10 @@ private:
     static void Read(Cell& cell, std::string_view cellText, Cut&& cut);
     // Read for a text without blanks, control characters and double quotes.
     static void ReadPlain(Cell& cell, std::string_view cellText);
+    // The same in one pass over the text from p up to end or, in a row, to the next ";"; p is
+    // left there.
+    template <bool kInRow>
+    static void ScanPlain(Cell& cell, const char*& p, const char* end);
 
     std::string_view kindText_;
     std::string_view linkText_;
