@@ -202,12 +202,19 @@ void BM_FilesBesideZlib(benchmark::State& state) {
     const std::string text = SheetText(sheet.rows);
     const std::string packed = TempPath("packed.txt");
     const std::string bare = TempPath("bare.txt");
-    double dump = 0, open = 0, pack = 0, inflate = 0, deflate = 0;
+    const std::string temp = TempPath("temp");
+    ReplaceFileAtomically(temp, "");
+    double dump = 0, open = 0, pack = 0, inflate = 0, deflate = 0, lines = 0, temped = 0;
     for (auto _ : state) {
         inflate = BestSeconds(3, [&] { benchmark::DoNotOptimize(BareInflate(sheet.ladderFile)); });
         dump =
             BestSeconds(3, [&] { benchmark::DoNotOptimize(ReadLadderFileText(sheet.ladderFile)); });
         open = BestSeconds(3, [&] { OpenLadderFile(sheet.ladderFile); });
+        // What opening adds to the inflate, step by step: the text cut into one string per
+        // row that replace the sheet's (whose strings are released), and the text written
+        // over the temporary file.
+        lines = BestSeconds(3, [&] { LoadSheet(SheetLines(text, sheet.ladderFile)); });
+        temped = BestSeconds(3, [&] { OverwriteOwnFile(temp, text); });
         deflate = BestSeconds(3, [&] { BareDeflate(text, bare); });
         pack = BestSeconds(3, [&] {
             const auto rows = ReadWholeFile(sheet.rowsFile, MaxLadderTextSize);
@@ -220,10 +227,14 @@ void BM_FilesBesideZlib(benchmark::State& state) {
     state.counters["open_ms"] = open * 1e3;
     state.counters["dump_ratio"] = dump / inflate;
     state.counters["open_ratio"] = open / inflate;
+    state.counters["lines_ms"] = lines * 1e3;
+    state.counters["temp_ms"] = temped * 1e3;
+    // Open can come no nearer its inflate than these three steps, done one after another.
+    state.counters["open_steps_ratio"] = (inflate + lines + temped) / inflate;
     state.counters["deflate_ms"] = deflate * 1e3;
     state.counters["pack_ms"] = pack * 1e3;
     state.counters["pack_ratio"] = pack / deflate;
-    for (const auto& name : {sheet.rowsFile, sheet.ladderFile, packed, bare})
+    for (const auto& name : {sheet.rowsFile, sheet.ladderFile, packed, bare, temp})
         std::filesystem::remove(name);
 }
 

@@ -297,5 +297,17 @@ TEST(StatementTableTest, InstructionWordsLeaveOutZeroSetValues) {
     }
 }
 
+TEST(CellCodecTest, CellTextNeedsEveryFieldOfTheForm) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"0@0&0@0&0&0&0@0", true},       {"16@3&0@MOV&D000&D001&0@0", true},
+        {"17@0&0@X000&0&0&0@0", false},  {"-1@0&0@X000&0&0&0@0", false},
+        {"4@a&0@X000&0&0&0@0", false},   {"4@0@X000&0&0&0@0", false},
+        {"4@0&0@X000&0&0@0", false},     {"4@0&0@X000&0&0&0", false},
+        {"4@0&0@X000&0&0&0@0&0", false}, {"4@0&0@X000&0&0&0@0@0", false},
+    };
+    for (const auto& [text, isCell] : cases)
+        EXPECT_EQ(IsCellText(text), isCell) << text;
+}
+
 }  // namespace
 }  // namespace vornlet

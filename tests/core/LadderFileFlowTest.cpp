@@ -301,7 +301,8 @@ TEST_F(FileFlowTest, SavingKeepsTheOwnerAndGroupOfTheReplacedFile) {
     EXPECT_EQ(ReadBytes(name), LadderBytes(kCoilRow + "\r\n"));
 }
 
-// Beyond the line limit the sheet is refused before a line is made, and stays as it was.
+// Beyond the line limit the sheet is refused before the temporary file is touched, and stays
+// as it was.
 TEST_F(FileFlowTest, MoreLinesThanTheLimitAreRefusedAndTheSheetStays) {
     const std::string name = files / "long.txt";
     WriteBytes(name, LadderBytes(std::string(MaxSheetLines + 1, '\n')));

@@ -181,6 +181,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"BlanksAreKept", " a \t\r\n", {" a \t"}}),
     [](const auto& info) { return info.param.name; });
 
+// A long text is read in pieces: lines that cross from one piece into the next, breaks of
+// every kind and a zero byte far into the text come out as in a short one.
+TEST(LongTextLinesTest, CutAsInShortOnes) {
+    const char* const breaks[] = {"\r\n", "\n", "\r"};
+    std::vector<std::string> lines;
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        const size_t length = static_cast<size_t>(i % 37 + 1) + (i % 500 == 7 ? 40000 : 0);
+        lines.emplace_back(length, static_cast<char>('a' + i % 26));
+        text += lines.back() + breaks[i % 3];
+    }
+    EXPECT_EQ(SplitLines(text), lines);
+    EXPECT_EQ(SplitLines(text + std::string(1, '\0') + "after\r\n"), lines);
+    lines.push_back("end without a break");
+    EXPECT_EQ(SplitLines(text + lines.back()), lines);
+}
+
 TEST(SheetTextTest, EveryRowEndsWithCarriageReturnLineFeed) {
     EXPECT_EQ(SheetText({"a", "", "b"}), "a\r\n\r\nb\r\n");
     EXPECT_EQ(SheetText({}), "");

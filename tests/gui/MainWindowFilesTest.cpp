@@ -167,8 +167,7 @@ TEST_F(MainWindowFilesTest, DroppedFileThatCannotBeReadShowsTheErrorAndKeepsTheS
     EXPECT_TRUE(form1().SheetChanged());
 }
 
-// Beyond the line limit the sheet is refused before a line is made: an error box, and the sheet
-// as it was.
+// Beyond the line limit the sheet is refused: an error box, and the sheet as it was.
 TEST_F(MainWindowFilesTest, DroppedFileBeyondTheLineLimitShowsTheErrorAndKeepsTheSheet) {
     const QString longFile = Path("long.txt");
     std::string bytes(MaxSheetLines + 1, '\n');

@@ -1,31 +1,12 @@
 // Cell rectangles as clipboard text.
 #include "sheet/CellBlock.h"
 
-#include <charconv>
-
+#include "sheet/CellCodec.h"
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {
-
-namespace {
-
-bool IsNumber(std::string_view item, int low, int high) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
-    return error == std::errc() && end == item.data() + item.size() && value >= low &&
-           value <= high;
-}
-
-constexpr int kLargest = 1 << 30;
-
-bool IsLinkField(std::string_view field) {
-    const TextItems items(field, '&');
-    return items.Size() == 2 && IsNumber(items[0], 0, kLargest) && IsNumber(items[1], 0, kLargest);
-}
-
-}  // namespace
 
 std::string CopyCellsText(const CellRect& rect) {
     std::string text;
@@ -40,12 +21,6 @@ std::string CopyCellsText(const CellRect& rect) {
         text += "\r\n";
     }
     return text;
-}
-
-bool IsCellText(std::string_view cell) {
-    const TextItems fields(cell, '@');
-    return fields.Size() == 4 && IsNumber(fields[0], 0, 16) && IsLinkField(fields[1]) &&
-           TextItems(fields[2], '&').Size() == 4 && TextItems(fields[3], '&').Size() == 1;
 }
 
 std::optional<CellBlock> ParseCellBlock(std::string_view text) {

@@ -30,10 +30,6 @@ std::string CopyCellsText(const CellRect& rect);
 // more than ColumnCount cells, or any cell is no CellText.
 std::optional<CellBlock> ParseCellBlock(std::string_view text);
 
-// True when the cell's text has the fields of a CellText: a kind from 0 to 16, the two link
-// items, four operand items and the reserved field.
-bool IsCellText(std::string_view cell);
-
 // Whether the block fits with its top-left cell at (col, row) within the ladder lines.
 bool BlockFits(const CellBlock& block, int col, int row);
 

@@ -2,6 +2,7 @@
 #include "sheet/CellCodec.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 
@@ -270,6 +271,31 @@ bool StaysOneItem(std::string_view text, std::string_view delimiters) {
     return std::none_of(text.begin(), text.end(), [delimiters](char ch) {
         return static_cast<unsigned char>(ch) <= 32 || delimiters.find(ch) != delimiters.npos;
     });
+}
+
+namespace {
+
+bool IsNumber(std::string_view item, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
+    return error == std::errc() && end == item.data() + item.size() && value >= low &&
+           value <= high;
+}
+
+constexpr int kLargest = 1 << 30;
+
+bool IsLinkField(std::string_view field) {
+    const TextItems items(field, '&');
+    return items.Size() == 2 && IsNumber(items[0], 0, kLargest) && IsNumber(items[1], 0, kLargest);
+}
+
+}  // namespace
+
+bool IsCellText(std::string_view cell) {
+    const TextItems fields(cell, '@');
+    return fields.Size() == 4 && IsNumber(fields[0], 0, KindValue(ElementKind::FunctionBox)) &&
+           IsLinkField(fields[1]) && TextItems(fields[2], '&').Size() == 4 &&
+           TextItems(fields[3], '&').Size() == 1;
 }
 
 }  // namespace vornlet

@@ -164,4 +164,8 @@ bool StaysOneItem(std::string_view text, std::string_view delimiters);
 inline constexpr std::string_view kRowDelimiters = ";";
 inline constexpr std::string_view kCellDelimiters = ";@&";
 
+// True when the cell's text has the fields of a CellText: a kind from 0 to 16, the two link
+// items, four operand items and the reserved field (what a pasted cell must have).
+bool IsCellText(std::string_view cell);
+
 }  // namespace vornlet

@@ -305,7 +305,10 @@ bool OverwriteOwnFile(const std::string& name, std::string_view bytes) {
         throw FileCreateError(name, SystemReason(errno));
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
         throw FileCreateError(name, "not a file of this program");
-    if (::ftruncate(fd.get(), 0) != 0 || !WriteAll(fd.get(), bytes) || !fd.Close())
+    // Written over the old content and cut to length afterwards: pages the file holds already
+    // are reused instead of being freed and taken again, which costs more than the copy.
+    if (!WriteAll(fd.get(), bytes) ||
+        ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 || !fd.Close())
         throw FileCreateError(name, SystemReason(errno));
     return true;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "sheet/Errors.h"
@@ -174,51 +175,103 @@ std::string SheetText(const std::vector<std::string>& sheet) {
 
 namespace {
 
+// The places where lines end: CR, LF and the zero byte that ends the text. They are looked
+// for with memchr in windows small enough to stay in the cache, and each one found is kept
+// until the scan has passed it, so that the text is read from memory once whatever its mix
+// of breaks, and the lines cut from a window are copied while it is still in the cache.
+class LineEnds {
+public:
+    explicit LineEnds(std::string_view text) : text_(text) {}
+
+    // The first CR, LF or zero byte at or after from; the text's size when there is none.
+    size_t Next(size_t from) {
+        while (true) {
+            if (from >= windowEnd_)
+                Slide(from);
+            for (Mark& mark : marks_) {
+                if (mark.at < from)
+                    mark.at = Find(mark.ch, from);
+            }
+            const size_t next = std::min({marks_[0].at, marks_[1].at, marks_[2].at});
+            if (next < windowEnd_ || windowEnd_ == text_.size())
+                return next;
+            from = windowEnd_;
+        }
+    }
+
+private:
+    static constexpr size_t kWindow = size_t{16} << 10;
+
+    struct Mark {
+        char ch;
+        size_t at;  // the next one in the window, or the window's end
+    };
+
+    void Slide(size_t from) {
+        windowEnd_ = std::min(text_.size(), from + kWindow);
+        for (Mark& mark : marks_)
+            mark.at = Find(mark.ch, from);
+    }
+
+    size_t Find(char ch, size_t from) const {
+        const void* found = std::memchr(text_.data() + from, ch, windowEnd_ - from);
+        return found == nullptr
+                   ? windowEnd_
+                   : static_cast<size_t>(static_cast<const char*>(found) - text_.data());
+    }
+
+    std::string_view text_;
+    size_t windowEnd_ = 0;
+    Mark marks_[3] = {{'\r', 0}, {'\n', 0}, {'\0', 0}};
+};
+
 // Hands every line of the text, up to a zero byte, to line, in one pass over the text; a
 // line ends at CR, LF or CR LF, and a final break gives no empty last line. Stops when line
 // returns false.
 template <typename Line>
 void ForEachLine(std::string_view text, Line&& line) {
-    text = text.substr(0, text.find('\0'));
+    LineEnds ends(text);
     size_t start = 0;
-    for (size_t p = 0; p < text.size(); ++p) {
-        const char ch = text[p];
-        if (ch != '\r' && ch != '\n')
-            continue;
-        if (!line(text.substr(start, p - start)))
+    while (start < text.size()) {
+        size_t end = ends.Next(start);
+        const bool last = end == text.size() || text[end] == '\0';
+        if (start == end && text[end] == '\0')
             return;
-        if (ch == '\r' && p + 1 < text.size() && text[p + 1] == '\n')
-            ++p;
-        start = p + 1;
+        if (!line(text.substr(start, end - start)) || last)
+            return;
+        if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
     }
-    if (start < text.size())
-        line(text.substr(start));
 }
 
-// The number of lines SplitLines gives, counted without making them; the count stops once it
-// is beyond limit.
-size_t CountLines(std::string_view text, size_t limit = SIZE_MAX) {
-    size_t count = 0;
-    ForEachLine(text, [&count, limit](std::string_view) { return ++count <= limit; });
-    return count;
+// The lines of the text, each in a string of its own, made in one pass; none when there are
+// more than limit.
+std::optional<std::vector<std::string>> MakeLines(std::string_view text, size_t limit) {
+    std::vector<std::string> lines;
+    bool tooMany = false;
+    ForEachLine(text, [&lines, &tooMany, limit](std::string_view line) {
+        tooMany = lines.size() == limit;
+        if (!tooMany)
+            lines.emplace_back(line);
+        return !tooMany;
+    });
+    if (tooMany)
+        return std::nullopt;
+    return lines;
 }
 
 }  // namespace
 
 std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    lines.reserve(CountLines(text));
-    ForEachLine(text, [&lines](std::string_view line) {
-        lines.emplace_back(line);
-        return true;
-    });
-    return lines;
+    return *MakeLines(text, SIZE_MAX);
 }
 
 std::vector<std::string> SheetLines(std::string_view text, const std::string& name) {
-    if (CountLines(text, MaxSheetLines) > MaxSheetLines)
+    auto lines = MakeLines(text, MaxSheetLines);
+    if (!lines)
         throw FileOpenError(name, "more than " + std::to_string(MaxSheetLines) + " lines");
-    return SplitLines(text);
+    return std::move(*lines);
 }
 
 std::string LadderFileBytes(const std::vector<std::string>& sheet) {

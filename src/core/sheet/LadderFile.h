@@ -34,8 +34,8 @@ std::vector<std::string> SplitLines(std::string_view text);
 // small beside the text, and a few bytes of line breaks could cost gigabytes.
 inline constexpr size_t MaxSheetLines = 1'000'000;
 // The lines of a text read from the named file, as SplitLines cuts them; a text of more than
-// MaxSheetLines lines fails with "Cannot open file %s: more than 1000000 lines" before any
-// line is made.
+// MaxSheetLines lines fails with "Cannot open file %s: more than 1000000 lines" as soon as
+// line MaxSheetLines + 1 is found, so that no more than the limit is ever made.
 std::vector<std::string> SheetLines(std::string_view text, const std::string& name);
 // The bytes of the ladder file that saving the sheet writes.
 std::string LadderFileBytes(const std::vector<std::string>& sheet);

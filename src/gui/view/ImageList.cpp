@@ -1,271 +1,246 @@
-// The pictures of ImageList1, each drawn on a transparent 16 x 16 image.
+// The pictures of ImageList1 as data: each one a list of drawing steps (lines, rectangles,
+// polygons, arcs, texts) with their pens and brushes, drawn by one small interpreter on a
+// transparent 16 x 16 image.
 #include "view/ImageList.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPolygon>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace vornlet {
 namespace {
 
+enum class Shape {
+    Lines,     // numbers: x1 y1 x2 y2 of each line in turn
+    Polyline,  // numbers: x y of each point
+    Polygon,   // numbers: x y of each corner; outlined with the pen, filled with the brush
+    Rect,      // numbers: x y width height; outlined with the pen, filled with the brush
+    Fill,      // numbers: x y width height; filled with the brush, no outline
+    Arc,       // numbers: x y width height of the ellipse, start and span in degrees
+    Text,      // numbers: x y width height of the box the text is centred in, pixel size
+    Star,      // numbers: centre x y, corners, outer and inner radius in tenths of a pixel
+    Disc,      // numbers: centre x y, radius in tenths of a pixel
+};
+
+// One step of a picture. An invalid colour means no pen or no brush.
+struct Step {
+    Shape shape;
+    QColor pen;
+    QColor brush;
+    std::vector<int> numbers;
+    int penWidth = 1;
+    const char* text = "";
+};
+
+using Steps = std::vector<Step>;
+
 const QColor kInk(0, 0, 128);
 const QColor kRedInk(220, 0, 0);
 const QColor kPaper(255, 255, 255);
+const QColor kBlack(Qt::black);
+const QColor kNone;
 
-void Page(QPainter& p, const QColor& paper) {
-    p.setPen(Qt::black);
-    p.setBrush(paper);
-    p.drawPolygon(QPolygon({{2, 0}, {10, 0}, {13, 3}, {13, 15}, {2, 15}}));
-    p.drawLine(10, 0, 10, 3);
-    p.drawLine(10, 3, 13, 3);
+QRect RectAt(const std::vector<int>& n, size_t first = 0) {
+    return QRect(n[first], n[first + 1], n[first + 2], n[first + 3]);
 }
 
-void ContactPlates(QPainter& p, const QColor& ink) {
-    p.setPen(ink);
-    p.drawLine(0, 8, 4, 8);
-    p.drawLine(11, 8, 15, 8);
-    p.drawLine(5, 3, 5, 13);
-    p.drawLine(10, 3, 10, 13);
+QPolygon PointsOf(const std::vector<int>& n) {
+    QPolygon points;
+    for (size_t i = 0; i + 1 < n.size(); i += 2)
+        points << QPoint(n[i], n[i + 1]);
+    return points;
 }
 
-void Lines(QPainter& p, const QColor& ink, std::initializer_list<QLine> lines) {
-    p.setPen(ink);
-    for (const QLine& line : lines)
-        p.drawLine(line);
+// A polygon whose corners lie alternately on an outer and an inner circle.
+QPolygonF StarOf(const std::vector<int>& n) {
+    const int corners = n[2];
+    QPolygonF star;
+    for (int i = 0; i < corners; ++i) {
+        const double angle = i * M_PI / (corners / 2.0);
+        const double radius = (i % 2 == 0 ? n[3] : n[4]) / 10.0;
+        star << QPointF(n[0] + radius * std::cos(angle), n[1] + radius * std::sin(angle));
+    }
+    return star;
 }
 
-void SmallText(QPainter& p, const QRect& box, const QString& text, const QColor& ink, int size) {
+void DrawText(QPainter& p, const Step& step) {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif, QFont::NoAntialias);
-    font.setPixelSize(size);
+    font.setPixelSize(step.numbers[4]);
     font.setBold(true);
     p.setFont(font);
-    p.setPen(ink);
-    p.drawText(box, Qt::AlignCenter, text);
+    p.drawText(RectAt(step.numbers), Qt::AlignCenter, QString::fromLatin1(step.text));
 }
 
-void CompareContact(QPainter& p, const QString& sign) {
-    p.setPen(kInk);
-    p.drawLine(0, 8, 2, 8);
-    p.drawLine(13, 8, 15, 8);
-    p.drawLine(2, 3, 2, 13);
-    p.drawLine(13, 3, 13, 13);
-    SmallText(p, QRect(3, 3, 10, 10), sign, kRedInk, sign.size() > 1 ? 6 : 8);
-}
-
-void Window(QPainter& p) {
-    p.setPen(Qt::black);
-    p.setBrush(kPaper);
-    p.drawRect(0, 1, 15, 13);
-    p.fillRect(1, 2, 14, 3, QColor(0, 0, 160));
-}
-
-void Chip(QPainter& p, const QColor& body) {
-    p.setPen(Qt::black);
-    p.setBrush(body);
-    p.drawRect(3, 2, 9, 11);
-    for (int y = 3; y <= 11; y += 2) {
-        p.drawLine(0, y, 2, y);
-        p.drawLine(13, y, 15, y);
+void Draw(QPainter& p, const Step& step) {
+    const std::vector<int>& n = step.numbers;
+    p.setPen(step.pen.isValid() ? QPen(step.pen, step.penWidth) : QPen(Qt::NoPen));
+    p.setBrush(step.brush.isValid() ? QBrush(step.brush) : QBrush(Qt::NoBrush));
+    switch (step.shape) {
+        case Shape::Lines:
+            for (size_t i = 0; i + 3 < n.size(); i += 4)
+                p.drawLine(n[i], n[i + 1], n[i + 2], n[i + 3]);
+            break;
+        case Shape::Polyline:
+            p.drawPolyline(PointsOf(n));
+            break;
+        case Shape::Polygon:
+            p.drawPolygon(PointsOf(n));
+            break;
+        case Shape::Rect:
+            p.drawRect(RectAt(n));
+            break;
+        case Shape::Fill:
+            p.fillRect(RectAt(n), step.brush);
+            break;
+        case Shape::Arc:
+            p.drawArc(RectAt(n), n[4] * 16, n[5] * 16);
+            break;
+        case Shape::Text:
+            DrawText(p, step);
+            break;
+        case Shape::Star:
+            p.drawPolygon(StarOf(n));
+            break;
+        case Shape::Disc:
+            p.drawEllipse(QPointF(n[0], n[1]), n[2] / 10.0, n[2] / 10.0);
+            break;
     }
-    p.fillRect(5, 3, 2, 2, QColor(200, 200, 200));
 }
 
-void Gear(QPainter& p) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(96, 96, 96));
-    QPolygonF teeth;
-    for (int i = 0; i < 16; ++i) {
-        const double angle = i * M_PI / 8.0;
-        const double radius = (i % 2 == 0) ? 7.5 : 5.5;
-        teeth << QPointF(8 + radius * std::cos(angle), 8 + radius * std::sin(angle));
-    }
-    p.drawPolygon(teeth);
-    p.setBrush(QColor(230, 230, 230));
-    p.drawEllipse(QPointF(8, 8), 2.2, 2.2);
+Steps Join(std::initializer_list<Steps> parts) {
+    Steps all;
+    for (const Steps& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
-using Drawing = void (*)(QPainter&);
+Steps Page(const QColor& paper) {
+    return {{Shape::Polygon, kBlack, paper, {2, 0, 10, 0, 13, 3, 13, 15, 2, 15}},
+            {Shape::Lines, kBlack, kNone, {10, 0, 10, 3, 10, 3, 13, 3}}};
+}
+
+const Steps kContactPlates = {
+    {Shape::Lines, kInk, kNone, {0, 8, 4, 8, 11, 8, 15, 8, 5, 3, 5, 13, 10, 3, 10, 13}}};
+
+Steps CompareContact(const char* sign, int textSize) {
+    return {{Shape::Lines, kInk, kNone, {0, 8, 2, 8, 13, 8, 15, 8, 2, 3, 2, 13, 13, 3, 13, 13}},
+            {Shape::Text, kRedInk, kNone, {3, 3, 10, 10, textSize}, 1, sign}};
+}
+
+const Steps kWindow = {{Shape::Rect, kBlack, kPaper, {0, 1, 15, 13}},
+                       {Shape::Fill, kNone, QColor(0, 0, 160), {1, 2, 14, 3}}};
+
+Steps Chip(const QColor& body) {
+    return {{Shape::Rect, kBlack, body, {3, 2, 9, 11}},
+            {Shape::Lines, kBlack, kNone, {0,  3, 2,  3, 13, 3,  15, 3,  0,  5,  2,  5, 13, 5,
+                                           15, 5, 0,  7, 2,  7,  13, 7,  15, 7,  0,  9, 2,  9,
+                                           13, 9, 15, 9, 0,  11, 2,  11, 13, 11, 15, 11}},
+            {Shape::Fill, kNone, QColor(200, 200, 200), {5, 3, 2, 2}}};
+}
 
 struct Picture {
     int index;
-    Drawing draw;
+    Steps steps;
 };
 
 // The pictures that the controls use, by index; every other index is left transparent.
-const Picture kPictures[] = {
-    {0, [](QPainter& p) { Page(p, kPaper); }},
-    {1,
-     [](QPainter& p) {
-         Lines(p, kInk,
-               {{2, 0, 2, 15}, {3, 0, 3, 15}, {12, 0, 12, 15}, {13, 0, 13, 15}, {4, 7, 11, 7}});
-     }},
-    {2, [](QPainter& p) { ContactPlates(p, kInk); }},
-    {3,
-     [](QPainter& p) {
-         ContactPlates(p, kInk);
-         Lines(p, kInk, {{4, 12, 11, 4}});
-     }},
-    {6,
-     [](QPainter& p) {
-         Lines(p, kInk, {{8, 0, 8, 15}});
-     }},
-    {7,
-     [](QPainter& p) {
-         Lines(p, kInk, {{0, 8, 15, 8}});
-     }},
-    {8,
-     [](QPainter& p) {
-         Lines(p, kInk, {{0, 8, 3, 8}, {12, 8, 15, 8}});
-         p.setBrush(Qt::NoBrush);
-         p.drawArc(QRect(3, 2, 6, 12), 100 * 16, 160 * 16);
-         p.drawArc(QRect(6, 2, 6, 12), -80 * 16, 160 * 16);
-     }},
-    {9,
-     [](QPainter& p) {
-         Lines(p, kInk,
-               {{0, 8, 2, 8},
-                {13, 8, 15, 8},
-                {2, 2, 2, 13},
-                {2, 2, 4, 2},
-                {2, 13, 4, 13},
-                {13, 2, 13, 13},
-                {11, 2, 13, 2},
-                {11, 13, 13, 13}});
-         SmallText(p, QRect(3, 4, 10, 8), QStringLiteral("S"), kRedInk, 8);
-     }},
-    {10,
-     [](QPainter& p) {
-         Lines(p, kInk, {{0, 8, 15, 8}, {4, 13, 11, 2}});
-     }},
-    {11,
-     [](QPainter& p) {
-         ContactPlates(p, kInk);
-         Lines(p, kInk, {{7, 4, 7, 12}, {8, 4, 8, 12}, {5, 10, 7, 12}, {10, 10, 8, 12}});
-     }},
-    {12,
-     [](QPainter& p) {
-         ContactPlates(p, kInk);
-         Lines(p, kInk, {{7, 4, 7, 12}, {8, 4, 8, 12}, {5, 6, 7, 4}, {10, 6, 8, 4}});
-     }},
-    {15,
-     [](QPainter& p) {
-         p.setPen(Qt::black);
-         p.setBrush(kPaper);
-         p.drawRect(0, 3, 15, 9);
-         SmallText(p, QRect(1, 4, 14, 8), QStringLiteral("DEL"), Qt::black, 7);
-     }},
-    {16,
-     [](QPainter& p) {
-         p.setPen(QPen(kRedInk, 2));
-         p.drawPolyline(QPolygon({{2, 8}, {6, 12}, {14, 3}}));
-     }},
-    {17,
-     [](QPainter& p) {
-         p.setPen(QPen(kRedInk, 2));
-         p.drawLine(3, 3, 12, 12);
-         p.drawLine(12, 3, 3, 12);
-     }},
-    {28,
-     [](QPainter& p) {
-         p.setPen(Qt::black);
-         p.setBrush(QColor(255, 220, 100));
-         p.drawPolygon(QPolygon({{0, 3}, {5, 3}, {6, 5}, {13, 5}, {13, 7}, {0, 7}}));
-         p.setBrush(QColor(240, 190, 60));
-         p.drawPolygon(QPolygon({{0, 14}, {3, 7}, {15, 7}, {12, 14}}));
-     }},
-    {29,
-     [](QPainter& p) {
-         Window(p);
-         p.setPen(QPen(QColor(120, 70, 20), 2));
-         p.drawLine(5, 12, 10, 7);
-         p.fillRect(8, 5, 5, 3, QColor(80, 80, 80));
-     }},
-    {30,
-     [](QPainter& p) {
-         Window(p);
-         p.fillRect(3, 10, 2, 3, QColor(200, 0, 0));
-         p.fillRect(6, 8, 2, 5, QColor(0, 150, 0));
-         p.fillRect(9, 6, 2, 7, QColor(0, 0, 200));
-     }},
-    {31,
-     [](QPainter& p) {
-         Page(p, kPaper);
-         Lines(p, QColor(96, 96, 96),
-               {{4, 5, 11, 5}, {4, 7, 11, 7}, {4, 9, 11, 9}, {4, 11, 9, 11}});
-     }},
-    {32,
-     [](QPainter& p) {
-         Page(p, kPaper);
-         Lines(p, kInk,
-               {{4, 4, 4, 13},
-                {11, 4, 11, 13},
-                {4, 8, 6, 8},
-                {9, 8, 11, 8},
-                {6, 6, 6, 10},
-                {8, 6, 8, 10}});
-     }},
-    {33, [](QPainter& p) { Chip(p, QColor(40, 40, 40)); }},
-    {34, [](QPainter& p) { Chip(p, QColor(0, 90, 140)); }},
-    {35,
-     [](QPainter& p) {
-         p.setPen(Qt::black);
-         p.setBrush(QColor(200, 200, 200));
-         p.drawRect(0, 1, 15, 13);
-         for (int x = 2; x <= 13; x += 3)
-             p.fillRect(x, 3, 2, 2, QColor(60, 60, 60));
-         p.fillRect(3, 9, 3, 3, QColor(255, 0, 0));
-         p.fillRect(10, 9, 3, 3, QColor(255, 0, 0));
-     }},
-    {36, [](QPainter& p) { CompareContact(p, QStringLiteral("=")); }},
-    {37, [](QPainter& p) { CompareContact(p, QStringLiteral(">")); }},
-    {38, [](QPainter& p) { CompareContact(p, QStringLiteral("<")); }},
-    {39, [](QPainter& p) { CompareContact(p, QStringLiteral("<>")); }},
-    {40, [](QPainter& p) { CompareContact(p, QStringLiteral("<=")); }},
-    {41, [](QPainter& p) { CompareContact(p, QStringLiteral(">=")); }},
-    {42,
-     [](QPainter& p) {
-         Lines(p, kRedInk,
-               {{1, 2, 1, 13},
-                {1, 2, 4, 2},
-                {1, 13, 4, 13},
-                {14, 2, 14, 13},
-                {11, 2, 14, 2},
-                {11, 13, 14, 13}});
-         Lines(p, kInk, {{5, 6, 10, 6}, {5, 9, 10, 9}});
-     }},
-    {43, [](QPainter& p) { Page(p, QColor(255, 240, 120)); }},
-    {44, Gear},
-    {45,
-     [](QPainter& p) {
-         p.setPen(Qt::black);
-         p.setBrush(QColor(60, 60, 60));
-         p.drawRect(5, 4, 7, 6);
-         p.fillRect(7, 1, 1, 3, QColor(180, 180, 180));
-         p.fillRect(10, 1, 1, 3, QColor(180, 180, 180));
-         p.setPen(QPen(QColor(40, 40, 40), 2));
-         p.drawLine(8, 10, 8, 13);
-         p.drawLine(8, 13, 2, 15);
-     }},
-};
-
-Drawing DrawingOf(int index) {
-    for (const Picture& picture : kPictures) {
-        if (picture.index == index)
-            return picture.draw;
-    }
-    return nullptr;
+const std::vector<Picture>& Pictures() {
+    static const std::vector<Picture> pictures = {
+        {0, Page(kPaper)},
+        {1, {{Shape::Lines, kInk, kNone, {2,  0,  2,  15, 3,  0,  3, 15, 12, 0,
+                                          12, 15, 13, 0,  13, 15, 4, 7,  11, 7}}}},
+        {2, kContactPlates},
+        {3, Join({kContactPlates, {{Shape::Lines, kInk, kNone, {4, 12, 11, 4}}}})},
+        {6, {{Shape::Lines, kInk, kNone, {8, 0, 8, 15}}}},
+        {7, {{Shape::Lines, kInk, kNone, {0, 8, 15, 8}}}},
+        {8,
+         {{Shape::Lines, kInk, kNone, {0, 8, 3, 8, 12, 8, 15, 8}},
+          {Shape::Arc, kInk, kNone, {3, 2, 6, 12, 100, 160}},
+          {Shape::Arc, kInk, kNone, {6, 2, 6, 12, -80, 160}}}},
+        {9,
+         {{Shape::Lines, kInk, kNone, {0, 8,  2, 8,  13, 8, 15, 8,  2,  2, 2,  13, 2,  2,  4,  2,
+                                       2, 13, 4, 13, 13, 2, 13, 13, 11, 2, 13, 2,  11, 13, 13, 13}},
+          {Shape::Text, kRedInk, kNone, {3, 4, 10, 8, 8}, 1, "S"}}},
+        {10, {{Shape::Lines, kInk, kNone, {0, 8, 15, 8, 4, 13, 11, 2}}}},
+        {11, Join({kContactPlates,
+                   {{Shape::Lines,
+                     kInk,
+                     kNone,
+                     {7, 4, 7, 12, 8, 4, 8, 12, 5, 10, 7, 12, 10, 10, 8, 12}}}})},
+        {12,
+         Join(
+             {kContactPlates,
+              {{Shape::Lines, kInk, kNone, {7, 4, 7, 12, 8, 4, 8, 12, 5, 6, 7, 4, 10, 6, 8, 4}}}})},
+        {15,
+         {{Shape::Rect, kBlack, kPaper, {0, 3, 15, 9}},
+          {Shape::Text, kBlack, kNone, {1, 4, 14, 8, 7}, 1, "DEL"}}},
+        {16, {{Shape::Polyline, kRedInk, kNone, {2, 8, 6, 12, 14, 3}, 2}}},
+        {17, {{Shape::Lines, kRedInk, kNone, {3, 3, 12, 12, 12, 3, 3, 12}, 2}}},
+        {28,
+         {{Shape::Polygon, kBlack, QColor(255, 220, 100), {0, 3, 5, 3, 6, 5, 13, 5, 13, 7, 0, 7}},
+          {Shape::Polygon, kBlack, QColor(240, 190, 60), {0, 14, 3, 7, 15, 7, 12, 14}}}},
+        {29, Join({kWindow,
+                   {{Shape::Lines, QColor(120, 70, 20), kNone, {5, 12, 10, 7}, 2},
+                    {Shape::Fill, kNone, QColor(80, 80, 80), {8, 5, 5, 3}}}})},
+        {30, Join({kWindow,
+                   {{Shape::Fill, kNone, QColor(200, 0, 0), {3, 10, 2, 3}},
+                    {Shape::Fill, kNone, QColor(0, 150, 0), {6, 8, 2, 5}},
+                    {Shape::Fill, kNone, QColor(0, 0, 200), {9, 6, 2, 7}}}})},
+        {31, Join({Page(kPaper),
+                   {{Shape::Lines,
+                     QColor(96, 96, 96),
+                     kNone,
+                     {4, 5, 11, 5, 4, 7, 11, 7, 4, 9, 11, 9, 4, 11, 9, 11}}}})},
+        {32, Join({Page(kPaper),
+                   {{Shape::Lines, kInk, kNone, {4, 4, 4,  13, 11, 4, 11, 13, 4, 8, 6, 8,
+                                                 9, 8, 11, 8,  6,  6, 6,  10, 8, 6, 8, 10}}}})},
+        {33, Chip(QColor(40, 40, 40))},
+        {34, Chip(QColor(0, 90, 140))},
+        {35,
+         {{Shape::Rect, kBlack, QColor(200, 200, 200), {0, 1, 15, 13}},
+          {Shape::Fill, kNone, QColor(60, 60, 60), {2, 3, 2, 2}},
+          {Shape::Fill, kNone, QColor(60, 60, 60), {5, 3, 2, 2}},
+          {Shape::Fill, kNone, QColor(60, 60, 60), {8, 3, 2, 2}},
+          {Shape::Fill, kNone, QColor(60, 60, 60), {11, 3, 2, 2}},
+          {Shape::Fill, kNone, QColor(255, 0, 0), {3, 9, 3, 3}},
+          {Shape::Fill, kNone, QColor(255, 0, 0), {10, 9, 3, 3}}}},
+        {36, CompareContact("=", 8)},
+        {37, CompareContact(">", 8)},
+        {38, CompareContact("<", 8)},
+        {39, CompareContact("<>", 6)},
+        {40, CompareContact("<=", 6)},
+        {41, CompareContact(">=", 6)},
+        {42,
+         {{Shape::Lines, kRedInk, kNone, {1,  2, 1,  13, 1,  2, 4,  2, 1,  13, 4,  13,
+                                          14, 2, 14, 13, 11, 2, 14, 2, 11, 13, 14, 13}},
+          {Shape::Lines, kInk, kNone, {5, 6, 10, 6, 5, 9, 10, 9}}}},
+        {43, Page(QColor(255, 240, 120))},
+        {44,
+         {{Shape::Star, kNone, QColor(96, 96, 96), {8, 8, 16, 75, 55}},
+          {Shape::Disc, kNone, QColor(230, 230, 230), {8, 8, 22}}}},
+        {45,
+         {{Shape::Rect, kBlack, QColor(60, 60, 60), {5, 4, 7, 6}},
+          {Shape::Fill, kNone, QColor(180, 180, 180), {7, 1, 1, 3}},
+          {Shape::Fill, kNone, QColor(180, 180, 180), {10, 1, 1, 3}},
+          {Shape::Lines, QColor(40, 40, 40), kNone, {8, 10, 8, 13, 8, 13, 2, 15}, 2}}},
+    };
+    return pictures;
 }
 
 QImage Render(int index) {
     QImage image(ImageListSize, ImageListSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    if (const Drawing draw = DrawingOf(index)) {
+    for (const Picture& picture : Pictures()) {
+        if (picture.index != index)
+            continue;
         QPainter painter(&image);
-        draw(painter);
+        for (const Step& step : picture.steps)
+            Draw(painter, step);
     }
     return image;
 }
