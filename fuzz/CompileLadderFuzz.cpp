@@ -15,8 +15,10 @@
 #include "compiler/RungCheck.h"
 #include "compiler/RungNetwork.h"
 #include "sheet/Errors.h"
+#include "sheet/IntegerText.h"
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet::fuzz {

@@ -9,6 +9,8 @@
 #include "compiler/StatementTable.h"
 #include "sheet/CellCodec.h"
 #include "sheet/Errors.h"
+#include "sheet/IntegerText.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {

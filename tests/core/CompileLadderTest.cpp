@@ -6,6 +6,8 @@
 #include "SheetBuilder.h"
 #include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
+#include "compiler/ListingGrid.h"
+#include "sheet/Errors.h"
 
 namespace vornlet::testing {
 namespace {
@@ -275,6 +277,58 @@ TEST_F(CompilerTest, AShorterListingLeavesNoTraceOfTheLongerOne) {
     EXPECT_EQ(GridRows(), (std::vector<std::string>{"0 | LD | X000", "1 | OUT | Y000", "2 | END"}));
     EXPECT_EQ(StatementGrid().RowCount(), 4);
     EXPECT_EQ(StatementGrid().Cell(1, 0), "Cmd");
+}
+
+TEST_F(CompilerTest, TheReturnedListingIsTheOneWrittenIntoTheGrid) {
+    BuildSheet({"X000 ~~ (Y000)", "", "X001 ~~ (T000,K50)"});
+    const Listing listing = CompileLadder();
+    EXPECT_EQ(listing.statements, (std::vector<ListedStatement>{{"LD", {"X000"}},
+                                                                {"OUT", {"Y000"}},
+                                                                {"LD", {"X001"}},
+                                                                {"OUT", {"T000", "K50"}},
+                                                                {"END", {}}}));
+    EXPECT_EQ(listing.summary.rungs, 2);
+    EXPECT_EQ(listing.summary.statements, 5);
+    EXPECT_EQ(GridRows(),
+              (std::vector<std::string>{"0 | LD | X000", "1 | OUT | Y000", "2 | LD | X001",
+                                        "3 | OUT | T000 | K50", "4 | END"}));
+    EXPECT_EQ(ListingTextLines(listing),
+              (std::vector<std::string>{"LD X000", "OUT Y000", "LD X001", "OUT T000 K50", "END"}));
+}
+
+// ListingRowCount is the grid's own row count once a listing stands in it; before that the grid
+// shows its one empty row and the count is 1.
+TEST_F(CompilerTest, ListingRowCountIsTheGridsRowCountOnceAListingIsWritten) {
+    ListingGrid grid;
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.ListingRowCount(), 1);
+    grid.WriteListing({{"LD", {"X000"}}, {"OUT", {"Y000"}}, {"END", {}}});
+    EXPECT_EQ(grid.ListingRowCount(), 4);
+    EXPECT_EQ(grid.RowCount(), 4);
+    grid.SetRowCount(3);
+    EXPECT_EQ(grid.ListingRowCount(), 3);
+    // Five words do not fit the grid: nothing is written.
+    EXPECT_THROW(grid.WriteListing({{"ADD", {"D000", "D001", "D002", "D003", "D004"}}}),
+                 ListIndexError);
+    EXPECT_EQ(grid.ListingRowCount(), 3);
+    EXPECT_EQ(grid.Cell(2, 1), "X000");
+    grid.WriteListing({{"END", {}}});
+    EXPECT_EQ(grid.ListingRowCount(), 2);
+    EXPECT_EQ(grid.Cell(0, 1), "0");
+    EXPECT_EQ(grid.Cell(1, 1), "END");
+    EXPECT_EQ(grid.Cell(2, 1), "");
+}
+
+// Text typed into the empty row the grid shows before its first listing is no part of the
+// listing written over it.
+TEST_F(CompilerTest, FirstListingReplacesTextTypedIntoTheEmptyRow) {
+    ListingGrid grid;
+    grid.SetCell(3, 1, "X005");
+    grid.SetCell(5, 1, "K9");
+    grid.WriteListing({{"LD", {"X000"}}, {"OUT", {"Y000"}}, {"END", {}}});
+    for (int col = 3; col < ListingGrid::kColumnCount; ++col)
+        EXPECT_EQ(grid.Cell(col, 1), "") << "column " << col;
+    EXPECT_EQ(grid.Cell(2, 1), "X000");
 }
 
 TEST_F(CompilerTest, StartIsOneRowCountAndAFreshGrid) {

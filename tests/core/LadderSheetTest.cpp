@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "sheet/Errors.h"
+#include "sheet/IntegerText.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
 

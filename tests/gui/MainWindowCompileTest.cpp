@@ -73,6 +73,24 @@ TEST_F(MainWindowCompileTest, FilledLineCompilesAndThePaneGivesTheFigures) {
     EXPECT_FALSE(form1().Panel3->isVisible());
 }
 
+TEST_F(MainWindowCompileTest, ARefusedCompileKeepsTheFiguresAndTheListingOfTheLastOneThrough) {
+    Type("ToolButton3", "x000");
+    Type("ToolButton9", "y000");
+    Action("AutoLine1")->trigger();
+    ClickButton("ToolButton18");
+    EXPECT_EQ(form1().LastCompileSummary().rungs, 1);
+    EXPECT_EQ(form1().LastCompileSummary().statements, 3);
+    // A gap in the line: the compile is refused.
+    PressCell(5, 0);
+    ClickButton("ToolButton16");
+    ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
+    ClickButton("ToolButton18");
+    ASSERT_EQ(answers.Seen().size(), 1u);
+    EXPECT_EQ(form1().LastCompileSummary().rungs, 1);
+    EXPECT_EQ(form1().LastCompileSummary().statements, 3);
+    EXPECT_EQ(ListedRows(), (std::vector<std::string>{"LD X000", "OUT Y000", "END"}));
+}
+
 TEST_F(MainWindowCompileTest, SealInCircuitWithATimerCompilesToItsListing) {
     EmptyLines(3);
     Type("ToolButton3", "x000");

@@ -10,6 +10,7 @@
 
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 

@@ -7,6 +7,7 @@
 
 #include "compiler/Compiler.h"
 #include "compiler/SeriesTranslation.h"
+#include "sheet/IntegerText.h"
 #include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"

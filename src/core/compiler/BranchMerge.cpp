@@ -9,6 +9,7 @@
 #include "compiler/Compiler.h"
 #include "compiler/StatementTable.h"
 #include "sheet/CellCodec.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {

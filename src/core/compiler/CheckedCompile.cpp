@@ -15,6 +15,7 @@
 #include "compiler/RungTranslation.h"
 #include "compiler/SoundTranslation.h"
 #include "compiler/WorkBudget.h"
+#include "sheet/Errors.h"
 #include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"

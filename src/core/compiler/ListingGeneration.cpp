@@ -9,6 +9,7 @@
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"
 #include "compiler/StatementTable.h"
+#include "sheet/Errors.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 

@@ -11,6 +11,10 @@ ListingGrid::ListingGrid() : rows_(2) {
     rows_[0] = {"No.", "Cmd", "Data...", "...", "...", "..."};
 }
 
+void ListingGrid::ClearRow(int row) {
+    rows_[static_cast<size_t>(row)].clear();
+}
+
 void ListingGrid::SetRowCount(int count) {
     const Row header = rows_[0];
     rows_.resize(static_cast<size_t>(std::max(count, 1)));
@@ -21,7 +25,8 @@ const std::string& ListingGrid::Cell(int col, int row) const {
     static const std::string empty;
     if (row < 0 || row >= RowCount() || col < 0 || col >= kColumnCount)
         return empty;
-    return rows_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    const Row& cells = rows_[static_cast<size_t>(row)];
+    return static_cast<size_t>(col) < cells.size() ? cells[static_cast<size_t>(col)] : empty;
 }
 
 void ListingGrid::SetCell(int col, int row, std::string text) {
@@ -29,7 +34,13 @@ void ListingGrid::SetCell(int col, int row, std::string text) {
         throw ListIndexError(row);
     if (col < 0 || col >= kColumnCount)
         throw ListIndexError(col);
-    rows_[static_cast<size_t>(row)][static_cast<size_t>(col)] = std::move(text);
+    Row& cells = rows_[static_cast<size_t>(row)];
+    if (static_cast<size_t>(col) >= cells.size()) {
+        if (text.empty())
+            return;
+        cells.resize(static_cast<size_t>(col) + 1);
+    }
+    cells[static_cast<size_t>(col)] = std::move(text);
 }
 
 void ListingGrid::WriteListing(const std::vector<ListedStatement>& statements) {
@@ -37,15 +48,19 @@ void ListingGrid::WriteListing(const std::vector<ListedStatement>& statements) {
         if (statement.operands.size() + 1 >= kColumnCount)
             throw ListIndexError(static_cast<long long>(kColumnCount));
     }
-    for (int r = 1; r < ListingRowCount(); ++r)
-        rows_[static_cast<size_t>(r)].fill(std::string());
+    // Every row below the header goes, the empty row shown before the first listing too: text
+    // typed there would otherwise stay beside the first statement and be sent with it.
+    for (int r = 1; r < RowCount(); ++r)
+        ClearRow(r);
     SetRowCount(static_cast<int>(statements.size()) + 1);
     for (size_t n = 0; n < statements.size(); ++n) {
         Row& row = rows_[n + 1];
+        const ListedStatement& statement = statements[n];
+        row.resize(std::max(row.size(), statement.operands.size() + 2));
         row[0] = std::to_string(n);
-        row[1] = statements[n].mnemonic;
-        for (size_t k = 0; k < statements[n].operands.size(); ++k)
-            row[k + 2] = statements[n].operands[k];
+        row[1] = statement.mnemonic;
+        for (size_t k = 0; k < statement.operands.size(); ++k)
+            row[k + 2] = statement.operands[k];
     }
     listed_ = true;
 }

@@ -3,7 +3,6 @@
 // listing's row count.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -37,7 +36,11 @@ public:
     int ListingRowCount() const { return listed_ ? RowCount() : 1; }
 
 private:
-    using Row = std::array<std::string, kColumnCount>;
+    // A row holds its cells up to the last one written; the cells after it read as empty. A
+    // listing of a hundred thousand statements so costs its few words a row, not six cells.
+    using Row = std::vector<std::string>;
+    void ClearRow(int row);
+
     std::vector<Row> rows_;
     bool listed_ = false;
 };

@@ -6,6 +6,7 @@
 #include "compiler/Compiler.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {

@@ -16,6 +16,7 @@
 #include "sheet/Errors.h"
 #include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 

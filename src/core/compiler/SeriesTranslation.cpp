@@ -5,6 +5,7 @@
 #include "compiler/StatementTable.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {

@@ -13,7 +13,9 @@
 
 #include "compiler/Compiler.h"
 #include "compiler/RungNetwork.h"
+#include "sheet/IntegerText.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {

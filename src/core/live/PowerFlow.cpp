@@ -14,7 +14,9 @@
 #include "compiler/StatementTable.h"
 #include "device/InstructionSet.h"
 #include "sheet/CellCodec.h"
+#include "sheet/IntegerText.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {

@@ -4,6 +4,7 @@
 #include "sheet/CellCodec.h"
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "sheet/Errors.h"
+#include "sheet/IntegerText.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {

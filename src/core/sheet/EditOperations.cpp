@@ -3,7 +3,9 @@
 #include "sheet/EditOperations.h"
 
 #include "sheet/CellCodec.h"
+#include "sheet/Errors.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 

@@ -4,6 +4,7 @@
 #include "sheet/CellCodec.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderFile.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {

@@ -1,6 +1,8 @@
 // Splitting and joining of delimited texts.
 #include "sheet/SplitText.h"
 
+#include "sheet/Errors.h"
+
 #include <algorithm>
 #include <array>
 

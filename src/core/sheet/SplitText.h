@@ -1,6 +1,6 @@
-// The one rule by which every delimited text of the system is split, and its inverse. Its
-// readers index the items and convert them, so the list access and the integer conversion
-// come with it.
+// The one rule by which every delimited text of the system is split, and its inverse. The list
+// access and the integer conversion that its readers use are in sheet/ListItem.h and
+// sheet/IntegerText.h.
 #pragma once
 
 #include <array>
@@ -10,9 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "sheet/IntegerText.h"
-#include "sheet/ListItem.h"
 
 namespace vornlet {
 

@@ -22,6 +22,7 @@
 #include "live/InputPanel.h"
 #include "live/TimingChart.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 #include "view/LadderView.h"
