@@ -4,6 +4,8 @@
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
+#include "compiler/Compiler.h"
+#include "compiler/RungSegmentation.h"
 #include "compiler/RungTranslation.h"
 
 namespace vornlet::testing {
@@ -61,6 +63,40 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         MoveCase{
             "RowTooShort", {BuildRow("X0").substr(0, 40)}, false, "List index out of bounds (3)"}),
+    [](const auto& info) { return info.param.name; });
+
+struct HandedCase {
+    const char* name;
+    std::vector<std::string> sheet;
+    std::vector<std::string> workRows;
+    friend void PrintTo(const HandedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WorkRowsCase : public CompilerTest, public ::testing::WithParamInterface<HandedCase> {};
+
+// Whether a rung's blocks move as typed cells or as text, WorkRows ends holding the rows of the
+// last block handed to translation.
+TEST_P(WorkRowsCase, HoldTheLastBlockHandedOver) {
+    LoadSheet(GetParam().sheet);
+    IntermediateCode.clear();
+    WorkRows = {"stale"};
+    SegmentRungs();
+    TranslateRungs();
+    EXPECT_EQ(WorkRows, GetParam().workRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rungs, WorkRowsCase,
+    ::testing::Values(
+        HandedCase{"OutputBlock", BuildRows({"X000 ~~ (Y000)", ".. .| (Y001)"}),
+                   BuildRows({"(Y000)", "(Y001)"})},
+        // The output block starts with empty cells only, so the parallel block was the last.
+        HandedCase{"ParallelBlockBeforeAnEmptyOutputBlock",
+                   BuildRows({"X000 . ~~ (Y000)", "X001|"}), BuildRows({"X000", "X001|"})},
+        HandedCase{
+            "RowsWithBlanksMoveAsText",
+            {" 4@0&0@X000&0&0&0@0 ;" + BuildRow("- - - - - - - - - - (Y000)"), BuildRow("X001|")},
+            BuildRows({"- - - - - - - - - - (Y000)", ""})}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -184,5 +184,45 @@ TEST_F(CompilerTest, FinishBranchCodeReplacesTheList) {
     EXPECT_EQ(IntermediateCode, (std::vector<std::string>{"[ ]", "LD X000", "OR X001"}));
 }
 
+struct FinishCase {
+    const char* name;
+    std::vector<std::string> list;
+    std::vector<std::string> lines;
+    std::string error = {};
+    friend void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FinishCaseTest : public CompilerTest, public ::testing::WithParamInterface<FinishCase> {};
+
+// The five passes on merge lists, words that the split unescapes or reads differently included:
+// the mnemonic that stands alone is the first word of an item split again at blanks.
+TEST_P(FinishCaseTest, GivesTheLines) {
+    std::vector<std::string> list = GetParam().list;
+    IntermediateCode.clear();
+    EXPECT_EQ(ErrorOf([&list] { FinishBranchCode(list); }), GetParam().error);
+    if (GetParam().error.empty()) {
+        EXPECT_EQ(list, GetParam().lines);
+        EXPECT_EQ(IntermediateCode, GetParam().lines);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FinishCaseTest,
+    ::testing::Values(
+        FinishCase{"InvInTheFirstBranch",
+                   {"0*LD X000\r\nINV\r\n", "1*LD X001\r\n", "ORB"},
+                   {"LD X000", "INV", "OR X001"}},
+        FinishCase{"CompareFoldedUnderAContact",
+                   {"0*LD X000\r\n", "1*LD= D0 K1\r\n", "ORB"},
+                   {"LD X000", "OR= D0 K1"}},
+        FinishCase{"OrbWithoutWordsBeforeIt", {"ORB"}, {}, "List index out of bounds (-2)"},
+        FinishCase{"QuotedOperandHoldingABlank",
+                   {"0*LD \"X 0\"\r\n", "1*LD X001\r\n", "ORB"},
+                   {"LD X 0", "OR X001"}},
+        FinishCase{"QuotedWordStartingWithOrb", {"0*\"ORB X\" LD X000\r\n"}, {"ORB X", "LD X000"}},
+        FinishCase{"EmptyQuotedWord", {"0*\"\" INV\r\n"}, {"INV", ""}},
+        FinishCase{"DoubledQuoteUnescaped", {"0*LD \"X\"\"0\"\r\n"}, {"LD X\"0"}}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace vornlet::testing

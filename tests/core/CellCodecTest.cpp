@@ -65,6 +65,11 @@ TEST(CellCodecTest, EveryReadAgreesWithTheFieldsAsSplit) {
         "+7@+3&0@0@0",
         "@@@",
         "4@0&0@X000&&0&0@0",
+        "4@0&0@&",
+        "4@&@X",
+        "4@0&0@A&B&C&D",
+        "4@0&0@X000&0&0&0@0@9",
+        "4;5@0&0@X",
     };
     for (const std::string& text : cells) {
         SCOPED_TRACE(text);
@@ -91,6 +96,15 @@ TEST(CellCodecTest, RowsSplitAsSplitTextSplitsThem) {
         "4@0&0@X000&0&0&0@0;1@0&0@0&0&0&0@0;0@3&0@0&0&0&0@0",
         "4@0&0@X000 ;  8@0&0@Y000&0&0&0@0",
         "\"4@0&0@A;B\";x",
+        // Blanks, quotes and bytes above 127 where the row is scanned by the word.
+        "4@0&0@X000&0&0&0@0;8@0&0@Y0 0&0&0&0@0",
+        "4@0&0@X000&0&0&0@0;8@0&0@\"Y\"\"0\"&0@0",
+        "4@0&0@X000&0&0&0@0;1@0&0@0&0&0&0@0\t",
+        "4@0&0@X\xe9"
+        "000&0&0&0@0;1@0&0@0&0&0&0@0",
+        // Fields and items cut short or left empty, in the middle of a row and at its end.
+        "4@3&0@A&B&C&D&E@0;@;4@;4@&;4@0&0@&;4@0&0@a&;x@y@z@w;4@3@",
+        "4@0&0@A&B&C&D@0@9;12@3;;4@30&0@X",
     };
     for (const std::string& row : rows) {
         for (const size_t limit : {size_t{1}, size_t{2}, CellRow::kAll}) {
@@ -104,10 +118,39 @@ TEST(CellCodecTest, RowsSplitAsSplitTextSplitsThem) {
             for (size_t c = 0; c < cells.size(); ++c) {
                 EXPECT_EQ(Outcome([&] { return std::string(parsed[c].KindText()); }),
                           Outcome([&] { return FieldItem(cells[c], '@', 0); }));
-                EXPECT_EQ(Outcome([&] { return parsed[c].OperandText(0); }),
-                          Outcome([&] { return OperandByFields(cells[c], 0); }));
+                EXPECT_EQ(
+                    Outcome([&] { return std::string(parsed[c].HasLink() ? "link" : "none"); }),
+                    Outcome([&] { return LinkByFields(cells[c]); }));
+                for (size_t k = 0; k < 6; ++k) {
+                    EXPECT_EQ(Outcome([&] { return parsed[c].OperandText(k); }),
+                              Outcome([&] { return OperandByFields(cells[c], k); }));
+                }
             }
         }
+    }
+}
+
+TEST(CellCodecTest, PlainRowsHaveNoBlankControlCharacterOrQuote) {
+    const std::string cell = "4@0&0@X000&0&0&0@0;";
+    const struct {
+        std::string row;
+        bool plain;
+    } cases[] = {
+        {cell + cell + "1@0&0@0&0&0&0@0", true},
+        {cell + "4@0&0@X\xe9"
+                "0!0&0&0&0@0",
+         true},
+        {cell + cell + " 1@0&0@0&0&0&0@0", false},
+        {cell + "4@0&0@X\"0\"&0&0&0@0", false},
+        {cell + cell + "1@0&0@0&0&0&0@0\x01", false},
+        {cell + std::string("4@0&0@X0\0", 10) + "&0@0", false},
+        {"\x7f", true},
+        {" ", false},
+        {"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(CellRow(c.row).Plain(), c.plain);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "compiler/BranchTree.h"
 #include "compiler/Compiler.h"
 #include "compiler/StatementTable.h"
+#include "sheet/CellCodec.h"
 #include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
@@ -41,25 +42,34 @@ std::optional<std::string_view> OrFormOf(std::string_view load, int operands) {
     return forms->orForm;
 }
 
-std::vector<std::string> CutIntoWords(const std::vector<std::string>& list) {
-    std::vector<std::string> words;
+// Pass 1: the words of every text after its first "*", as views into the texts; a word that
+// the split had to unescape is kept in the store.
+std::vector<std::string_view> CutIntoWords(const std::vector<std::string>& list, ItemStore& store) {
+    std::vector<std::string_view> words;
     for (const std::string& text : list) {
         const size_t star = text.find('*');
         const std::string_view body = star == std::string::npos
                                           ? std::string_view(text)
                                           : std::string_view(text).substr(star + 1);
         const TextItems items(body, ' ');
-        words.insert(words.end(), items.Views().begin(), items.Views().end());
+        for (const std::string_view word : items.Views()) {
+            const bool inBody =
+                word.empty() || (word.data() >= body.data() &&
+                                 word.data() + word.size() <= body.data() + body.size());
+            words.push_back(inBody ? word : std::string_view(store.emplace_back(word)));
+        }
     }
     return words;
 }
 
 // Passes 2 and 3: an "ORB" whose second branch is a single load of `width` words (the
 // mnemonic and its operands) becomes that load's OR form.
-std::vector<std::string> FoldSingleLoads(const std::vector<std::string>& words, long long width) {
-    std::vector<std::string> out;
+std::vector<std::string_view> FoldSingleLoads(const std::vector<std::string_view>& words,
+                                              long long width) {
+    std::vector<std::string_view> out;
+    out.reserve(words.size());
     for (long long i = 0; i < static_cast<long long>(words.size()); ++i) {
-        const std::string& word = words[static_cast<size_t>(i)];
+        const std::string_view word = words[static_cast<size_t>(i)];
         if (word != "ORB") {
             out.push_back(word);
             continue;
@@ -72,55 +82,91 @@ std::vector<std::string> FoldSingleLoads(const std::vector<std::string>& words, 
         const long long size = static_cast<long long>(out.size());
         ListItem(out, size - width);
         out.erase(out.begin() + (size - width));
-        out.insert(out.end() - (width - 1), std::string(*orForm));
+        out.insert(out.end() - (width - 1), *orForm);
     }
     return out;
 }
 
+// A run of words that pass 4 made one item.
+struct WordRun {
+    size_t begin = 0;
+    size_t count = 0;
+};
+
 // Pass 4: a compare mnemonic and its two operands become one item.
-std::vector<std::string> JoinCompares(const std::vector<std::string>& words) {
-    std::vector<std::string> items;
-    std::string item;
-    bool open = false;
-    int count = 0;
-    for (const std::string& word : words) {
+std::vector<WordRun> JoinCompares(const std::vector<std::string_view>& words) {
+    std::vector<WordRun> items;
+    items.reserve(words.size());
+    std::optional<WordRun> open;
+    for (size_t i = 0; i < words.size(); ++i) {
         if (open) {
-            item += " " + word;
-            if (++count == 2) {
-                items.push_back(std::move(item));
-                open = false;
-                count = 0;
+            if (++open->count == 3) {
+                items.push_back(*open);
+                open.reset();
             }
-        } else if (IsCompareMnemonic(word)) {
-            item = word;
-            open = true;
+        } else if (IsCompareMnemonic(words[i])) {
+            open = WordRun{i, 1};
         } else {
-            items.push_back(word);
+            items.push_back({i, 1});
         }
     }
     if (open)
-        items.push_back(std::move(item));
+        items.push_back(*open);
     return items;
 }
 
+void AppendRun(std::string& text, const std::vector<std::string_view>& words, WordRun run) {
+    for (size_t w = run.begin; w < run.begin + run.count; ++w) {
+        if (w > run.begin)
+            text += ' ';
+        text += words[w];
+    }
+}
+
+bool StandsAlone(std::string_view word) {
+    return IsCompareMnemonic(word) || word == "INV" || word == "ORB";
+}
+
+// Whether the item's text, split again at blanks, starts with a word that stands alone. Its
+// first word is the item's own first word unless that one is empty or is read otherwise by the
+// split (a blank or a leading quote, from an unescaped word).
+bool ItemStandsAlone(const std::vector<std::string_view>& words, WordRun run) {
+    const std::string_view word = words[run.begin];
+    if (!word.empty() && StaysOneItem(word, " "))
+        return StandsAlone(word);
+    std::string text;
+    AppendRun(text, words, run);
+    const TextItems split(text, ' ', 1);
+    return StandsAlone(split.Size() > 0 ? split[0] : std::string_view());
+}
+
 // Pass 5: every other mnemonic is paired with its operand again.
-std::vector<std::string> PairWords(const std::vector<std::string>& items) {
+std::vector<std::string> PairWords(const std::vector<std::string_view>& words,
+                                   const std::vector<WordRun>& items) {
     std::vector<std::string> lines;
-    std::optional<std::string> held;
-    for (const std::string& item : items) {
-        const TextItems words(item, ' ');
-        const std::string_view first = words.Size() > 0 ? words[0] : std::string_view();
-        if (IsCompareMnemonic(first) || first == "INV" || first == "ORB") {
-            lines.push_back(item);
+    lines.reserve(items.size());
+    const auto line = [&words](WordRun run, const WordRun* next) {
+        std::string text;
+        AppendRun(text, words, run);
+        if (next) {
+            text += ' ';
+            AppendRun(text, words, *next);
+        }
+        return text;
+    };
+    std::optional<WordRun> held;
+    for (const WordRun item : items) {
+        if (ItemStandsAlone(words, item)) {
+            lines.push_back(line(item, nullptr));
         } else if (!held) {
             held = item;
         } else {
-            lines.push_back(*held + " " + item);
+            lines.push_back(line(*held, &item));
             held.reset();
         }
     }
     if (held)
-        lines.push_back(*held);
+        lines.push_back(line(*held, nullptr));
     return lines;
 }
 
@@ -133,10 +179,12 @@ void MergeBranchTree() {
 }
 
 void FinishBranchCode(std::vector<std::string>& list) {
-    const std::vector<std::string> words = CutIntoWords(list);
-    const std::vector<std::string> contactsFolded = FoldSingleLoads(words, 2);
-    const std::vector<std::string> comparesFolded = FoldSingleLoads(contactsFolded, 3);
-    list = PairWords(JoinCompares(comparesFolded));
+    ItemStore store;
+    const std::vector<std::string_view> words = CutIntoWords(list, store);
+    const std::vector<std::string_view> contactsFolded = FoldSingleLoads(words, 2);
+    const std::vector<std::string_view> comparesFolded = FoldSingleLoads(contactsFolded, 3);
+    std::vector<std::string> lines = PairWords(comparesFolded, JoinCompares(comparesFolded));
+    list = std::move(lines);
     IntermediateCode.insert(IntermediateCode.end(), list.begin(), list.end());
 }
 

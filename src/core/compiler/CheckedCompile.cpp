@@ -68,14 +68,11 @@ PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, const Run
         std::vector<std::string> code(IntermediateCode.begin() + static_cast<long>(start),
                                       IntermediateCode.end());
         const bool followed = k + 1 < static_cast<int>(RungRanges.size());
-        std::vector<std::string> resolved = ResolveMarkers(code, followed, codeLinesBefore);
-        for (const auto& line : code)
-            codeLinesBefore += line == "===" ? 0 : 1;
-        std::vector<std::string> lines;
-        for (auto& line : resolved) {
-            if (line != "[ ]")
-                lines.push_back(std::move(line));
-        }
+        const auto codeLines = static_cast<size_t>(std::count_if(
+            code.begin(), code.end(), [](const std::string& line) { return line != "==="; }));
+        std::vector<std::string> lines = ResolveMarkers(std::move(code), followed, codeLinesBefore);
+        codeLinesBefore += codeLines;
+        std::erase(lines, "[ ]");
         result.lines = std::move(lines);
     } catch (const VornletError& e) {
         result.error = e.what();

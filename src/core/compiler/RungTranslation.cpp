@@ -186,16 +186,36 @@ std::span<const std::string> SheetRowsOf(const RungGrid& grid) {
     return {LadderSheet.data() + grid.firstRow, grid.rows.size()};
 }
 
+// The rows MoveBlockByRows builds from plain rows of ColumnCount cells at least: there the
+// block's cells joined by ";" are the run of the row text from its first cell to its last.
+void WriteMovedPlainRows(std::span<const std::string> rows, IndexRange block) {
+    std::string tail;
+    for (int c = block.last - block.first + 1; c < ColumnCount; ++c) {
+        tail += ';';
+        tail += EmptyCellText;
+    }
+    WorkRows.resize(rows.size());
+    for (size_t j = 0; j < rows.size(); ++j) {
+        const std::string& row = rows[j];
+        size_t begin = 0;
+        for (int c = 0; c < block.first; ++c)
+            begin = row.find(';', begin) + 1;
+        size_t end = row.find(';', begin);  // the end of the block's first cell
+        for (int c = block.first + 1; c <= block.last && end != std::string::npos; ++c)
+            end = row.find(';', end + 1);
+        std::string& moved = WorkRows[j];
+        moved.assign(row, begin, end == std::string::npos ? std::string::npos : end - begin);
+        moved += tail;
+    }
+}
+
 // Every cell of the rung stays one cell when moved: the blocks move as typed cells, and
 // WorkRows receives its text once, the rows of the last block handed to it.
 void TranslateRegularRung(const RungGrid& grid, WorkBudget* budget) {
     std::optional<IndexRange> handed;
     const auto writeWorkRows = [&grid, &handed] {
-        if (handed) {
-            const bool moved =
-                MoveBlockByRows(SheetRowsOf(grid), WorkRows, handed->first, handed->last);
-            VORNLET_INVARIANT(moved);
-        }
+        if (handed)
+            WriteMovedPlainRows(SheetRowsOf(grid), *handed);
     };
     WorkGrid block;
     try {

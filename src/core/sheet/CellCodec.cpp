@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <functional>
 
 #include "sheet/Errors.h"
@@ -34,39 +35,42 @@ namespace {
 // Whether the split rule comes down to cutting at each delimiter: no blank, no control
 // character, no zero and no double quote in the text. Cells written by this system are so.
 bool IsPlain(std::string_view text) {
-    return std::none_of(text.begin(), text.end(),
-                        [](char ch) { return static_cast<unsigned char>(ch) <= 32 || ch == '"'; });
+    // Eight bytes at a time: a byte below 33 borrows into its top bit, a '"' xors to zero.
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kTops = 0x8080808080808080ULL;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        uint64_t x = 0;
+        std::memcpy(&x, p, 8);
+        const uint64_t quotes = x ^ (kOnes * '"');
+        if ((((x - kOnes * 33) & ~x) | ((quotes - kOnes) & ~quotes)) & kTops)
+            return false;
+    }
+    bool plain = true;
+    for (; p != end; ++p)
+        plain &= static_cast<unsigned char>(*p) > 32 && *p != '"';
+    return plain;
 }
 
-// The first items of a plain text: the runs between delimiters, none for the empty text.
-template <size_t N>
-size_t CutPlain(std::string_view text, char delimiter, std::array<std::string_view, N>& items) {
-    if (text.empty())
-        return 0;
-    size_t count = 0;
-    size_t start = 0;
-    while (count < N) {
-        const size_t at = text.find(delimiter, start);
-        if (at == std::string_view::npos) {
-            items[count++] = text.substr(start);
-            break;
-        }
-        items[count++] = text.substr(start, at - start);
-        start = at + 1;
+// TryStrToInt, with the one-digit texts that nearly every kind and link field holds read at once.
+bool ReadNumber(std::string_view text, int& value) {
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
+        value = text[0] - '0';
+        return true;
     }
-    return count;
+    return TryStrToInt(text, value);
 }
 
 }  // namespace
 
 template <typename Cut>
-Cell Cell::Read(std::string_view cellText, Cut&& cut) {
-    Cell cell;
+void Cell::Read(Cell& cell, std::string_view cellText, Cut&& cut) {
     std::array<std::string_view, 3> fields;
     cell.fields_ = static_cast<uint8_t>(cut(cellText, '@', fields));
     if (cell.fields_ >= 1) {
         cell.kindText_ = fields[0];
-        cell.kindIsNumber_ = TryStrToInt(cell.kindText_, cell.kind_);
+        cell.kindIsNumber_ = ReadNumber(cell.kindText_, cell.kind_);
     }
     if (cell.fields_ >= 2) {
         std::array<std::string_view, 1> link;
@@ -74,7 +78,7 @@ Cell Cell::Read(std::string_view cellText, Cut&& cut) {
         if (cell.linkItems_ >= 1) {
             cell.linkText_ = link[0];
             int value = 0;
-            cell.linkIsNumber_ = TryStrToInt(cell.linkText_, value);
+            cell.linkIsNumber_ = ReadNumber(cell.linkText_, value);
             cell.link_ = cell.linkIsNumber_ && value == 3;
         }
     }
@@ -82,24 +86,81 @@ Cell Cell::Read(std::string_view cellText, Cut&& cut) {
         cell.operandField_ = fields[2];
         cell.operandCount_ = static_cast<uint8_t>(cut(cell.operandField_, '&', cell.operands_));
     }
-    return cell;
+}
+
+template <bool kInRow>
+void Cell::ScanPlain(Cell& cell, const char*& p, const char* end) {
+    // The fields as the split of a plain text gives them: the runs between the delimiters.
+    const auto atCellEnd = [end](const char* at) { return at == end || (kInRow && *at == ';'); };
+    const auto atFieldEnd = [&atCellEnd](const char* at) { return atCellEnd(at) || *at == '@'; };
+    const auto view = [](const char* from, const char* to) {
+        return std::string_view(from, static_cast<size_t>(to - from));
+    };
+    if (atCellEnd(p))
+        return;
+    const char* start = p;
+    while (!atFieldEnd(p))
+        ++p;
+    cell.fields_ = 1;
+    cell.kindText_ = view(start, p);
+    cell.kindIsNumber_ = ReadNumber(cell.kindText_, cell.kind_);
+    if (atCellEnd(p))
+        return;
+    start = ++p;
+    const char* linkEnd = nullptr;
+    for (; !atFieldEnd(p); ++p) {
+        if (*p == '&' && linkEnd == nullptr)
+            linkEnd = p;
+    }
+    cell.fields_ = 2;
+    if (p != start) {
+        cell.linkItems_ = 1;
+        cell.linkText_ = view(start, linkEnd != nullptr ? linkEnd : p);
+        int value = 0;
+        cell.linkIsNumber_ = ReadNumber(cell.linkText_, value);
+        cell.link_ = cell.linkIsNumber_ && value == 3;
+    }
+    if (atCellEnd(p))
+        return;
+    start = ++p;
+    const char* item = p;
+    for (; !atFieldEnd(p); ++p) {
+        if (*p == '&') {
+            if (cell.operandCount_ < kStoredOperands)
+                cell.operands_[cell.operandCount_++] = view(item, p);
+            item = p + 1;
+        }
+    }
+    cell.fields_ = 3;
+    cell.operandField_ = view(start, p);
+    if (p != start && cell.operandCount_ < kStoredOperands)
+        cell.operands_[cell.operandCount_++] = view(item, p);
+    while (!atCellEnd(p))
+        ++p;
+}
+
+void Cell::ReadPlain(Cell& cell, std::string_view cellText) {
+    const char* p = cellText.data();
+    ScanPlain<false>(cell, p, p + cellText.size());
 }
 
 Cell ParsePlainCell(std::string_view cellText) {
-    return Cell::Read(cellText, [](std::string_view text, char delimiter, auto& items) {
-        return CutPlain(text, delimiter, items);
-    });
+    Cell cell;
+    Cell::ReadPlain(cell, cellText);
+    return cell;
 }
 
 Cell ParseCell(std::string_view cellText, ItemStore& store) {
     if (IsPlain(cellText))
         return ParsePlainCell(cellText);
-    return Cell::Read(cellText, [&store](std::string_view text, char delimiter, auto& items) {
+    Cell cell;
+    Cell::Read(cell, cellText, [&store](std::string_view text, char delimiter, auto& items) {
         const TextItems split(text, delimiter, items.size());
         for (size_t k = 0; k < split.Size(); ++k)
             items[k] = Keep(split[k], text, store);
         return split.Size();
     });
+    return cell;
 }
 
 int Cell::KindNumber() const {
@@ -147,13 +208,13 @@ void CellRow::Parse(std::string_view rowText, size_t limit) {
     cells_.clear();
     store_.clear();
     plain_ = IsPlain(rowText);
+    cells_.reserve(std::min(limit, kTypicalCells));
     if (plain_) {
-        for (size_t start = 0; !rowText.empty() && cells_.size() < limit;) {
-            const size_t at = rowText.find(';', start);
-            cells_.push_back(ParsePlainCell(rowText.substr(start, at - start)));
-            if (at == std::string_view::npos)
+        const char* const end = rowText.data() + rowText.size();
+        for (const char* p = rowText.data(); !rowText.empty() && cells_.size() < limit; ++p) {
+            Cell::ScanPlain<true>(cells_.emplace_back(), p, end);
+            if (p == end)
                 break;
-            start = at + 1;
         }
         return;
     }

@@ -87,9 +87,17 @@ public:
 private:
     friend Cell ParseCell(std::string_view cellText, ItemStore& store);
     friend Cell ParsePlainCell(std::string_view cellText);
-    // Fills a cell from its text; cut(text, delimiter, items) splits as the split rule does.
+    friend class CellRow;
+    // Fills a fresh cell from its text; cut(text, delimiter, items) splits as the split rule
+    // does.
     template <typename Cut>
-    static Cell Read(std::string_view cellText, Cut&& cut);
+    static void Read(Cell& cell, std::string_view cellText, Cut&& cut);
+    // Read for a text without blanks, control characters and double quotes.
+    static void ReadPlain(Cell& cell, std::string_view cellText);
+    // The same in one pass over the text from p up to end or, in a row, to the next ";"; p is
+    // left there.
+    template <bool kInRow>
+    static void ScanPlain(Cell& cell, const char*& p, const char* end);
 
     std::string_view kindText_;
     std::string_view linkText_;
@@ -132,6 +140,8 @@ public:
     bool Plain() const { return plain_; }
 
 private:
+    static constexpr size_t kTypicalCells = 12;  // a sheet row's cells, reserved at once
+
     std::vector<Cell> cells_;
     ItemStore store_;
     bool plain_ = false;
