@@ -145,6 +145,19 @@ TEST_F(MainWindowTest, ToolbarsHoldEveryButtonInOrderWithItsPicture) {
     EXPECT_EQ(project[3]->objectName(), QStringLiteral("ToolButton15"));
 }
 
+// A second element chosen while the command window stays open shows its own picture there.
+TEST_F(MainWindowTest, CommandWindowLeftOpenTakesThePictureOfTheNextElement) {
+    const auto* shown = form2().findChild<QToolButton*>(QStringLiteral("ToolButton1"));
+    ASSERT_NE(shown, nullptr);
+    ClickButton("ToolButton3");
+    ASSERT_TRUE(form2().isVisible());
+    for (const char* button : {"ToolButton4", "ToolButton19", "ToolButton3"}) {
+        ClickButton(button);
+        ASSERT_TRUE(form2().isVisible()) << button;
+        EXPECT_EQ(PictureOf(Action(button)->icon()), PictureOf(shown->icon())) << button;
+    }
+}
+
 TEST_F(MainWindowTest, MenusCarryTheirEntriesAndAccelerators) {
     QStringList titles;
     for (QAction* menu : form1().menuBar()->actions())

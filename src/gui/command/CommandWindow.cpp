@@ -120,6 +120,9 @@ void TForm2::ShowCommandWindow() {
     show();
     raise();
     activateWindow();
+    // A window already shown and active gets neither event again, yet each showing stands for
+    // an activation: the picture follows the element chosen since.
+    FormActivate();
     edit1_->setFocus();
 }
 
