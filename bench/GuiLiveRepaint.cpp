@@ -2,7 +2,6 @@
 // and a very long sheet, beside the same repaint outside live mode: power flow is worked out
 // only for the rungs of the exposed rows, so the sheet's length should not show.
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QPainter>
@@ -89,13 +88,3 @@ BENCHMARK(BM_RepaintScreenfulEditing)->Arg(20)->Arg(60000)->Unit(benchmark::kMic
 BENCHMARK(BM_RepaintScreenfulLive)->Arg(20)->Arg(60000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 // Cost of one repaint of a screenful of the ladder view for a short and a very long sheet:
 // only the exposed rows are drawn, so both should take about the same time.
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -40,13 +39,3 @@ void BM_RepaintScreenful(benchmark::State& state) {
 BENCHMARK(BM_RepaintScreenful)->Arg(20)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
