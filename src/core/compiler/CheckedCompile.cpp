@@ -102,6 +102,20 @@ RungError EmptySheet() {
     return RungError(RefusalText(1, 1, reason), reason, 1, 1, 0, 0);
 }
 
+// The rung's network, which the reader keeps until its next rung; a cell it cannot read
+// refuses the rung as damaged.
+const RungNetwork& ReadNetwork(int k, size_t& codeLinesBefore, const RungRange& range,
+                               const RungGrid& grid, RungNetworkReader& reader) {
+    try {
+        return reader.Read(grid.rows, grid.firstRow);
+    } catch (const VornletError& e) {
+        const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, grid);
+        const RungFault damaged{kDamagedCellReason, -1, -1};
+        throw DamagedCellError(
+            Refuse(range, fragment.error.empty() ? e.what() : fragment.error, damaged));
+    }
+}
+
 RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
                        RungNetworkReader& reader) {
     const RungRange range = RangeOf(k);
@@ -110,15 +124,7 @@ RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
         TranslateWithPipeline(k, codeLinesBefore, grid);
         throw EmptySheet();
     }
-    RungNetwork network;
-    try {
-        network = reader.Read(grid.rows, grid.firstRow);
-    } catch (const VornletError& e) {
-        const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, grid);
-        const RungFault damaged{kDamagedCellReason, -1, -1};
-        throw DamagedCellError(
-            Refuse(range, fragment.error.empty() ? e.what() : fragment.error, damaged));
-    }
+    const RungNetwork& network = ReadNetwork(k, codeLinesBefore, range, grid, reader);
     // The pipeline never runs on a network that is no tree of series-parallel paths. A drawing
     // fault is the rung's own, wherever the rung stands, whatever the pipeline made of it.
     PipelineFragment fragment;

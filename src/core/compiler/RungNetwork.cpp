@@ -35,18 +35,25 @@ struct NetCell {
 };
 
 // The instruction line of an output cell, as series translation writes it, in words.
-std::string OutputLine(const Cell& cell) {
-    const InstructionWords line = CellInstructionWords(
+void WriteOutputLine(const Cell& cell, std::string& line) {
+    const InstructionWords words = CellInstructionWords(
         cell.Kind(), false, [&cell](size_t k) { return cell.OperandOrEmpty(k); });
-    return JoinWords(std::span(line.words.data(), line.count));
+    JoinWordsInto(line, std::span(words.words.data(), words.count));
 }
 
-std::string ContactOperands(const Cell& cell) {
+// The operands of a contact or compare; nothing for a line or an INV, whose operand fields
+// nobody reads.
+void WriteContactOperands(const Cell& cell, int kind, std::string& operands) {
+    const StatementForms* forms = FormsOfKind(KindOf(kind));
+    if (forms == nullptr) {
+        operands.clear();
+        return;
+    }
     std::array<std::string_view, Cell::kStoredOperands> op;
-    for (size_t k = 0; k < op.size(); ++k)
+    const auto count = std::min(op.size(), static_cast<size_t>(forms->operands));
+    for (size_t k = 0; k < count; ++k)
         op[k] = cell.OperandOrEmpty(k);
-    const StatementForms* forms = FormsOfKind(cell.Kind());
-    return JoinWords(std::span(op.data(), forms ? static_cast<size_t>(forms->operands) : 1));
+    JoinWordsInto(operands, std::span(op.data(), count));
 }
 
 // Union-find over a buffer the caller keeps.
@@ -91,6 +98,37 @@ struct BranchLink {
     int next = -1;
 };
 
+// The elements a rung's tree no longer needs, kept with their buffers for the next rung's:
+// a tree is written over the one before, so that a compile allocates for it only while its
+// rungs grow.
+template <typename T>
+class Spares {
+public:
+    void Resize(std::vector<T>& v, size_t n) {
+        while (v.size() > n) {
+            spare_.push_back(std::move(v.back()));
+            v.pop_back();
+        }
+        while (v.size() < n) {
+            if (spare_.empty()) {
+                v.emplace_back();
+            } else {
+                v.push_back(std::move(spare_.back()));
+                spare_.pop_back();
+            }
+        }
+    }
+
+private:
+    std::vector<T> spare_;
+};
+
+struct TreeSpares {
+    Spares<ForkNode> forks;
+    Spares<NetSeries> series;
+    Spares<NetItem> items;
+};
+
 class PathPool {
 public:
     void Clear() {
@@ -129,15 +167,17 @@ public:
         lastBranch = at;
     }
 
-    NetSeries Series(PathList path, const std::vector<NetEdge>& edges) const {
-        NetSeries series;
+    // Writes the path into series, reusing the buffers series and the spares hold.
+    void WriteSeries(PathList path, const std::vector<NetEdge>& edges, TreeSpares& spares,
+                     NetSeries& series) const {
         size_t count = 0;
         for (int i = path.head; i >= 0; i = items_[static_cast<size_t>(i)].next)
             ++count;
-        series.reserve(count);
+        spares.items.Resize(series, count);
+        size_t k = 0;
         for (int i = path.head; i >= 0; i = items_[static_cast<size_t>(i)].next) {
             const PathItem& from = items_[static_cast<size_t>(i)];
-            NetItem& item = series.emplace_back();
+            NetItem& item = series[k++];
             item.type = from.type;
             item.row = from.row;
             item.col = from.col;
@@ -145,16 +185,21 @@ public:
                 const NetEdge& e = edges[static_cast<size_t>(from.edge)];
                 item.kind = e.kind;
                 item.operands = e.operands;
+                spares.series.Resize(item.branches, 0);
                 continue;
             }
+            item.kind = 0;
+            item.operands.clear();
             size_t branchCount = 0;
             for (int b = from.branches; b >= 0; b = branches_[static_cast<size_t>(b)].next)
                 ++branchCount;
-            item.branches.reserve(branchCount);
-            for (int b = from.branches; b >= 0; b = branches_[static_cast<size_t>(b)].next)
-                item.branches.push_back(Series(branches_[static_cast<size_t>(b)].path, edges));
+            spares.series.Resize(item.branches, branchCount);
+            size_t n = 0;
+            for (int b = from.branches; b >= 0; b = branches_[static_cast<size_t>(b)].next) {
+                WriteSeries(branches_[static_cast<size_t>(b)].path, edges, spares,
+                            item.branches[n++]);
+            }
         }
-        return series;
     }
 
 private:
@@ -177,7 +222,10 @@ struct ReducerBuffers {
     std::vector<PathEdge> edges;
     PathPool pool;
     std::vector<char> merged;  // nodes a series step joined their two sides through
-    std::vector<size_t> order;
+    std::vector<int> inHead;   // per node: its first alive in-edge, in index order
+    std::vector<int> nextIn;   // per edge: the next alive in-edge of its node
+    std::vector<char> grouped;
+    std::vector<size_t> group;
     std::vector<int> inCount;
     std::vector<int> outCount;
     std::vector<int> inEdge;  // the one edge into a node, where it has one
@@ -250,7 +298,8 @@ public:
     // Whether a series step removed the node: it lay inside a path of the reduced network.
     bool Merged(int node) const { return b_.merged[static_cast<size_t>(node)] != 0; }
 
-    ForkNode Tree(const RungNetwork& net) {
+    // Writes the tree over root, reusing the buffers root and the spares hold.
+    void WriteTree(const RungNetwork& net, TreeSpares& spares, ForkNode& root) {
         GroupBy(
             nodeCount_, static_cast<int>(edges_.size()),
             [this](int i) {
@@ -262,48 +311,66 @@ public:
             nodeCount_, static_cast<int>(net.outputs.size()),
             [&net](int i) { return net.outputs[static_cast<size_t>(i)].node; }, b_.firstOutput,
             b_.nodeOutputs);
-        return Fork(0, {}, net);
+        spares.items.Resize(root.path, 0);
+        Fork(0, net, spares, root);
     }
 
 private:
-    ForkNode Fork(int node, NetSeries path, const RungNetwork& net) const {
-        ForkNode fork;
-        fork.path = std::move(path);
+    void Fork(int node, const RungNetwork& net, TreeSpares& spares, ForkNode& fork) const {
         const auto n = static_cast<size_t>(node);
         fork.outputs.assign(b_.nodeOutputs.begin() + b_.firstOutput[n],
                             b_.nodeOutputs.begin() + b_.firstOutput[n + 1]);
-        fork.children.reserve(static_cast<size_t>(b_.firstChild[n + 1] - b_.firstChild[n]));
-        for (int k = b_.firstChild[n]; k < b_.firstChild[n + 1]; ++k) {
-            const PathEdge& e = edges_[static_cast<size_t>(b_.childEdges[static_cast<size_t>(k)])];
-            fork.children.push_back(Fork(e.to, b_.pool.Series(e.path, net.edges), net));
+        const int first = b_.firstChild[n];
+        spares.forks.Resize(fork.children, static_cast<size_t>(b_.firstChild[n + 1] - first));
+        for (size_t k = 0; k < fork.children.size(); ++k) {
+            const auto id = static_cast<size_t>(b_.childEdges[static_cast<size_t>(first) + k]);
+            const PathEdge& e = edges_[id];
+            ForkNode& child = fork.children[k];
+            b_.pool.WriteSeries(e.path, net.edges, spares, child.path);
+            Fork(e.to, net, spares, child);
         }
-        return fork;
     }
 
+    // Every group of alive edges with the same two ends, in index order, merged into one.
     bool MergeParallel() {
-        // The alive edges grouped by their two ends, each group in index order.
-        std::vector<size_t>& order = b_.order;
-        order.clear();
-        for (size_t i = 0; i < edges_.size(); ++i) {
-            if (edges_[i].alive)
-                order.push_back(i);
+        const auto n = static_cast<size_t>(nodeCount_);
+        b_.inHead.assign(n, -1);
+        b_.nextIn.resize(edges_.size());
+        b_.grouped.assign(edges_.size(), 0);
+        for (size_t i = edges_.size(); i-- > 0;) {
+            if (!edges_[i].alive)
+                continue;
+            const auto to = static_cast<size_t>(edges_[i].to);
+            b_.nextIn[i] = b_.inHead[to];
+            b_.inHead[to] = static_cast<int>(i);
         }
-        const auto ends = [this](size_t i) { return std::pair(edges_[i].from, edges_[i].to); };
-        std::sort(order.begin(), order.end(), [&ends](size_t a, size_t b) {
-            return std::pair(ends(a), a) < std::pair(ends(b), b);
-        });
         bool changed = false;
-        for (size_t start = 0; start < order.size();) {
-            size_t end = start + 1;
-            while (end < order.size() && ends(order[end]) == ends(order[start]))
-                ++end;
-            if (end - start >= 2) {
-                MergeGroup(std::span(order.data() + start, end - start));
-                changed = true;
+        for (size_t v = 0; v < n; ++v) {
+            for (int i = b_.inHead[v]; i >= 0; i = b_.nextIn[static_cast<size_t>(i)]) {
+                if (b_.grouped[static_cast<size_t>(i)] == 0 && MergeFrom(i)) {
+                    changed = true;
+                }
             }
-            start = end;
         }
         return changed;
+    }
+
+    // Merges edge first with the later in-edges of its node that leave the same node.
+    bool MergeFrom(int first) {
+        std::vector<size_t>& group = b_.group;
+        group.assign(1, static_cast<size_t>(first));
+        const int from = edges_[static_cast<size_t>(first)].from;
+        for (int i = b_.nextIn[static_cast<size_t>(first)]; i >= 0;
+             i = b_.nextIn[static_cast<size_t>(i)]) {
+            if (edges_[static_cast<size_t>(i)].from == from) {
+                b_.grouped[static_cast<size_t>(i)] = 1;
+                group.push_back(static_cast<size_t>(i));
+            }
+        }
+        if (group.size() < 2)
+            return false;
+        MergeGroup(group);
+        return true;
     }
 
     void MergeGroup(std::span<size_t> ids) {
@@ -387,16 +454,24 @@ private:
 // What the reader keeps from rung to rung: each buffer is cleared, not freed, so that a
 // compile allocates for the largest rung once.
 struct RungNetworkReader::Buffers {
+    RungNetwork net;     // the last rung's network, written over by the next
+    ForkNode spareTree;  // the tree's buffers while a rung has none
+    TreeSpares treeSpares;
     std::vector<CellRow> parsed;  // rows read from text
     std::vector<NetCell> cells;   // row * ColumnCount + col
-    std::vector<int> parent;      // union-find over the junctions
-    std::vector<int> id;          // node of each junction's root, or -1
-    std::vector<int> junctionNode;
+    // Per junction: the topmost junction of the column of links it hangs in, which stands
+    // for all of them; links join only vertical neighbours, so no union-find is needed.
+    std::vector<int> root;
+    std::vector<int> id;  // node of each junction's root, or -1
     std::vector<char> fromRail;
     std::vector<char> hasOutput;
     std::vector<char> toOutput;
     std::vector<char> used;  // per drawn edge: on a path from the rail to an output
     ReducerBuffers reducer;
+    // BackflowThroughLines
+    std::vector<int> joined;  // union-find over the nodes
+    std::vector<char> onPath;
+    std::vector<int> touched;
 };
 
 namespace {
@@ -404,7 +479,7 @@ namespace {
 using Buffers = RungNetworkReader::Buffers;
 
 struct Graph {
-    RungNetwork net;
+    RungNetwork& net;
     const Buffers& b;
 
     const NetCell& CellAt(int row, int col) const {
@@ -415,7 +490,7 @@ struct Graph {
     int NodeAt(int row, int col) const {
         if (col < 0)
             return 0;
-        return b.junctionNode[static_cast<size_t>(row * ColumnCount + col)];
+        return b.id[static_cast<size_t>(b.root[static_cast<size_t>(row * ColumnCount + col)])];
     }
 };
 
@@ -446,52 +521,78 @@ CellCounts ReadCells(std::span<const CellRow> rows, Buffers& b) {
     return counts;
 }
 
-Graph BuildGraph(std::span<const CellRow> rows, Buffers& b) {
-    const CellCounts counts = ReadCells(rows, b);
-    Graph g{RungNetwork{}, b};
-    g.net.edges.reserve(counts.edges);
-    g.net.outputs.reserve(counts.outputs);
-    g.net.links.reserve(counts.links);
-    const int rowCount = static_cast<int>(rows.size());
-    const int junctions = rowCount * ColumnCount;
-    const auto junction = [](int r, int c) { return r * ColumnCount + c; };
-    UnionFind uf(b.parent, junctions);
-    for (int r = 1; r < rowCount; ++r) {
+// Starts the reader's network afresh, keeping its buffers.
+void ResetNetwork(RungNetwork& net, int firstRow, const CellCounts& counts) {
+    net.firstRow = firstRow;
+    net.nodeCount = 1;
+    net.nodeColumn.assign(1, -1);
+    net.edges.resize(counts.edges);
+    net.outputs.resize(counts.outputs);
+    net.links.resize(counts.links);
+    net.everyCellUsed = false;
+    net.unusedContacts = 0;
+    net.fault.reset();
+    net.backflow.reset();
+}
+
+// Each junction's root: a link joins the right junction of its cell to the one above.
+void FindRoots(const Graph& g, int rowCount, std::vector<int>& root) {
+    root.resize(static_cast<size_t>(rowCount * ColumnCount));
+    for (int r = 0; r < rowCount; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
-            if (g.CellAt(r, c).link)
-                uf.Join(junction(r, c), junction(r - 1, c));
+            const int j = r * ColumnCount + c;
+            root[static_cast<size_t>(j)] =
+                r > 0 && g.CellAt(r, c).link ? root[static_cast<size_t>(j - ColumnCount)] : j;
         }
     }
+}
+
+Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
+    const CellCounts counts = ReadCells(rows, b);
+    Graph g{b.net, b};
+    RungNetwork& net = b.net;
+    ResetNetwork(net, firstRow, counts);
+    const int rowCount = static_cast<int>(rows.size());
+    FindRoots(g, rowCount, b.root);
     std::vector<int>& id = b.id;
-    id.assign(static_cast<size_t>(junctions), -1);
-    g.net.nodeColumn = {-1};
+    id.assign(static_cast<size_t>(rowCount * ColumnCount), -1);
+    // Nodes are numbered in the order the cells first touch them.
     const auto node = [&](int r, int c) {
         if (c < 0)
             return 0;
-        const auto root = static_cast<size_t>(uf.Find(junction(r, c)));
-        if (id[root] < 0) {
-            id[root] = g.net.nodeCount++;
-            g.net.nodeColumn.push_back(c);
+        int& n = id[static_cast<size_t>(b.root[static_cast<size_t>(r * ColumnCount + c)])];
+        if (n < 0) {
+            n = net.nodeCount++;
+            net.nodeColumn.push_back(c);
         }
-        return id[root];
+        return n;
     };
+    size_t edges = 0;
+    size_t outputs = 0;
+    size_t links = 0;
     for (int r = 0; r < rowCount; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
             const NetCell& cell = g.CellAt(r, c);
             if (cell.link && r > 0)
-                g.net.links.push_back({r, c, node(r, c)});
+                net.links[links++] = {r, c, node(r, c)};
             const Cell& drawn = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
             if (Conducts(cell.kind)) {
-                const int from = node(r, c - 1);
-                g.net.edges.push_back({from, node(r, c), cell.kind, ContactOperands(drawn), r, c});
+                NetEdge& e = net.edges[edges++];
+                e.from = node(r, c - 1);
+                e.to = node(r, c);
+                e.kind = cell.kind;
+                WriteContactOperands(drawn, cell.kind, e.operands);
+                e.row = r;
+                e.col = c;
             } else if (IsOutputKind(cell.kind)) {
-                g.net.outputs.push_back({OutputLine(drawn), r, c, node(r, c - 1)});
+                NetOutput& out = net.outputs[outputs++];
+                WriteOutputLine(drawn, out.line);
+                out.row = r;
+                out.col = c;
+                out.node = node(r, c - 1);
             }
         }
     }
-    b.junctionNode.resize(static_cast<size_t>(junctions));
-    for (int j = 0; j < junctions; ++j)
-        b.junctionNode[static_cast<size_t>(j)] = id[static_cast<size_t>(uf.Find(j))];
     return g;
 }
 
@@ -562,14 +663,16 @@ RungFault UnreachedOutput(const Graph& g, const std::vector<char>& fromRail, con
 // can flow through them backwards from one branch into another.
 std::optional<RungFault> BackflowThroughLines(const RungNetwork& net,
                                               const std::vector<PathEdge>& alive,
-                                              const std::vector<char>& used) {
-    std::vector<int> parent;
-    UnionFind joined(parent, net.nodeCount);
+                                              const std::vector<char>& used, Buffers& b) {
+    if (std::find(used.begin(), used.end(), 0) == used.end())
+        return std::nullopt;
+    UnionFind joined(b.joined, net.nodeCount);
     const NetEdge* first = nullptr;
-    std::vector<bool> isUsed(static_cast<size_t>(net.nodeCount), false);
+    std::vector<char>& isUsed = b.onPath;
+    isUsed.assign(static_cast<size_t>(net.nodeCount), 0);
     for (const auto& e : alive) {
-        isUsed[static_cast<size_t>(e.from)] = true;
-        isUsed[static_cast<size_t>(e.to)] = true;
+        isUsed[static_cast<size_t>(e.from)] = 1;
+        isUsed[static_cast<size_t>(e.to)] = 1;
     }
     for (size_t i = 0; i < net.edges.size(); ++i) {
         if (used[i])
@@ -577,7 +680,8 @@ std::optional<RungFault> BackflowThroughLines(const RungNetwork& net,
         joined.Join(net.edges[i].from, net.edges[i].to);
     }
     // The used point each group of unused lines touches first; a second one is a backflow.
-    std::vector<int> touched(static_cast<size_t>(net.nodeCount), -1);
+    std::vector<int>& touched = b.touched;
+    touched.assign(static_cast<size_t>(net.nodeCount), -1);
     for (size_t i = 0; i < net.edges.size() && first == nullptr; ++i) {
         if (used[i])
             continue;
@@ -696,10 +800,17 @@ RungFault NoTreeFault(const Graph& g, const Reducer& reduced, int bridge) {
 
 namespace {
 
-RungNetwork Analyse(std::span<const CellRow> rows, int firstRow, Buffers& b) {
-    Graph g = BuildGraph(rows, b);
+// A rung without a tree keeps the last tree's buffers aside for the next one.
+void KeepTreeBuffers(Buffers& b) {
+    if (!b.net.tree)
+        return;
+    b.spareTree = std::move(*b.net.tree);
+    b.net.tree.reset();
+}
+
+const RungNetwork& Analyse(std::span<const CellRow> rows, int firstRow, Buffers& b) {
+    const Graph g = BuildGraph(rows, firstRow, b);
     RungNetwork& net = g.net;
-    net.firstRow = firstRow;
     const auto Place = [&net](int row, int col) { return CellPlace(net, row, col); };
     const auto n = static_cast<size_t>(net.nodeCount);
     std::vector<char>& fromRail = b.fromRail;
@@ -748,20 +859,23 @@ RungNetwork Analyse(std::span<const CellRow> rows, int firstRow, Buffers& b) {
             }
         }
     }
-    const std::optional<RungFault> backflow = BackflowThroughLines(net, rb.edges, used);
+    const std::optional<RungFault> backflow = BackflowThroughLines(net, rb.edges, used, b);
     Reducer reducer(net.nodeCount, hasOutput, rb);
     reducer.Reduce();
     if (const int bridge = reducer.BridgeNode(); bridge >= 0) {
         if (!fault)
             fault = NoTreeFault(g, reducer, bridge);
+        KeepTreeBuffers(b);
     } else {
-        net.tree = reducer.Tree(net);
+        if (!net.tree)
+            net.tree.emplace(std::move(b.spareTree));
+        reducer.WriteTree(net, b.treeSpares, *net.tree);
         net.everyCellUsed = net.unusedContacts == 0 && !backflow;
         if (net.unusedContacts == 0)
             net.backflow = backflow;
     }
     net.fault = std::move(fault);
-    return std::move(g.net);
+    return net;
 }
 
 }  // namespace
@@ -770,11 +884,11 @@ RungNetworkReader::RungNetworkReader() : buffers_(std::make_unique<Buffers>()) {
 
 RungNetworkReader::~RungNetworkReader() = default;
 
-RungNetwork RungNetworkReader::Read(std::span<const CellRow> rows, int firstRow) {
+const RungNetwork& RungNetworkReader::Read(std::span<const CellRow> rows, int firstRow) {
     return Analyse(rows, firstRow, *buffers_);
 }
 
-RungNetwork RungNetworkReader::Read(std::span<const std::string> rows, int firstRow) {
+const RungNetwork& RungNetworkReader::Read(std::span<const std::string> rows, int firstRow) {
     std::vector<CellRow>& parsed = buffers_->parsed;
     if (parsed.size() < rows.size())
         parsed.resize(rows.size());

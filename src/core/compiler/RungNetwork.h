@@ -18,7 +18,8 @@ struct NetItem {
     enum class Type { Contact, Inv, Parallel };
     Type type = Type::Contact;
     int kind = 0;
-    // Contact operands as the instruction line carries them, e.g. "X000" or "D000 K5".
+    // Contact operands as the instruction line carries them, e.g. "X000" or "D000 K5"; empty
+    // for an INV.
     std::string operands;
     std::vector<std::vector<NetItem>> branches;
     int row = 0;
@@ -38,7 +39,7 @@ struct NetEdge {
     int from = 0;
     int to = 0;
     int kind = 0;
-    std::string operands;
+    std::string operands;  // as NetItem's; empty for a line or an INV
     int row = 0;
     int col = 0;
 };
@@ -93,7 +94,8 @@ std::string ContactConditionKey(int kind, const std::string& operands);
 
 // Reads rung after rung, keeping its working buffers from one to the next: one per compile.
 // Row 0 is the rung's first line, sheet row firstRow. Fails with the conversion error when a
-// kind or link field is not a decimal integer.
+// kind or link field is not a decimal integer. The network read is the reader's own, written
+// over by its next Read: so a compile reads its rungs without allocating for each.
 class RungNetworkReader {
 public:
     RungNetworkReader();
@@ -102,8 +104,8 @@ public:
     RungNetworkReader& operator=(const RungNetworkReader&) = delete;
 
     // Rows already split into their first ColumnCount cells.
-    RungNetwork Read(std::span<const CellRow> rows, int firstRow);
-    RungNetwork Read(std::span<const std::string> rows, int firstRow);
+    const RungNetwork& Read(std::span<const CellRow> rows, int firstRow);
+    const RungNetwork& Read(std::span<const std::string> rows, int firstRow);
 
     struct Buffers;
 

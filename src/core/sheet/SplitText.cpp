@@ -163,8 +163,8 @@ std::string JoinText(const std::vector<std::string>& items, char delimiter) {
 namespace {
 
 template <typename Words>
-std::string JoinNonEmpty(const Words& words) {
-    std::string out;
+void JoinNonEmptyInto(std::string& out, const Words& words) {
+    out.clear();
     for (const auto& w : words) {
         if (w.empty())
             continue;
@@ -172,6 +172,12 @@ std::string JoinNonEmpty(const Words& words) {
             out += ' ';
         out += w;
     }
+}
+
+template <typename Words>
+std::string JoinNonEmpty(const Words& words) {
+    std::string out;
+    JoinNonEmptyInto(out, words);
     return out;
 }
 
@@ -187,6 +193,10 @@ std::string JoinWords(const std::vector<std::string>& words) {
 
 std::string JoinWords(std::span<const std::string_view> words) {
     return JoinNonEmpty(words);
+}
+
+void JoinWordsInto(std::string& out, std::span<const std::string_view> words) {
+    JoinNonEmptyInto(out, words);
 }
 
 }  // namespace vornlet

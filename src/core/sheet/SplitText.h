@@ -84,5 +84,7 @@ std::string JoinText(const std::vector<std::string>& items, char delimiter);
 std::string JoinWords(std::initializer_list<std::string_view> words);
 std::string JoinWords(const std::vector<std::string>& words);
 std::string JoinWords(std::span<const std::string_view> words);
+// The same written into out, whose buffer is kept: for a reader that fills one text per cell.
+void JoinWordsInto(std::string& out, std::span<const std::string_view> words);
 
 }  // namespace vornlet
