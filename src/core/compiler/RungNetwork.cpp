@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <numeric>
 #include <string_view>
 
@@ -28,10 +29,20 @@ bool Conducts(int kind) {
            kind == KindValue(ElementKind::Inverter) || IsContactKind(kind);
 }
 
+// What a cell is to the network: a conducting cell is an edge, an output ends a path.
+enum class CellRole : uint8_t { None, Edge, Output };
+
+CellRole RoleOf(int kind) {
+    if (Conducts(kind))
+        return CellRole::Edge;
+    return IsOutputKind(kind) ? CellRole::Output : CellRole::None;
+}
+
 // What the network reads of every cell before it knows which cells it needs the operands of.
 struct NetCell {
     int kind = 0;
     bool link = false;
+    CellRole role = CellRole::None;
 };
 
 // The instruction line of an output cell, as series translation writes it, in words.
@@ -44,7 +55,7 @@ void WriteOutputLine(const Cell& cell, std::string& line) {
 // The operands of a contact or compare; nothing for a line or an INV, whose operand fields
 // nobody reads.
 void WriteContactOperands(const Cell& cell, int kind, std::string& operands) {
-    const StatementForms* forms = FormsOfKind(KindOf(kind));
+    const StatementForms* forms = IsContactKind(kind) ? FormsOfKind(KindOf(kind)) : nullptr;
     if (forms == nullptr) {
         operands.clear();
         return;
@@ -222,8 +233,9 @@ struct ReducerBuffers {
     std::vector<PathEdge> edges;
     PathPool pool;
     std::vector<char> merged;  // nodes a series step joined their two sides through
-    std::vector<int> inHead;   // per node: its first alive in-edge, in index order
-    std::vector<int> nextIn;   // per edge: the next alive in-edge of its node
+    std::vector<int> alive;
+    std::vector<int> inHead;  // per node: its first alive in-edge, in index order
+    std::vector<int> nextIn;  // per edge: the next alive in-edge of its node
     std::vector<char> grouped;
     std::vector<size_t> group;
     std::vector<int> inCount;
@@ -262,15 +274,32 @@ class Reducer {
 public:
     // The buffers' edges are the network's; hasOutput marks the nodes that feed an output.
     Reducer(int nodeCount, const std::vector<char>& hasOutput, ReducerBuffers& buffers)
-        : nodeCount_(nodeCount), hasOutput_(hasOutput), b_(buffers), edges_(buffers.edges) {
+        : nodeCount_(nodeCount),
+          hasOutput_(hasOutput),
+          b_(buffers),
+          edges_(buffers.edges),
+          alive_(buffers.alive) {
         b_.merged.assign(static_cast<size_t>(nodeCount), 0);
+        alive_.clear();
+        for (size_t i = 0; i < edges_.size(); ++i) {
+            if (edges_[i].alive)
+                alive_.push_back(static_cast<int>(i));
+        }
     }
 
+    // Parallel steps, then series steps, until neither changes anything. A series pass leaves
+    // no node it could join through (joining through one node changes no other node's
+    // counts), so after the first round a series pass can find work only where the parallel
+    // pass before it merged something.
     void Reduce() {
-        bool changed = true;
-        while (changed) {
-            changed = MergeParallel();
-            changed = MergeSeries() || changed;
+        for (bool first = true;; first = false) {
+            const bool parallel = MergeParallel();
+            if (!parallel && !first)
+                return;
+            DropDead();
+            if (!MergeSeries() && !parallel)
+                return;
+            DropDead();
         }
     }
 
@@ -278,9 +307,10 @@ public:
     int BridgeNode() const {
         std::vector<int>& in = b_.inCount;
         in.assign(static_cast<size_t>(nodeCount_), 0);
-        for (const auto& e : edges_) {
-            if (e.alive && ++in[static_cast<size_t>(e.to)] > 1)
-                return e.to;
+        for (const int i : alive_) {
+            const int to = edges_[static_cast<size_t>(i)].to;
+            if (++in[static_cast<size_t>(to)] > 1)
+                return to;
         }
         return -1;
     }
@@ -288,9 +318,9 @@ public:
     // The alive edges, their paths left out.
     std::vector<PathEdge> AliveEdges() const {
         std::vector<PathEdge> alive;
-        for (const auto& e : edges_) {
-            if (e.alive)
-                alive.push_back({e.from, e.to, {}, e.row, e.col, true});
+        for (const int i : alive_) {
+            const PathEdge& e = edges_[static_cast<size_t>(i)];
+            alive.push_back({e.from, e.to, {}, e.row, e.col, true});
         }
         return alive;
     }
@@ -337,12 +367,10 @@ private:
         b_.inHead.assign(n, -1);
         b_.nextIn.resize(edges_.size());
         b_.grouped.assign(edges_.size(), 0);
-        for (size_t i = edges_.size(); i-- > 0;) {
-            if (!edges_[i].alive)
-                continue;
-            const auto to = static_cast<size_t>(edges_[i].to);
-            b_.nextIn[i] = b_.inHead[to];
-            b_.inHead[to] = static_cast<int>(i);
+        for (auto i = alive_.rbegin(); i != alive_.rend(); ++i) {
+            const auto to = static_cast<size_t>(edges_[static_cast<size_t>(*i)].to);
+            b_.nextIn[static_cast<size_t>(*i)] = b_.inHead[to];
+            b_.inHead[to] = *i;
         }
         bool changed = false;
         for (size_t v = 0; v < n; ++v) {
@@ -408,17 +436,15 @@ private:
         const auto n = static_cast<size_t>(nodeCount_);
         b_.inCount.assign(n, 0);
         b_.outCount.assign(n, 0);
-        b_.inEdge.assign(n, -1);
-        b_.outEdge.assign(n, -1);
-        for (size_t i = 0; i < edges_.size(); ++i) {
-            if (!edges_[i].alive)
-                continue;
-            const auto to = static_cast<size_t>(edges_[i].to);
-            const auto from = static_cast<size_t>(edges_[i].from);
+        b_.inEdge.resize(n);
+        b_.outEdge.resize(n);
+        for (const int i : alive_) {
+            const auto to = static_cast<size_t>(edges_[static_cast<size_t>(i)].to);
+            const auto from = static_cast<size_t>(edges_[static_cast<size_t>(i)].from);
             if (b_.inCount[to]++ == 0)
-                b_.inEdge[to] = static_cast<int>(i);
+                b_.inEdge[to] = i;
             if (b_.outCount[from]++ == 0)
-                b_.outEdge[from] = static_cast<int>(i);
+                b_.outEdge[from] = i;
         }
         bool changed = false;
         for (size_t v = 1; v < n; ++v) {
@@ -443,10 +469,16 @@ private:
         return changed;
     }
 
+    // Steps leave dead edges behind; the later passes walk the alive ones only.
+    void DropDead() {
+        std::erase_if(alive_, [this](int i) { return !edges_[static_cast<size_t>(i)].alive; });
+    }
+
     int nodeCount_;
     const std::vector<char>& hasOutput_;
     ReducerBuffers& b_;
     std::vector<PathEdge>& edges_;
+    std::vector<int>& alive_;  // the alive edges, in index order
 };
 
 }  // namespace
@@ -466,7 +498,8 @@ struct RungNetworkReader::Buffers {
     std::vector<char> fromRail;
     std::vector<char> hasOutput;
     std::vector<char> toOutput;
-    std::vector<char> used;  // per drawn edge: on a path from the rail to an output
+    std::vector<char> used;    // per drawn edge: on a path from the rail to an output
+    std::vector<char> passed;  // Reach
     ReducerBuffers reducer;
     // BackflowThroughLines
     std::vector<int> joined;  // union-find over the nodes
@@ -502,21 +535,31 @@ struct CellCounts {
 };
 
 // Kinds and links are read for every cell first, in line order, so that a damaged cell fails
-// at the first one that cannot be read.
+// at the first one that cannot be read. Each junction's root is found on the way: a link joins
+// the right junction of its cell to the one above.
 CellCounts ReadCells(std::span<const CellRow> rows, Buffers& b) {
     const auto columns = static_cast<size_t>(ColumnCount);
     b.cells.resize(rows.size() * columns);
+    b.root.resize(rows.size() * columns);
     CellCounts counts;
     for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < columns; ++c) {
-            const Cell& cell = rows[r].At(static_cast<long long>(c));
-            NetCell& read = b.cells[r * columns + c];
+        const CellRow& row = rows[r];
+        const size_t present = std::min(row.Size(), columns);
+        for (size_t c = 0; c < present; ++c) {
+            const Cell& cell = row[c];
+            const size_t j = r * columns + c;
+            NetCell& read = b.cells[j];
             read.kind = cell.KindNumber();
             read.link = cell.HasLink();
-            counts.edges += Conducts(read.kind) ? 1 : 0;
-            counts.outputs += !Conducts(read.kind) && IsOutputKind(read.kind) ? 1 : 0;
-            counts.links += read.link && r > 0 ? 1 : 0;
+            read.role = RoleOf(read.kind);
+            const bool joins = read.link && r > 0;
+            b.root[j] = static_cast<int>(joins ? b.root[j - columns] : j);
+            counts.edges += read.role == CellRole::Edge ? 1 : 0;
+            counts.outputs += read.role == CellRole::Output ? 1 : 0;
+            counts.links += joins ? 1 : 0;
         }
+        if (present < columns)
+            row.At(static_cast<long long>(present));  // the list-index error of a short row
     }
     return counts;
 }
@@ -535,25 +578,12 @@ void ResetNetwork(RungNetwork& net, int firstRow, const CellCounts& counts) {
     net.backflow.reset();
 }
 
-// Each junction's root: a link joins the right junction of its cell to the one above.
-void FindRoots(const Graph& g, int rowCount, std::vector<int>& root) {
-    root.resize(static_cast<size_t>(rowCount * ColumnCount));
-    for (int r = 0; r < rowCount; ++r) {
-        for (int c = 0; c < ColumnCount; ++c) {
-            const int j = r * ColumnCount + c;
-            root[static_cast<size_t>(j)] =
-                r > 0 && g.CellAt(r, c).link ? root[static_cast<size_t>(j - ColumnCount)] : j;
-        }
-    }
-}
-
 Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
     const CellCounts counts = ReadCells(rows, b);
     Graph g{b.net, b};
     RungNetwork& net = b.net;
     ResetNetwork(net, firstRow, counts);
     const int rowCount = static_cast<int>(rows.size());
-    FindRoots(g, rowCount, b.root);
     std::vector<int>& id = b.id;
     id.assign(static_cast<size_t>(rowCount * ColumnCount), -1);
     // Nodes are numbered in the order the cells first touch them.
@@ -576,7 +606,7 @@ Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
             if (cell.link && r > 0)
                 net.links[links++] = {r, c, node(r, c)};
             const Cell& drawn = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            if (Conducts(cell.kind)) {
+            if (cell.role == CellRole::Edge) {
                 NetEdge& e = net.edges[edges++];
                 e.from = node(r, c - 1);
                 e.to = node(r, c);
@@ -584,7 +614,7 @@ Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
                 WriteContactOperands(drawn, cell.kind, e.operands);
                 e.row = r;
                 e.col = c;
-            } else if (IsOutputKind(cell.kind)) {
+            } else if (cell.role == CellRole::Output) {
                 NetOutput& out = net.outputs[outputs++];
                 WriteOutputLine(drawn, out.line);
                 out.row = r;
@@ -598,24 +628,32 @@ Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
 
 // Marks what the marked nodes reach, along the edges or against them. The edges run rightwards
 // in line order, so a sweep in that order (against them: in the reverse order) settles all but
-// what links carry between lines.
-void Reach(const RungNetwork& net, bool forward, std::vector<char>& seen) {
-    const auto step = [&seen, forward](const NetEdge& e) {
+// what links carry between lines; another sweep is needed only when a node is marked after an
+// edge out of it was passed, unmarked.
+void Reach(const RungNetwork& net, bool forward, std::vector<char>& seen,
+           std::vector<char>& passed) {
+    bool again = true;
+    const auto step = [&seen, &passed, &again, forward](const NetEdge& e) {
         const auto a = static_cast<size_t>(forward ? e.from : e.to);
         const auto b = static_cast<size_t>(forward ? e.to : e.from);
-        if (!seen[a] || seen[b])
-            return false;
+        if (!seen[a]) {
+            passed[a] = 1;
+            return;
+        }
+        if (seen[b])
+            return;
         seen[b] = 1;
-        return true;
+        again = again || passed[b] != 0;
     };
-    for (bool changed = true; changed;) {
-        changed = false;
+    while (again) {
+        again = false;
+        passed.assign(seen.size(), 0);
         if (forward) {
             for (const auto& e : net.edges)
-                changed = step(e) || changed;
+                step(e);
         } else {
             for (auto e = net.edges.rbegin(); e != net.edges.rend(); ++e)
-                changed = step(*e) || changed;
+                step(*e);
         }
     }
 }
@@ -816,7 +854,7 @@ const RungNetwork& Analyse(std::span<const CellRow> rows, int firstRow, Buffers&
     std::vector<char>& fromRail = b.fromRail;
     fromRail.assign(n, 0);
     fromRail[0] = 1;
-    Reach(net, true, fromRail);
+    Reach(net, true, fromRail, b.passed);
     std::vector<char>& hasOutput = b.hasOutput;
     hasOutput.assign(n, 0);
     for (const auto& out : net.outputs) {
@@ -825,7 +863,7 @@ const RungNetwork& Analyse(std::span<const CellRow> rows, int firstRow, Buffers&
     }
     std::vector<char>& toOutput = b.toOutput;
     toOutput = hasOutput;
-    Reach(net, false, toOutput);
+    Reach(net, false, toOutput, b.passed);
 
     std::optional<RungFault> fault = NoOutput(net);
     for (const auto& out : net.outputs) {
