@@ -846,59 +846,72 @@ void KeepTreeBuffers(Buffers& b) {
     b.net.tree.reset();
 }
 
-const RungNetwork& Analyse(std::span<const CellRow> rows, int firstRow, Buffers& b) {
-    const Graph g = BuildGraph(rows, firstRow, b);
-    RungNetwork& net = g.net;
-    const auto Place = [&net](int row, int col) { return CellPlace(net, row, col); };
+// Marks the nodes power from the rail reaches, the nodes that feed a reached output, and the
+// nodes from which power reaches one of those.
+void MarkPowerPaths(const RungNetwork& net, Buffers& b) {
     const auto n = static_cast<size_t>(net.nodeCount);
-    std::vector<char>& fromRail = b.fromRail;
-    fromRail.assign(n, 0);
-    fromRail[0] = 1;
-    Reach(net, true, fromRail, b.passed);
-    std::vector<char>& hasOutput = b.hasOutput;
-    hasOutput.assign(n, 0);
+    b.fromRail.assign(n, 0);
+    b.fromRail[0] = 1;
+    Reach(net, true, b.fromRail, b.passed);
+    b.hasOutput.assign(n, 0);
     for (const auto& out : net.outputs) {
-        if (fromRail[static_cast<size_t>(out.node)])
-            hasOutput[static_cast<size_t>(out.node)] = 1;
+        if (b.fromRail[static_cast<size_t>(out.node)])
+            b.hasOutput[static_cast<size_t>(out.node)] = 1;
     }
-    std::vector<char>& toOutput = b.toOutput;
-    toOutput = hasOutput;
-    Reach(net, false, toOutput, b.passed);
+    b.toOutput = b.hasOutput;
+    Reach(net, false, b.toOutput, b.passed);
+}
 
-    std::optional<RungFault> fault = NoOutput(net);
-    for (const auto& out : net.outputs) {
-        if (!fault && !fromRail[static_cast<size_t>(out.node)])
-            fault = UnreachedOutput(g, fromRail, out);
+// A rung without outputs, or the first output power does not reach.
+std::optional<RungFault> OutputFault(const Graph& g) {
+    std::optional<RungFault> fault = NoOutput(g.net);
+    for (const auto& out : g.net.outputs) {
+        if (!fault && !g.b.fromRail[static_cast<size_t>(out.node)])
+            fault = UnreachedOutput(g, g.b.fromRail, out);
     }
+    return fault;
+}
+
+// The edges on a path from the rail to an output become the reducer's, each contact and INV
+// a path of one item; the others are counted, and the first contact or INV among them is the
+// fault when there is none yet.
+void TakeUsedEdges(RungNetwork& net, Buffers& b, std::optional<RungFault>& fault) {
     ReducerBuffers& rb = b.reducer;
     rb.edges.clear();
     rb.pool.Clear();
-    std::vector<char>& used = b.used;
-    used.assign(net.edges.size(), 0);
+    b.used.assign(net.edges.size(), 0);
     for (size_t i = 0; i < net.edges.size(); ++i) {
         const NetEdge& e = net.edges[i];
-        if (fromRail[static_cast<size_t>(e.from)] && toOutput[static_cast<size_t>(e.to)]) {
-            used[i] = 1;
+        const bool isLine = KindOf(e.kind) == ElementKind::HorizontalLine;
+        if (b.fromRail[static_cast<size_t>(e.from)] && b.toOutput[static_cast<size_t>(e.to)]) {
+            b.used[i] = 1;
             PathEdge& pe = rb.edges.emplace_back(PathEdge{e.from, e.to, {}, e.row, e.col, true});
-            if (KindOf(e.kind) != ElementKind::HorizontalLine) {
+            if (!isLine) {
                 const auto type = KindOf(e.kind) == ElementKind::Inverter ? NetItem::Type::Inv
                                                                           : NetItem::Type::Contact;
                 pe.path = rb.pool.Single({type, static_cast<int>(i), e.row, e.col, -1, -1});
             }
-        } else if (KindOf(e.kind) != ElementKind::HorizontalLine) {
+        } else if (!isLine) {
             ++net.unusedContacts;
-            if (!fault && !fromRail[static_cast<size_t>(e.from)]) {
-                fault =
-                    RungFault{"no path from the rail reaches the element in " + Place(e.row, e.col),
-                              e.row, e.col};
-            } else if (!fault) {
-                fault = RungFault{"the element in " + Place(e.row, e.col) + " reaches no output",
-                                  e.row, e.col};
-            }
+            if (fault)
+                continue;
+            const std::string place = CellPlace(net, e.row, e.col);
+            fault = b.fromRail[static_cast<size_t>(e.from)]
+                        ? RungFault{"the element in " + place + " reaches no output", e.row, e.col}
+                        : RungFault{"no path from the rail reaches the element in " + place, e.row,
+                                    e.col};
         }
     }
-    const std::optional<RungFault> backflow = BackflowThroughLines(net, rb.edges, used, b);
-    Reducer reducer(net.nodeCount, hasOutput, rb);
+}
+
+const RungNetwork& Analyse(std::span<const CellRow> rows, int firstRow, Buffers& b) {
+    const Graph g = BuildGraph(rows, firstRow, b);
+    RungNetwork& net = g.net;
+    MarkPowerPaths(net, b);
+    std::optional<RungFault> fault = OutputFault(g);
+    TakeUsedEdges(net, b, fault);
+    const std::optional<RungFault> backflow = BackflowThroughLines(net, b.reducer.edges, b.used, b);
+    Reducer reducer(net.nodeCount, b.hasOutput, b.reducer);
     reducer.Reduce();
     if (const int bridge = reducer.BridgeNode(); bridge >= 0) {
         if (!fault)
