@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <numeric>
 #include <string_view>
@@ -234,8 +235,9 @@ struct ReducerBuffers {
     PathPool pool;
     std::vector<char> merged;  // nodes a series step joined their two sides through
     std::vector<int> alive;
-    std::vector<int> inHead;  // per node: its first alive in-edge, in index order
-    std::vector<int> nextIn;  // per edge: the next alive in-edge of its node
+    std::vector<uint64_t> joinable;  // per node, a bit: a series step joins through it
+    std::vector<int> inHead;         // per node: its first alive in-edge, in index order
+    std::vector<int> nextIn;         // per edge: the next alive in-edge of its node
     std::vector<char> grouped;
     std::vector<size_t> group;
     std::vector<int> inCount;
@@ -372,13 +374,11 @@ private:
             b_.nextIn[static_cast<size_t>(*i)] = b_.inHead[to];
             b_.inHead[to] = *i;
         }
+        // Each group starts at its first edge; groups are disjoint, so their order is free.
         bool changed = false;
-        for (size_t v = 0; v < n; ++v) {
-            for (int i = b_.inHead[v]; i >= 0; i = b_.nextIn[static_cast<size_t>(i)]) {
-                if (b_.grouped[static_cast<size_t>(i)] == 0 && MergeFrom(i)) {
-                    changed = true;
-                }
-            }
+        for (const int i : alive_) {
+            if (b_.grouped[static_cast<size_t>(i)] == 0 && MergeFrom(i))
+                changed = true;
         }
         return changed;
     }
@@ -446,27 +446,39 @@ private:
             if (b_.outCount[from]++ == 0)
                 b_.outEdge[from] = i;
         }
+        // Joining through one node changes no other node's counts, so the nodes to join
+        // through are known before the first join; they are joined in node order.
+        std::vector<uint64_t>& joinable = b_.joinable;
+        joinable.assign((n + 63) / 64, 0);
         bool changed = false;
-        for (size_t v = 1; v < n; ++v) {
-            if (hasOutput_[v] || b_.inCount[v] != 1 || b_.outCount[v] != 1)
-                continue;
-            PathEdge& first = edges_[static_cast<size_t>(b_.inEdge[v])];
-            PathEdge& second = edges_[static_cast<size_t>(b_.outEdge[v])];
-            b_.pool.Append(first.path, second.path);
-            first.row = std::min(first.row, second.row);
-            first.col = std::min(first.col, second.col);
-            first.to = second.to;
-            second.alive = false;
-            // The edge into the far end is now the joined one.
-            const auto target = static_cast<size_t>(second.to);
-            if (b_.inEdge[target] == b_.outEdge[v])
-                b_.inEdge[target] = b_.inEdge[v];
-            b_.inCount[v] = 0;
-            b_.outCount[v] = 0;
-            b_.merged[v] = 1;
-            changed = true;
+        for (const int i : alive_) {
+            const auto v = static_cast<size_t>(edges_[static_cast<size_t>(i)].to);
+            if (v > 0 && !hasOutput_[v] && b_.inCount[v] == 1 && b_.outCount[v] == 1)
+                joinable[v / 64] |= uint64_t{1} << (v % 64);
+        }
+        for (size_t word = 0; word < joinable.size(); ++word) {
+            for (uint64_t bits = joinable[word]; bits != 0; bits &= bits - 1) {
+                JoinThrough(word * 64 + static_cast<size_t>(std::countr_zero(bits)));
+                changed = true;
+            }
         }
         return changed;
+    }
+
+    // The series step through node v: its one edge in takes over the path of its one edge out.
+    void JoinThrough(size_t v) {
+        PathEdge& first = edges_[static_cast<size_t>(b_.inEdge[v])];
+        PathEdge& second = edges_[static_cast<size_t>(b_.outEdge[v])];
+        b_.pool.Append(first.path, second.path);
+        first.row = std::min(first.row, second.row);
+        first.col = std::min(first.col, second.col);
+        first.to = second.to;
+        second.alive = false;
+        // The edge into the far end is now the joined one.
+        const auto target = static_cast<size_t>(second.to);
+        if (b_.inEdge[target] == b_.outEdge[v])
+            b_.inEdge[target] = b_.inEdge[v];
+        b_.merged[v] = 1;
     }
 
     // Steps leave dead edges behind; the later passes walk the alive ones only.
