@@ -539,70 +539,40 @@ struct Graph {
     }
 };
 
-// How many edges, outputs and links the cells make.
-struct CellCounts {
-    size_t edges = 0;
-    size_t outputs = 0;
-    size_t links = 0;
-};
-
-// Kinds and links are read for every cell first, in line order, so that a damaged cell fails
-// at the first one that cannot be read. Each junction's root is found on the way: a link joins
-// the right junction of its cell to the one above.
-CellCounts ReadCells(std::span<const CellRow> rows, Buffers& b) {
-    const auto columns = static_cast<size_t>(ColumnCount);
-    b.cells.resize(rows.size() * columns);
-    b.root.resize(rows.size() * columns);
-    CellCounts counts;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const CellRow& row = rows[r];
-        const size_t present = std::min(row.Size(), columns);
-        for (size_t c = 0; c < present; ++c) {
-            const Cell& cell = row[c];
-            const size_t j = r * columns + c;
-            NetCell& read = b.cells[j];
-            read.kind = cell.KindNumber();
-            read.link = cell.HasLink();
-            read.role = RoleOf(read.kind);
-            const bool joins = read.link && r > 0;
-            b.root[j] = static_cast<int>(joins ? b.root[j - columns] : j);
-            counts.edges += read.role == CellRole::Edge ? 1 : 0;
-            counts.outputs += read.role == CellRole::Output ? 1 : 0;
-            counts.links += joins ? 1 : 0;
-        }
-        if (present < columns)
-            row.At(static_cast<long long>(present));  // the list-index error of a short row
-    }
-    return counts;
-}
-
 // Starts the reader's network afresh, keeping its buffers.
-void ResetNetwork(RungNetwork& net, int firstRow, const CellCounts& counts) {
+void StartNetwork(RungNetwork& net, int firstRow) {
     net.firstRow = firstRow;
     net.nodeCount = 1;
     net.nodeColumn.assign(1, -1);
-    net.edges.resize(counts.edges);
-    net.outputs.resize(counts.outputs);
-    net.links.resize(counts.links);
     net.everyCellUsed = false;
     net.unusedContacts = 0;
     net.fault.reset();
     net.backflow.reset();
 }
 
+// Element k of a list the reader keeps, added when the list is not that long yet.
+template <typename T>
+T& Slot(std::vector<T>& list, size_t k) {
+    if (k == list.size())
+        list.emplace_back();
+    return list[k];
+}
+
+// Reads the cells in line order, so that a damaged cell fails at the first one that cannot be
+// read, and draws the graph on the way. A junction's root is found as its cell is read: a link
+// joins the right junction of its cell to the one above. Nodes are numbered in the order the
+// cells first touch them.
 Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
-    const CellCounts counts = ReadCells(rows, b);
-    Graph g{b.net, b};
     RungNetwork& net = b.net;
-    ResetNetwork(net, firstRow, counts);
-    const int rowCount = static_cast<int>(rows.size());
-    std::vector<int>& id = b.id;
-    id.assign(static_cast<size_t>(rowCount * ColumnCount), -1);
-    // Nodes are numbered in the order the cells first touch them.
-    const auto node = [&](int r, int c) {
+    StartNetwork(net, firstRow);
+    const auto columns = static_cast<size_t>(ColumnCount);
+    b.cells.resize(rows.size() * columns);
+    b.root.resize(rows.size() * columns);
+    b.id.assign(rows.size() * columns, -1);
+    const auto node = [&b, &net, columns](size_t r, int c) {
         if (c < 0)
             return 0;
-        int& n = id[static_cast<size_t>(b.root[static_cast<size_t>(r * ColumnCount + c)])];
+        int& n = b.id[static_cast<size_t>(b.root[r * columns + static_cast<size_t>(c)])];
         if (n < 0) {
             n = net.nodeCount++;
             net.nodeColumn.push_back(c);
@@ -612,30 +582,44 @@ Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
     size_t edges = 0;
     size_t outputs = 0;
     size_t links = 0;
-    for (int r = 0; r < rowCount; ++r) {
-        for (int c = 0; c < ColumnCount; ++c) {
-            const NetCell& cell = g.CellAt(r, c);
-            if (cell.link && r > 0)
-                net.links[links++] = {r, c, node(r, c)};
-            const Cell& drawn = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const CellRow& row = rows[r];
+        const size_t present = std::min(row.Size(), columns);
+        for (size_t c = 0; c < present; ++c) {
+            const Cell& drawn = row[c];
+            const size_t j = r * columns + c;
+            NetCell& cell = b.cells[j];
+            cell.kind = drawn.KindNumber();
+            cell.link = drawn.HasLink();
+            cell.role = RoleOf(cell.kind);
+            const bool joins = cell.link && r > 0;
+            b.root[j] = static_cast<int>(joins ? b.root[j - columns] : j);
+            const int col = static_cast<int>(c);
+            if (joins)
+                Slot(net.links, links++) = {static_cast<int>(r), col, node(r, col)};
             if (cell.role == CellRole::Edge) {
-                NetEdge& e = net.edges[edges++];
-                e.from = node(r, c - 1);
-                e.to = node(r, c);
+                NetEdge& e = Slot(net.edges, edges++);
+                e.from = node(r, col - 1);
+                e.to = node(r, col);
                 e.kind = cell.kind;
                 WriteContactOperands(drawn, cell.kind, e.operands);
-                e.row = r;
-                e.col = c;
+                e.row = static_cast<int>(r);
+                e.col = col;
             } else if (cell.role == CellRole::Output) {
-                NetOutput& out = net.outputs[outputs++];
+                NetOutput& out = Slot(net.outputs, outputs++);
                 WriteOutputLine(drawn, out.line);
-                out.row = r;
-                out.col = c;
-                out.node = node(r, c - 1);
+                out.row = static_cast<int>(r);
+                out.col = col;
+                out.node = node(r, col - 1);
             }
         }
+        if (present < columns)
+            row.At(static_cast<long long>(present));  // the list-index error of a short row
     }
-    return g;
+    net.edges.resize(edges);
+    net.outputs.resize(outputs);
+    net.links.resize(links);
+    return Graph{net, b};
 }
 
 // Marks what the marked nodes reach, along the edges or against them. The edges run rightwards
