@@ -145,10 +145,11 @@ public:
         return a == 0 ? b : b == 0 ? a : Make(kOr, a, b);
     }
 
-    // The values below count, each computed in another algebra; an expression is made after
-    // the ones it is made of, so one pass in order computes them all.
-    template <typename Algebra>
-    std::vector<typename Algebra::Value> In(Algebra& alg, Value count) const {
+    // The values below count, each computed in another algebra whose variable for the one
+    // numbered v here is var(v); an expression is made after the ones it is made of, so one
+    // pass in order computes them all.
+    template <typename Algebra, typename VarOf>
+    std::vector<typename Algebra::Value> In(Algebra& alg, Value count, const VarOf& var) const {
         std::vector<typename Algebra::Value> in;
         in.reserve(count);
         in.push_back(alg.False());
@@ -157,7 +158,7 @@ public:
             const Made& m = nodes_[v - 2];
             switch (m.op) {
                 case kVar:
-                    in.push_back(alg.Var(static_cast<int>(m.a)));
+                    in.push_back(alg.Var(var(static_cast<int>(m.a))));
                     break;
                 case kNot:
                     in.push_back(alg.Not(in[m.a]));
@@ -238,18 +239,19 @@ public:
         slots_.assign(kInitialSlots, 0);
     }
 
-    int* Find(int family, std::string_view operands) {
+    // The condition's place in the order they were added; -1 when it has none.
+    int Find(int family, std::string_view operands) const {
         const uint64_t hash = Hash(family, operands);
         for (size_t i = Slot(hash);; i = (i + 1) & (slots_.size() - 1)) {
             if (slots_[i] == 0)
-                return nullptr;
-            Entry& e = entries_[slots_[i] - 1];
+                return -1;
+            const Entry& e = entries_[slots_[i] - 1];
             if (e.hash == hash && e.family == family && OperandsOf(e) == operands)
-                return &e.number;
+                return static_cast<int>(slots_[i] - 1);
         }
     }
 
-    // A condition that has no number yet.
+    // A condition that has no place yet; it takes the next.
     void AddNew(int family, std::string_view operands, int number) {
         if ((entries_.size() + 1) * 2 > slots_.size())
             Grow();
@@ -261,8 +263,9 @@ public:
     }
 
     int Size() const { return static_cast<int>(entries_.size()); }
-    // Condition i in the order they were added.
+    // The number of the condition at place i.
     int& NumberAt(size_t i) { return entries_[i].number; }
+    int NumberAt(size_t i) const { return entries_[i].number; }
     std::string KeyAt(size_t i) const {
         return ContactConditionKey(entries_[i].family, std::string(OperandsOf(entries_[i])));
     }
@@ -390,14 +393,17 @@ struct RungMeaning::Impl {
 
     void Read(const RungNetwork& net);
 
-    int IndexOf(int kind, std::string_view operands) {
+    // The place of a condition named by a fragment; a condition the rung does not name gets
+    // a variable of its own.
+    int PlaceOf(int kind, std::string_view operands) {
         const int family = ConditionFamily(kind);
-        if (const int* known = vars.Find(family, operands))
-            return *known;
-        const int index =
-            table ? Shared(ContactConditionKey(family, std::string(operands))) : vars.Size();
-        vars.AddNew(family, operands, index);
-        return index;
+        if (const int known = vars.Find(family, operands); known >= 0)
+            return known;
+        const int place = vars.Size();
+        vars.AddNew(family, operands, place);
+        vars.NumberAt(static_cast<size_t>(place)) =
+            table ? Shared(ContactConditionKey(family, std::string(operands))) : place;
+        return place;
     }
 
     // The key's variable in the shared table, numbered when first met by any meaning.
@@ -408,15 +414,22 @@ struct RungMeaning::Impl {
         return it->second;
     }
 
-    template <typename Algebra>
-    typename Algebra::Value Condition(Algebra& alg, int kind, std::string_view operands) {
-        return Negated(alg, kind, alg.Var(IndexOf(kind, operands)));
+    // Shared expressions name a condition by its place, decision diagrams by its variable.
+    static int VarOf(const ExprAlgebra& /*alg*/, int place) { return place; }
+    int VarOf(const BddAlgebra& /*alg*/, int place) const {
+        return vars.NumberAt(static_cast<size_t>(place));
     }
 
-    // The condition of a contact cell of the rung, numbered when the rung's were.
     template <typename Algebra>
-    typename Algebra::Value CellCondition(Algebra& alg, int kind, int row, int col) {
-        return Negated(alg, kind, alg.Var(cellVar[CellOf(row, col)]));
+    typename Algebra::Value Condition(Algebra& alg, int kind, std::string_view operands) {
+        return Negated(alg, kind, alg.Var(VarOf(alg, PlaceOf(kind, operands))));
+    }
+
+    // The condition of a contact cell of the rung, named when first met.
+    template <typename Algebra, typename Cell>
+    typename Algebra::Value CellCondition(Algebra& alg, const Cell& cell) {
+        const int place = Meet(cell.kind, cell.operands, cell.row, cell.col);
+        return Negated(alg, cell.kind, alg.Var(VarOf(alg, place)));
     }
 
     template <typename Algebra>
@@ -431,7 +444,7 @@ struct RungMeaning::Impl {
         for (const auto& item : path) {
             switch (item.type) {
                 case NetItem::Type::Contact:
-                    acc = alg.And(acc, CellCondition(alg, item.kind, item.row, item.col));
+                    acc = alg.And(acc, CellCondition(alg, item));
                     break;
                 case NetItem::Type::Inv:
                     acc = alg.Not(acc);
@@ -463,7 +476,8 @@ struct RungMeaning::Impl {
         if (outputsBuilt)
             return;
         BddAlgebra alg;
-        const std::vector<bdd> values = expr.In(alg, treeValues);
+        const std::vector<bdd> values =
+            expr.In(alg, treeValues, [this, &alg](int place) { return VarOf(alg, place); });
         for (size_t i = 0; i < outputs.size(); ++i)
             outputs[i] = values[exprOutputs[i]];
         outputsBuilt = true;
@@ -507,12 +521,12 @@ struct RungMeaning::Impl {
 
     bdd Edge(const NetEdge& e) {
         BddAlgebra alg;
-        return IsContactKind(e.kind) ? CellCondition(alg, e.kind, e.row, e.col) : bddtrue;
+        return IsContactKind(e.kind) ? CellCondition(alg, e) : bddtrue;
     }
 
-    // Per cell of the rung: its condition's place in vars while the conditions are named, its
-    // variable once they are numbered; -1 for a cell that is no contact. Each contact's
-    // condition is then found once, however often the meaning reads the contact.
+    // Per cell of the rung: the place of its condition, -1 for a cell that is no contact or
+    // not met yet. Each contact's condition is then found once, however often the meaning
+    // reads the contact.
     std::vector<int> cellVar;
 
     static size_t CellOf(int row, int col) {
@@ -520,19 +534,19 @@ struct RungMeaning::Impl {
                static_cast<size_t>(col);
     }
 
-    // The conditions are named in the order the tree meets them, then the rest in line order;
-    // until they are numbered, a condition's number is its place in that order.
-    void Meet(int kind, const std::string& operands, int row, int col) {
+    // The conditions are named in the order the tree meets them, then the rest in line order,
+    // and take their places in that order.
+    int Meet(int kind, const std::string& operands, int row, int col) {
         int& place = cellVar[CellOf(row, col)];
         if (place >= 0)
-            return;
+            return place;
         const int family = ConditionFamily(kind);
-        if (const int* known = vars.Find(family, operands)) {
-            place = *known;
-            return;
-        }
+        place = vars.Find(family, operands);
+        if (place >= 0)
+            return place;
         place = vars.Size();
         vars.AddNew(family, operands, place);
+        return place;
     }
 
     void NameConditions(const NetSeries& path) {
@@ -560,10 +574,6 @@ struct RungMeaning::Impl {
         for (int i = 0; i < count; ++i) {
             const auto at = static_cast<size_t>(i);
             vars.NumberAt(at) = table ? Shared(vars.KeyAt(at)) : count - 1 - i;
-        }
-        for (int& var : cellVar) {
-            if (var >= 0)
-                var = vars.NumberAt(static_cast<size_t>(var));
         }
     }
 
@@ -594,30 +604,28 @@ void RungMeaning::Impl::Read(const RungNetwork& net) {
     vars.Clear();
     expr.Clear();
     treeValues = 0;
-    // Conditions are numbered in the order the tree meets them, which keeps the diagrams
-    // of series-parallel functions small.
     const int rows = net.edges.empty() ? 0 : net.edges.back().row + 1;  // in line order
     cellVar.assign(CellOf(rows, 0), -1);
-    if (net.tree)
+    NameOutputs(net);
+    // A network that is no tree of series-parallel paths, or one with elements off every
+    // path, is refused before it is read: its diagrams could grow without bound on a mesh.
+    known = net.tree && !net.fault;
+    // Conditions are numbered in the order the tree meets them, which keeps the diagrams
+    // of series-parallel functions small; the tree's outputs name them as they meet them.
+    if (known)
+        Tree(expr, *net.tree, expr.True(), exprOutputs);
+    else if (net.tree)
         NameConditions(*net.tree);
+    treeValues = expr.Count();
     // The rest in line order, which keeps the power-flow diagrams of a tall rung narrow.
     for (const auto& e : net.edges) {
         if (IsContactKind(e.kind))
             Meet(e.kind, e.operands, e.row, e.col);
     }
     NumberConditions();
-    NameOutputs(net);
-
-    // A network that is no tree of series-parallel paths, or one with elements off every
-    // path, is refused before it is read: its diagrams could grow without bound on a mesh.
-    known = net.tree && !net.fault;
-    if (!known)
-        return;
-    Tree(expr, *net.tree, expr.True(), exprOutputs);
-    treeValues = expr.Count();
     // Lines off every path may still carry power backwards from one branch into another:
     // the picture has one reading only when both directions of flow agree.
-    if (!net.everyCellUsed)
+    if (known && !net.everyCellUsed)
         known = FlowsOneWay(net);
 }
 
