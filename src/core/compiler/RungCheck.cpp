@@ -271,7 +271,7 @@ public:
     }
 
 private:
-    static constexpr size_t kInitialSlots = 64;
+    static constexpr size_t kInitialSlots = 16;  // a rung names a handful
     struct Entry {
         uint64_t hash;
         uint32_t offset;  // of the operands in text_
@@ -478,6 +478,7 @@ struct RungMeaning::Impl {
         BddAlgebra alg;
         const std::vector<bdd> values =
             expr.In(alg, treeValues, [this, &alg](int place) { return VarOf(alg, place); });
+        outputs.resize(exprOutputs.size());
         for (size_t i = 0; i < outputs.size(); ++i)
             outputs[i] = values[exprOutputs[i]];
         outputsBuilt = true;
@@ -581,7 +582,6 @@ struct RungMeaning::Impl {
         outputLines.resize(net.outputs.size());
         for (size_t i = 0; i < net.outputs.size(); ++i)
             outputLines[i].assign(net.outputs[i].line);
-        outputs.assign(net.outputs.size(), bddfalse);
         outputsBuilt = false;
         exprOutputs.assign(net.outputs.size(), ExprAlgebra::Value{0});
     }

@@ -24,7 +24,10 @@ struct Refusal {
 
 class Writer {
 public:
-    explicit Writer(const RungNetwork& net) : net_(net) {}
+    // About one line per conducting cell and a few per output: the list grows once at most.
+    explicit Writer(const RungNetwork& net) : net_(net) {
+        lines_.reserve(net.edges.size() + 2 * net.outputs.size());
+    }
 
     std::vector<std::string> Write() {
         const ForkNode& root = *net_.tree;
