@@ -322,9 +322,9 @@ class FragmentLine {
 public:
     // False for a line without words.
     bool Read(const std::string& line) {
-        if (InNormalForm(line)) {
+        size_t blank = std::string_view::npos;
+        if (InNormalForm(line, blank)) {
             text_ = line;
-            const size_t blank = line.find(' ');
             mnemonic_ = text_.substr(0, blank);
             operands_ =
                 blank == std::string_view::npos ? std::string_view() : text_.substr(blank + 1);
@@ -346,17 +346,28 @@ public:
     std::string_view Text() const { return text_; }
 
 private:
+    // The characters that may break a line's normal form: the controls, the double quote that
+    // may open a quoted word, and the blank.
+    static constexpr std::array<bool, 256> kBreaks = [] {
+        std::array<bool, 256> breaks{};
+        for (int code = 0; code <= ' '; ++code)
+            breaks[static_cast<size_t>(code)] = true;
+        breaks[static_cast<unsigned char>('"')] = true;
+        return breaks;
+    }();
+
     // Words of printable characters other than a double quote, one blank between neighbours:
-    // the split at blanks and the join give the line back unchanged.
-    static bool InNormalForm(std::string_view line) {
+    // the split at blanks and the join give the line back unchanged. firstBlank: where the
+    // first blank stands, if there is one.
+    static bool InNormalForm(std::string_view line, size_t& firstBlank) {
         if (line.empty() || line.front() == ' ' || line.back() == ' ')
             return false;
-        char before = 0;
-        for (const char ch : line) {
-            const auto code = static_cast<unsigned char>(ch);
-            if ((code < ' ' || ch == '"') || (ch == ' ' && before == ' '))
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (!kBreaks[static_cast<unsigned char>(line[i])])
+                continue;
+            if (line[i] != ' ' || line[i - 1] == ' ')
                 return false;
-            before = ch;
+            firstBlank = std::min(firstBlank, i);
         }
         return true;
     }
