@@ -83,8 +83,11 @@ private:
         }
         for (const auto& child : node.children)
             items_.push_back({FirstOutput(child), -1, &child});
-        std::stable_sort(items_.begin() + static_cast<long>(base), items_.end(),
-                         [](const Item& a, const Item& b) { return a.first < b.first; });
+        const auto byFirst = [](const Item& a, const Item& b) { return a.first < b.first; };
+        const auto begin = items_.begin() + static_cast<long>(base);
+        // Mostly in order already; a stable sort would take a buffer of its own even then.
+        if (!std::is_sorted(begin, items_.end(), byFirst))
+            std::stable_sort(begin, items_.end(), byFirst);
         return base;
     }
 
