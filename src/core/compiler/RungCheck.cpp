@@ -239,27 +239,28 @@ public:
         slots_.assign(kInitialSlots, 0);
     }
 
-    // The condition's place in the order they were added; -1 when it has none.
-    int Find(int family, std::string_view operands) const {
-        const uint64_t hash = Hash(family, operands);
-        for (size_t i = Slot(hash);; i = (i + 1) & (slots_.size() - 1)) {
-            if (slots_[i] == 0)
-                return -1;
-            const Entry& e = entries_[slots_[i] - 1];
-            if (e.hash == hash && e.family == family && OperandsOf(e) == operands)
-                return static_cast<int>(slots_[i] - 1);
-        }
-    }
+    struct Placed {
+        int place;   // in the order the conditions were added
+        bool added;  // whether the condition is new, numbered by its place until renumbered
+    };
 
-    // A condition that has no place yet; it takes the next.
-    void AddNew(int family, std::string_view operands, int number) {
+    // The condition's place; a condition met for the first time takes the next.
+    Placed Place(int family, std::string_view operands) {
         if ((entries_.size() + 1) * 2 > slots_.size())
             Grow();
         const uint64_t hash = Hash(family, operands);
+        size_t i = Slot(hash);
+        for (; slots_[i] != 0; i = (i + 1) & (slots_.size() - 1)) {
+            const Entry& e = entries_[slots_[i] - 1];
+            if (e.hash == hash && e.family == family && OperandsOf(e) == operands)
+                return {static_cast<int>(slots_[i] - 1), false};
+        }
+        const int place = Size();
         entries_.push_back({hash, static_cast<uint32_t>(text_.size()),
-                            static_cast<uint32_t>(operands.size()), family, number});
+                            static_cast<uint32_t>(operands.size()), family, place});
         text_ += operands;
-        Place(entries_.size() - 1);
+        slots_[i] = static_cast<uint32_t>(place + 1);
+        return {place, true};
     }
 
     int Size() const { return static_cast<int>(entries_.size()); }
@@ -292,16 +293,14 @@ private:
     std::string_view OperandsOf(const Entry& e) const {
         return std::string_view(text_).substr(e.offset, e.length);
     }
-    void Place(size_t entry) {
-        size_t i = Slot(entries_[entry].hash);
-        while (slots_[i] != 0)
-            i = (i + 1) & (slots_.size() - 1);
-        slots_[i] = static_cast<uint32_t>(entry + 1);
-    }
     void Grow() {
         slots_.assign(slots_.size() * 2, 0);
-        for (size_t e = 0; e < entries_.size(); ++e)
-            Place(e);
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            size_t i = Slot(entries_[e].hash);
+            while (slots_[i] != 0)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = static_cast<uint32_t>(e + 1);
+        }
     }
 
     std::string text_;
@@ -408,12 +407,10 @@ struct RungMeaning::Impl {
     // a variable of its own.
     int PlaceOf(int kind, std::string_view operands) {
         const int family = ConditionFamily(kind);
-        if (const int known = vars.Find(family, operands); known >= 0)
-            return known;
-        const int place = vars.Size();
-        vars.AddNew(family, operands, place);
-        vars.NumberAt(static_cast<size_t>(place)) =
-            table ? Shared(ContactConditionKey(family, std::string(operands))) : place;
+        const auto [place, added] = vars.Place(family, operands);
+        if (added && table)
+            vars.NumberAt(static_cast<size_t>(place)) =
+                Shared(ContactConditionKey(family, std::string(operands)));
         return place;
     }
 
@@ -552,12 +549,7 @@ struct RungMeaning::Impl {
         int& place = cellVar[CellOf(row, col)];
         if (place >= 0)
             return place;
-        const int family = ConditionFamily(kind);
-        place = vars.Find(family, operands);
-        if (place >= 0)
-            return place;
-        place = vars.Size();
-        vars.AddNew(family, operands, place);
+        place = vars.Place(ConditionFamily(kind), operands).place;
         return place;
     }
 
