@@ -91,6 +91,22 @@ void PassThroughTempFile(std::string_view text) {
     }
 }
 
+// Releasing the rows of a big sheet is a cache miss for every row, milliseconds in all; a
+// thread of its own does it once the new sheet is in place, so that opening does not wait.
+// The rows are no one's but that thread's, so nothing waits for it either.
+void ReleaseOnThread(std::vector<std::string> rows) {
+    constexpr size_t kRowsWorthAThread = 4096;
+    if (rows.size() < kRowsWorthAThread)
+        return;
+    try {
+        std::thread([old = std::move(rows)]() mutable {
+            std::vector<std::string>().swap(old);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the rows go here, as they would have without one.
+    }
+}
+
 // What the inflating thread has made of the text so far, for the thread that cuts its lines.
 class TextSoFar {
 public:
@@ -271,7 +287,7 @@ void OpenLadderFile(const std::string& name) {
     if (!opened)
         return;
     PassThroughTempFile(opened->text.View());
-    LoadSheet(std::move(opened->lines));
+    ReleaseOnThread(LoadSheet(std::move(opened->lines)));
     SetViewHeight(SheetViewHeight());
     RequestRepaint();
 }

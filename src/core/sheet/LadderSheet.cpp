@@ -1,9 +1,6 @@
 // Sheet state and the cell codec.
 #include "sheet/LadderSheet.h"
 
-#include <system_error>
-#include <thread>
-
 #include "sheet/CellCodec.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderFile.h"
@@ -48,30 +45,10 @@ void StartSheetModule() {
     ResetTempFileState();
 }
 
-namespace {
-
-// Releasing the rows of a big sheet is a cache miss for every row, milliseconds in all; a
-// thread of its own does it, so that the load that replaced them does not wait. The rows are
-// no one's but that thread's, so nothing waits for it either.
-void ReleaseRows(std::vector<std::string> rows) {
-    constexpr size_t kRowsWorthAThread = 4096;
-    if (rows.size() < kRowsWorthAThread)
-        return;
-    try {
-        std::thread([old = std::move(rows)]() mutable {
-            std::vector<std::string>().swap(old);
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: the rows go here, as they would have without one.
-    }
-}
-
-}  // namespace
-
-void LoadSheet(std::vector<std::string> rows) {
+std::vector<std::string> LoadSheet(std::vector<std::string> rows) {
     LadderSheet.swap(rows);
     LineCount = static_cast<int>(LadderSheet.size());
-    ReleaseRows(std::move(rows));
+    return rows;
 }
 
 int SheetViewHeight() {
