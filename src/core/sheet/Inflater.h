@@ -25,8 +25,9 @@ public:
     Inflater& operator=(const Inflater&) = delete;
 
     // Fills out, a std::string or a RawText, with the text. watch sees the bytes made so far
-    // after each slice, once out is as large as it will become, so that what it saw stays in
-    // place while the rest is written behind it, and also when the inflate fails.
+    // after each slice, but only once out is as large as it will become, so that what it saw
+    // stays in place while the rest is written behind it; out is the caller's, so it also
+    // outlives a failed inflate.
     template <typename Buffer, typename Watch>
     void Inflate(std::string_view in, size_t wanted, Buffer& out, Watch&& watch) {
         in_ = in;
@@ -64,8 +65,7 @@ private:
 };
 
 // A text buffer whose new room is left unset, since inflating writes all of it: a string
-// would fill it with zeros first, and for a big file that costs as much as a third of the
-// inflate.
+// would fill it with zeros first, which for a big file costs up to a fifth of the inflate.
 class RawText {
 public:
     char* data() { return bytes_.get(); }
