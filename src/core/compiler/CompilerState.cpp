@@ -13,33 +13,32 @@ std::vector<std::string> IntermediateCode;
 std::vector<IndexRange> RungRowRanges;
 std::vector<IndexRange> BlockColumnRanges;
 
-namespace {
-
-std::vector<std::string> TextsOf(const std::vector<IndexRange>& ranges) {
-    std::vector<std::string> texts;
-    texts.reserve(ranges.size());
-    for (const IndexRange& range : ranges)
-        texts.push_back(RangeText(range));
-    return texts;
-}
-
-}  // namespace
-
-void SetRungRanges(std::vector<IndexRange> ranges) {
-    RungRanges = TextsOf(ranges);
-    RungRowRanges = std::move(ranges);
-}
-
-void SetBlockRanges(std::vector<IndexRange> ranges) {
-    BlockRanges = TextsOf(ranges);
-    BlockColumnRanges = std::move(ranges);
-}
-
 std::string RangeText(IndexRange range) {
     std::string text = std::to_string(range.first);
     text += '.';
     text += std::to_string(range.last);
     return text;
+}
+
+namespace {
+
+// The texts of ranges, written over the strings the list already holds.
+void WriteRangeTexts(std::span<const IndexRange> ranges, std::vector<std::string>& texts) {
+    texts.resize(ranges.size());
+    for (size_t i = 0; i < ranges.size(); ++i)
+        texts[i] = RangeText(ranges[i]);
+}
+
+}  // namespace
+
+void SetRungRanges(std::vector<IndexRange> ranges) {
+    WriteRangeTexts(ranges, RungRanges);
+    RungRowRanges = std::move(ranges);
+}
+
+void SetBlockRanges(std::span<const IndexRange> ranges) {
+    WriteRangeTexts(ranges, BlockRanges);
+    BlockColumnRanges.assign(ranges.begin(), ranges.end());
 }
 
 int ListingRowCount() {

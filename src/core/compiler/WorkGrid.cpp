@@ -40,12 +40,19 @@ void WorkGrid::Move(const RungGrid& rung, IndexRange block) {
     }
 }
 
-const Cell& WorkGrid::At(int row, long long col) const {
+const Cell* WorkGrid::Find(int row, long long col) const {
     const size_t begin = row == 0 ? 0 : rowEnd_[static_cast<size_t>(row) - 1];
     const size_t size = rowEnd_[static_cast<size_t>(row)] - begin;
     if (col < 0 || col >= static_cast<long long>(size))
+        return nullptr;
+    return cells_[begin + static_cast<size_t>(col)];
+}
+
+const Cell& WorkGrid::At(int row, long long col) const {
+    const Cell* cell = Find(row, col);
+    if (cell == nullptr)
         throw ListIndexError(col);
-    return *cells_[begin + static_cast<size_t>(col)];
+    return *cell;
 }
 
 }  // namespace vornlet

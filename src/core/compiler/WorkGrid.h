@@ -21,6 +21,8 @@ public:
     // Cell col of row row (below RowCount); the list-index error with col when the row has no
     // such cell.
     const Cell& At(int row, long long col) const;
+    // The same, or nullptr where At fails.
+    const Cell* Find(int row, long long col) const;
 
 private:
     std::vector<const Cell*> cells_;  // row by row
