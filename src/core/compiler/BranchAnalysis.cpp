@@ -187,10 +187,15 @@ void TranslateBranches(const std::vector<std::string>& branchEnds, TextTree& tre
 }
 
 bool ContainsText(const std::string& part, const std::string& text) {
-    const auto lower = [](unsigned char ch) { return std::tolower(ch); };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(), [&](char a, char b) {
-               return lower(static_cast<unsigned char>(a)) == lower(static_cast<unsigned char>(b));
-           }) != text.end();
+    const auto lower = [](char ch) { return std::tolower(static_cast<unsigned char>(ch)); };
+    std::string lowerPart;  // lowered once, not at every comparison
+    lowerPart.reserve(part.size());
+    for (const char ch : part)
+        lowerPart += static_cast<char>(lower(ch));
+    return std::search(text.begin(), text.end(), lowerPart.begin(), lowerPart.end(),
+                       [&lower](char a, char b) {
+                           return lower(a) == static_cast<unsigned char>(b);
+                       }) != text.end();
 }
 
 StageResult TryAnalyseBranches(const WorkGrid& work, WorkBudget* budget) {

@@ -90,8 +90,8 @@ size_t WalkMarkers(std::span<const std::string> lines, bool followedByRung, size
     bool continuing = false;  // the line before was a continuation marker
     bool seeking = true;      // no "[ ]" yet, or its first instruction seen
     bool wordless = false;    // a rung's first instruction had no word
-    // Stages 4 and the hand-over, for a line that stage 3 leaves; rewritten is the text that
-    // stage 2 made of it, if it made one.
+    // Stage 4 for a line that stage 3 leaves, then the line goes to keep or put; rewritten is
+    // the text that stage 2 made of it, if it made one.
     const auto startPass = [&](const std::string& line, std::string* rewritten) {
         const std::string& text = rewritten ? *rewritten : line;
         std::optional<std::string> started;
@@ -147,6 +147,7 @@ std::vector<std::string> ResolveMarkers(std::vector<std::string> lines, bool fol
 
 size_t ResolveRungMarkers(std::span<const std::string> fragment, bool followedByRung,
                           size_t linesBefore, std::vector<std::string>& resolved) {
+    resolved.reserve(resolved.size() + fragment.size());
     return WalkMarkers(
         fragment, followedByRung, linesBefore,
         [&resolved](const std::string& line) {
