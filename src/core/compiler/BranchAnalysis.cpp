@@ -138,7 +138,7 @@ StageResult TranslateBranches(const WorkGrid& work, std::span<const BranchEnd> b
         // Every branch end below the first level was collected for a node already in the tree.
         const int parent = parentNumber == -1 ? TextTree::kRoot : tree.FindNumber(parentNumber);
         VORNLET_INVARIANT(parent != -1);
-        tree.AddBranch(parent, counter - m + i, lines);
+        tree.AddBranch(parent, counter - m + i, lines, work.Plain());
     }
     return std::nullopt;
 }
@@ -192,10 +192,25 @@ bool ContainsText(const std::string& part, const std::string& text) {
     lowerPart.reserve(part.size());
     for (const char ch : part)
         lowerPart += static_cast<char>(lower(ch));
-    return std::search(text.begin(), text.end(), lowerPart.begin(), lowerPart.end(),
-                       [&lower](char a, char b) {
-                           return lower(a) == static_cast<unsigned char>(b);
-                       }) != text.end();
+    const auto same = [&lower](char a, char b) {
+        return lower(a) == static_cast<unsigned char>(b);
+    };
+    if (lowerPart.empty() || std::islower(static_cast<unsigned char>(lowerPart[0])))
+        return std::search(text.begin(), text.end(), lowerPart.begin(), lowerPart.end(), same) !=
+               text.end();
+    // tolower changes only upper-case letters, and into lower-case ones: a text character
+    // matches a first character that is no lower-case letter (the "*" of "*LD") only by being
+    // that character.
+    for (size_t at = text.find(lowerPart[0]); at != std::string::npos;
+         at = text.find(lowerPart[0], at + 1)) {
+        const auto from = text.begin() + static_cast<long>(at);
+        if (text.size() - at >= lowerPart.size() &&
+            std::equal(from + 1, from + static_cast<long>(lowerPart.size()), lowerPart.begin() + 1,
+                       same)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 StageResult TryAnalyseBranches(const WorkGrid& work, WorkBudget* budget) {

@@ -1,6 +1,7 @@
 // The branch tree.
 #include "compiler/BranchTree.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "sheet/CellCodec.h"
@@ -11,6 +12,21 @@ namespace vornlet {
 TextTree BranchTree;
 
 namespace {
+
+constexpr bool IsPlainWord(std::string_view word) {
+    for (const char ch : word) {
+        if (static_cast<unsigned char>(ch) <= 32 || ch == '"')
+            return false;
+    }
+    return true;
+}
+
+static_assert(std::all_of(kStatementForms.begin(), kStatementForms.end(),
+                          [](const StatementForms& f) {
+                              return IsPlainWord(f.load) && IsPlainWord(f.andForm) &&
+                                     IsPlainWord(f.orForm);
+                          }),
+              "the mnemonics of a branch from plain rows stay one word each");
 
 bool HasNumber(const std::string& text, const std::string& number) {
     if (text.find('*') == std::string::npos)
@@ -51,7 +67,8 @@ int TextTree::AddChild(int parent, std::string text) {
     return count_ - 1;
 }
 
-int TextTree::AddBranch(int parent, int number, std::span<const InstructionWords> lines) {
+int TextTree::AddBranch(int parent, int number, std::span<const InstructionWords> lines,
+                        bool plainWords) {
     Node& node = NewChild(parent);
     std::string& text = node.text;
     char digits[16];
@@ -68,7 +85,7 @@ int TextTree::AddBranch(int parent, int number, std::span<const InstructionWords
             const std::string_view word = line.words[w];
             if (!word.empty()) {
                 // No delimiters to name: a blank is no character of an item anyway.
-                node.wordsKnown = node.wordsKnown && StaysOneItem(word, {});
+                node.wordsKnown = node.wordsKnown && (plainWords || StaysOneItem(word, {}));
                 words_.push_back(
                     {static_cast<uint32_t>(text.size()), static_cast<uint32_t>(word.size())});
             }

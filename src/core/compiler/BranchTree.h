@@ -28,8 +28,9 @@ public:
     int AddChild(int parent, std::string text);
     // Adds the branch numbered number as the last child of parent: the text is the number,
     // "*" and each line's words joined by single blanks and followed by CR LF. The tree keeps
-    // where the words lie in that text.
-    int AddBranch(int parent, int number, std::span<const InstructionWords> lines);
+    // where the words lie in that text. plainWords: the words come from plain rows and the
+    // statement table, so each stays one word without being looked at.
+    int AddBranch(int parent, int number, std::span<const InstructionWords> lines, bool plainWords);
 
     int NodeCount() const { return count_; }
     const std::string& Text(int node) const { return At(node).text; }

@@ -16,8 +16,10 @@ void WorkGrid::Read(const std::vector<std::string>& rows) {
     rowEnd_.clear();
     read_.clear();
     read_.reserve(rows.size());
+    plain_ = true;
     for (const std::string& row : rows) {
         const CellRow& cells = read_.emplace_back(row);
+        plain_ = plain_ && cells.Plain();
         for (size_t c = 0; c < cells.Size(); ++c)
             cells_.push_back(&cells[c]);
         rowEnd_.push_back(cells_.size());
@@ -26,6 +28,7 @@ void WorkGrid::Read(const std::vector<std::string>& rows) {
 
 void WorkGrid::Move(const RungGrid& rung, IndexRange block) {
     read_.clear();
+    plain_ = true;  // a regular rung's rows are plain
     const auto width = static_cast<size_t>(ColumnCount);
     cells_.resize(rung.rows.size() * width);
     rowEnd_.resize(rung.rows.size());

@@ -18,6 +18,9 @@ public:
     void Move(const RungGrid& rung, IndexRange block);
 
     int RowCount() const { return static_cast<int>(rowEnd_.size()); }
+    // Whether every row is plain (CellRow::Plain): no cell holds a blank, a control character
+    // or a double quote anywhere.
+    bool Plain() const { return plain_; }
     // Cell col of row row (below RowCount); the list-index error with col when the row has no
     // such cell.
     const Cell& At(int row, long long col) const {
@@ -41,6 +44,7 @@ private:
     std::vector<const Cell*> cells_;  // row by row
     std::vector<size_t> rowEnd_;      // where each row's cells end in cells_
     std::vector<CellRow> read_;       // the rows Read parsed
+    bool plain_ = true;
 };
 
 // The cell EmptyCellText holds.
