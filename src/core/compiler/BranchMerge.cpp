@@ -1,7 +1,6 @@
 // Branch merge translation and the five passes that finish the merged code.
 #include "compiler/BranchMerge.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "compiler/BranchAnalysis.h"
@@ -58,24 +57,6 @@ bool IsOrb(std::string_view word) {
     return word.size() == 3 && word[0] == 'O' && word[1] == 'R' && word[2] == 'B';
 }
 
-constexpr bool EndsAsCompare(std::string_view word) {
-    return !word.empty() && (word.back() == '=' || word.back() == '<' || word.back() == '>');
-}
-
-static_assert(std::all_of(kStatementForms.begin(), kStatementForms.end(),
-                          [](const StatementForms& f) {
-                              return f.operands != 2 ||
-                                     (EndsAsCompare(f.load) && EndsAsCompare(f.andForm) &&
-                                      EndsAsCompare(f.orForm));
-                          }),
-              "IsCompare looks at the last character first");
-
-// IsCompareMnemonic, first looking at the last character, with which every compare mnemonic
-// ends.
-bool IsCompare(std::string_view word) {
-    return EndsAsCompare(word) && IsCompareMnemonic(word);
-}
-
 // The OR form of a load of that many operands; no value for any other word.
 std::optional<std::string_view> OrFormOf(std::string_view load, int operands) {
     const StatementForms* forms = FormsOfLoad(load);
@@ -130,7 +111,7 @@ void JoinCompares(const Words& words, WordRuns& items) {
                 items.push_back(*open);
                 open.reset();
             }
-        } else if (IsCompare(words[i])) {
+        } else if (IsCompareMnemonic(words[i])) {
             open = WordRun{i, 1};
         } else {
             items.push_back({i, 1});
@@ -149,7 +130,7 @@ void AppendRun(std::string& text, const Words& words, WordRun run) {
 }
 
 bool StandsAlone(std::string_view word) {
-    return IsCompare(word) || word == "INV" || IsOrb(word);
+    return IsCompareMnemonic(word) || word == "INV" || IsOrb(word);
 }
 
 // Whether the item's text, split again at blanks, starts with a word that stands alone. Its
