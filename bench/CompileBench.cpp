@@ -143,15 +143,16 @@ BENCHMARK(BM_CheckCost)
     ->Unit(benchmark::kMillisecond);
 
 // Lines of `columns` linked normally open contacts, the rest wires, a coil in the last column
-// of the first line; devices: 0 every contact its own, else that many shared round-robin.
+// of the first line; devices: 0 for all 256 markers round-robin, else that many inputs (at
+// most 256) shared round-robin. Every device is one the controller has, so the compile goes
+// through instead of refusing the rung's operands.
 std::vector<std::string> LinkedMesh(int lines, int columns, int devices) {
     std::vector<std::string> sheet;
     for (int r = 0; r < lines; ++r) {
         std::vector<std::string> cells;
         for (int c = 0; c < 11; ++c) {
             const int n = r * 11 + c;
-            const std::string device =
-                devices == 0 ? "M" + std::to_string(n) : "X" + std::to_string(n % devices);
+            const std::string device = devices == 0 ? Device('M', n) : Device('X', n % devices);
             cells.push_back(c < columns ? Contact(device, true) : r == 0 ? kWire : kEmpty);
         }
         cells.push_back(r == 0 ? Coil("Y000") : kEmpty);
@@ -177,7 +178,7 @@ BENCHMARK(BM_LinkedMesh)
     ->Args({100, 5, 0})
     ->Args({2000, 5, 0})
     ->Args({2000, 11, 8})
-    ->Args({2000, 11, 1000})
+    ->Args({2000, 11, 256})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
