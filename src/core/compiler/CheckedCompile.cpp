@@ -102,10 +102,11 @@ RungError EmptySheet() {
     return RungError(RefusalText(1, 1, reason), reason, 1, 1, 0, 0);
 }
 
+// grid: the rows of the rung before, whose buffers the rung's rows take.
 RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
-                       RungNetworkReader& reader) {
+                       RungNetworkReader& reader, RungGrid& grid) {
     const RungRange range = RangeOf(k);
-    const RungGrid grid = ReadRungGrid(range);
+    ReadRungGrid(range, grid);
     if (range.last < range.first) {
         TranslateWithPipeline(k, codeLinesBefore, grid);
         throw EmptySheet();
@@ -159,11 +160,12 @@ std::vector<RungReport> CheckEveryRung() {
     size_t codeLines = 0;
     OperandCheck operands;
     RungNetworkReader reader;
+    RungGrid grid;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungRange range = RangeOf(k);
         RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
         try {
-            report.outcome = CompileRung(k, codeLines, operands, reader).outcome;
+            report.outcome = CompileRung(k, codeLines, operands, reader, grid).outcome;
         } catch (const RungError& e) {
             // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
             report.firstLine = e.FirstLine();
@@ -196,8 +198,9 @@ Listing ListEveryRung() {
     size_t codeLines = 0;
     OperandCheck operands;
     RungNetworkReader reader;
+    RungGrid grid;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        const RungResult rung = CompileRung(k, codeLines, operands, reader);
+        const RungResult rung = CompileRung(k, codeLines, operands, reader, grid);
         listing.summary.rungs += rung.lines.empty() ? 0 : 1;
         for (const auto& line : rung.lines)
             listing.statements.push_back(StatementOf(line));
