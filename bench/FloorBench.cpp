@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,33 +24,47 @@
 
 namespace {
 
-// Heap bytes in use and their peak, counted by the operators new and delete of this program.
+// Heap bytes in use and their peak, counted by the operators new and delete of this program
+// while `counting` is set, so that the timed rounds pay nothing for the count. Each block
+// carries a header with the bytes it was counted for (0 when it was not), so that a block
+// released while counting subtracts exactly what it added.
+constexpr size_t kHeader = alignof(std::max_align_t);
+std::atomic<bool> counting{false};
 std::atomic<long long> heapInUse{0};
 std::atomic<long long> heapPeak{0};
 
-void* Counted(void* block) {
+void* Counted(size_t size) {
+    auto* block = static_cast<unsigned char*>(std::malloc(kHeader + (size == 0 ? 1 : size)));
     if (block == nullptr)
         throw std::bad_alloc();
-    const long long now = heapInUse += static_cast<long long>(malloc_usable_size(block));
-    long long peak = heapPeak.load();
-    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    long long bytes = 0;
+    if (counting.load(std::memory_order_relaxed)) {
+        bytes = static_cast<long long>(malloc_usable_size(block) - kHeader);
+        const long long now = heapInUse += bytes;
+        long long peak = heapPeak.load();
+        while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+        }
     }
-    return block;
+    *reinterpret_cast<long long*>(block) = bytes;
+    return block + kHeader;
 }
 
-void Uncounted(void* block) {
-    if (block != nullptr)
-        heapInUse -= static_cast<long long>(malloc_usable_size(block));
+void Uncounted(void* data) {
+    if (data == nullptr)
+        return;
+    auto* block = static_cast<unsigned char*>(data) - kHeader;
+    if (const long long bytes = *reinterpret_cast<long long*>(block))
+        heapInUse -= bytes;
     std::free(block);
 }
 
 }  // namespace
 
 void* operator new(size_t size) {
-    return Counted(std::malloc(size == 0 ? 1 : size));
+    return Counted(size);
 }
 void* operator new[](size_t size) {
-    return Counted(std::malloc(size == 0 ? 1 : size));
+    return Counted(size);
 }
 void operator delete(void* block) noexcept {
     Uncounted(block);
@@ -137,8 +152,10 @@ void BM_CompileBesideScan(benchmark::State& state) {
     StartCompilerModule();
     const long long before = heapInUse.load();
     heapPeak = before;
+    counting = true;
     LoadSheet(sheet.rows);
     CompileLadder();
+    counting = false;
     const long long peak = heapPeak.load() - before;
     // The best round, as for the scan: other work on the machine only ever adds time.
     double compiled = 1e9;
