@@ -106,6 +106,11 @@ TEST(CellCodecTest, RowsSplitAsSplitTextSplitsThem) {
         "4@3&0@A&B&C&D&E@0;@;4@;4@&;4@0&0@&;4@0&0@a&;x@y@z@w;4@3@",
         "4@0&0@A&B&C&D@0@9;12@3;;4@30&0@X",
         "4@&0@X;4@@X;4&1@0&0@X;4@0&0&@&X&;4@3&0@X&&&&&@0",
+        // Long fields, where a row is read eight bytes at a time.
+        "4@0&0@ABCDEFGHIJKLMNOPQRSTUVW@0;5@3&0@X;",
+        "4@0&0@X000&0&0&0@0;4@3&0@ABCDEFGHIJ\"K&0&0&0@0;1@0&0@0&0&0&0@0",
+        "4@0&0@ABCDEFGHIJKLMNOP\x01Q;5@3&0@X",
+        "4@3&0@ABCDEFGHIJKLMNOPQRSTUVWXYZ;5@3&0@X ;6@0",
     };
     for (const std::string& row : rows) {
         for (const size_t limit : {size_t{1}, size_t{2}, CellRow::kAll}) {

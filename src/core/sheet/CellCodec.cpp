@@ -2,6 +2,7 @@
 #include "sheet/CellCodec.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -32,19 +33,39 @@ std::string_view Keep(std::string_view item, std::string_view text, ItemStore& s
 
 namespace {
 
+// Eight bytes at a time: the top bit of each byte below 33 (which borrows into it) and of
+// each byte equal to ch (which xors to zero). Borrows can flag bytes above a flagged one, so
+// only the lowest flag is exact, and whether there is any.
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kTops = 0x8080808080808080ULL;
+
+uint64_t Word(const char* p) {
+    uint64_t x = 0;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+uint64_t BytesEqual(uint64_t x, char ch) {
+    const uint64_t diff = x ^ (kOnes * static_cast<unsigned char>(ch));
+    return (diff - kOnes) & ~diff & kTops;
+}
+uint64_t NotPlainBytes(uint64_t x) {
+    return ((x - kOnes * 33) & ~x & kTops) | BytesEqual(x, '"');
+}
+// The offset of the lowest flagged byte of a nonzero mask, in memory order.
+size_t FirstFlagged(uint64_t flags) {
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<size_t>(std::countr_zero(flags)) / 8;
+    else
+        return static_cast<size_t>(std::countl_zero(flags)) / 8;
+}
+
 // Whether the split rule comes down to cutting at each delimiter: no blank, no control
 // character, no zero and no double quote in the text. Cells written by this system are so.
 bool IsPlain(std::string_view text) {
-    // Eight bytes at a time: a byte below 33 borrows into its top bit, a '"' xors to zero.
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kTops = 0x8080808080808080ULL;
     const char* p = text.data();
     const char* const end = p + text.size();
     for (; end - p >= 8; p += 8) {
-        uint64_t x = 0;
-        std::memcpy(&x, p, 8);
-        const uint64_t quotes = x ^ (kOnes * '"');
-        if ((((x - kOnes * 33) & ~x) | ((quotes - kOnes) & ~quotes)) & kTops)
+        if (NotPlainBytes(Word(p)) != 0)
             return false;
     }
     bool plain = true;
@@ -180,11 +201,28 @@ struct PlainScan {
     }
 
     // The head only, in a row already known to be plain; p is left at the next ";" or end.
-    static void HeadInRow(CellHead& head, const char*& p, const char* end) {
-        if (Head<true>(head, p, end) == Mark::CellEnd)
-            return;
-        const void* next = std::memchr(p, ';', static_cast<size_t>(end - p));
-        p = next != nullptr ? static_cast<const char*>(next) : end;
+    // The head only, from p in a row; p is left at the next ";" or end. False, with p where it
+    // stopped, where the text up to there is not plain.
+    static bool HeadInRow(CellHead& head, const char*& p, const char* end) {
+        const Mark m = Head<true>(head, p, end);
+        if (m >= Mark::CellEnd)
+            return m != Mark::NotPlain;
+        return SkipToCellEnd(p, end);
+    }
+
+    // p to the next ";" or end, the same test of each byte on the way.
+    static bool SkipToCellEnd(const char*& p, const char* end) {
+        for (; end - p >= 8; p += 8) {
+            const uint64_t x = Word(p);
+            if (const uint64_t stops = BytesEqual(x, ';') | NotPlainBytes(x); stops != 0) {
+                p += FirstFlagged(stops);
+                return *p == ';';
+            }
+        }
+        Mark m = At<true>(p, end);
+        while (m < Mark::CellEnd)
+            m = At<true>(++p, end);
+        return m != Mark::NotPlain;
     }
 };
 
@@ -285,22 +323,30 @@ const Cell& CellRow::At(long long col) const {
     return cells_[static_cast<size_t>(col)];
 }
 
-void CellHeadRow::Parse(std::string_view rowText, size_t limit) {
-    heads_.Clear();
-    if (!IsPlain(rowText)) {
-        unplain_.Parse(rowText, limit);
-        for (size_t c = 0; c < unplain_.Size(); ++c)
-            heads_.Next() = unplain_[c];
-        return;
-    }
+bool CellHeadRow::ScanPlainRow(std::string_view rowText, size_t limit) {
+    if (rowText.empty())
+        return true;
     const char* p = rowText.data();
     const char* const end = p + rowText.size();
-    while (!rowText.empty() && heads_.Size() < limit) {
-        PlainScan::HeadInRow(heads_.Next(), p, end);
+    while (heads_.Size() < limit) {
+        if (!PlainScan::HeadInRow(heads_.Next(), p, end))
+            return false;
         if (p == end)
-            return;
+            return true;
         ++p;
     }
+    return true;
+}
+
+void CellHeadRow::Parse(std::string_view rowText, size_t limit) {
+    heads_.Clear();
+    // Only the cells read decide: the split stops at the limit without looking further.
+    if (ScanPlainRow(rowText, limit))
+        return;
+    heads_.Clear();
+    unplain_.Parse(rowText, limit);
+    for (size_t c = 0; c < unplain_.Size(); ++c)
+        heads_.Next() = unplain_[c];
 }
 
 const CellHead& CellHeadRow::At(long long col) const {

@@ -206,6 +206,9 @@ public:
     const CellHead& At(long long col) const;
 
 private:
+    // The heads of a plain row in one pass; false when the row is not plain after all.
+    bool ScanPlainRow(std::string_view rowText, size_t limit);
+
     CellSlots<CellHead> heads_;
     CellRow unplain_;  // a row that is not plain is read whole; its heads point into it
 };
