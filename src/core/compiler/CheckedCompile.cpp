@@ -199,11 +199,12 @@ Listing ListEveryRung() {
     OperandCheck operands;
     RungNetworkReader reader;
     RungGrid grid;
+    TextItems words;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungResult rung = CompileRung(k, codeLines, operands, reader, grid);
         listing.summary.rungs += rung.lines.empty() ? 0 : 1;
         for (const auto& line : rung.lines)
-            listing.statements.push_back(StatementOf(line));
+            listing.statements.push_back(StatementOf(line, words));
     }
     operands.Finish();
     listing.statements.push_back({"END", {}});

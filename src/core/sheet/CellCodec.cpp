@@ -246,12 +246,10 @@ Cell ParseCell(std::string_view cellText, ItemStore& store) {
     return cell;
 }
 
-int CellHead::KindNumber() const {
+void CellHead::FailKind() const {
     if (fields_ < 1)
         throw ListIndexError(0);
-    if (!kindIsNumber_)
-        throw ConversionError(std::string(kindText_));
-    return kind_;
+    throw ConversionError(std::string(kindText_));
 }
 
 std::string_view CellHead::KindText() const {
@@ -260,24 +258,16 @@ std::string_view CellHead::KindText() const {
     return kindText_;
 }
 
-bool CellHead::HasLink() const {
+void CellHead::FailLink() const {
     if (fields_ < 2)
         throw ListIndexError(1);
     if (linkItems_ < 1)
         throw ListIndexError(0);
-    if (!linkIsNumber_)
-        throw ConversionError(std::string(linkText_));
-    return link_;
+    throw ConversionError(std::string(linkText_));
 }
 
-std::string_view Cell::Operand(size_t k) const {
-    if (fields_ < 3)
-        throw ListIndexError(2);
-    return OperandOrEmpty(k);
-}
-
-std::string_view Cell::OperandOrEmpty(size_t k) const {
-    return k < operandCount_ ? operands_[k] : std::string_view();
+void Cell::FailOperand() {
+    throw ListIndexError(2);
 }
 
 std::string Cell::OperandText(size_t k) const {

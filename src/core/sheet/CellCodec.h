@@ -65,18 +65,30 @@ using ItemStore = std::list<std::string>;
 class CellHead {
 public:
     // The kind field as a number ("List index out of bounds (0)" for a cell without fields).
-    int KindNumber() const;
+    int KindNumber() const {
+        if (KindReadable())
+            return kind_;
+        FailKind();
+    }
     ElementKind Kind() const { return KindOf(KindNumber()); }
     // The kind field's text as stored ("0" marks an empty cell for AutoLine).
     std::string_view KindText() const;
     // Whether the first item of the link field is 3.
-    bool HasLink() const;
+    bool HasLink() const {
+        if (LinkReadable())
+            return link_;
+        FailLink();
+    }
 
     // The tolerant reads of the painter, which draws what it can of a damaged cell.
     bool KindReadable() const { return fields_ >= 1 && kindIsNumber_; }
     bool LinkReadable() const { return linkItems_ >= 1 && linkIsNumber_; }
 
 protected:
+    // The errors of the reads above, where the field cannot be read.
+    [[noreturn]] void FailKind() const;
+    [[noreturn]] void FailLink() const;
+
     friend struct PlainScan;
     template <typename>
     friend class CellSlots;
@@ -106,15 +118,23 @@ class Cell : public CellHead {
 public:
     // Operand k (below kStoredOperands), empty when the operand list has no item k; fails
     // with the list-index error for 2 when the cell has no operand field.
-    std::string_view Operand(size_t k) const;
+    std::string_view Operand(size_t k) const {
+        if (fields_ < 3)
+            FailOperand();
+        return OperandOrEmpty(k);
+    }
     // The same for any k, as a text of its own.
     std::string OperandText(size_t k) const;
     // The painter's tolerant read of operand k.
-    std::string_view OperandOrEmpty(size_t k) const;
+    std::string_view OperandOrEmpty(size_t k) const {
+        return k < operandCount_ ? operands_[k] : std::string_view();
+    }
 
     static constexpr size_t kStoredOperands = 4;
 
 private:
+    [[noreturn]] static void FailOperand();
+
     friend Cell ParseCell(std::string_view cellText, ItemStore& store);
     friend Cell ParsePlainCell(std::string_view cellText);
     friend struct PlainScan;
