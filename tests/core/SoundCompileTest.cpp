@@ -341,6 +341,57 @@ TEST_F(SoundCompileTest, OneReaderReadsEachRungAsIfAlone) {
               "12 nodes, 11 edges, 0 links: LD X003; AND X004; OUT Y002;");
 }
 
+// The compile checks every rung with one meaning: what a tall rung, or a fragment naming
+// conditions of its own, left in its storage must not change the verdicts on the next rung.
+TEST_F(SoundCompileTest, OneMeaningJudgesEachRungAsIfAlone) {
+    std::vector<std::string> column = {"X000 X001 ~~ (Y000)"};
+    for (int i = 2; i < 60; ++i)
+        column.push_back("M" + std::to_string(100 + i) + "|");
+    const std::vector<std::string> small = {"X000 X001 ~~ (Y000)", "X002| ~~ (Y001)"};
+    const std::vector<std::string> right = {"LD X000",  "OR X002", "MPS",     "AND X001",
+                                            "OUT Y000", "MPP",     "OUT Y001"};
+    const std::vector<std::string> swapped = {"LD X002",  "OR X000", "MPS",     "AND X001",
+                                              "OUT Y000", "MPP",     "OUT Y001"};
+    // X005 is no condition of the rung: its OR with its negation is true.
+    const std::vector<std::string> foreign = {"LD X000", "OR X002",  "MPS", "AND X001",
+                                              "LD X005", "ORI X005", "ANB", "OUT Y000",
+                                              "MPP",     "OUT Y001"};
+    const std::vector<std::string> spaced = {" LD  X000",  "OR X002 ", "MPS", "AND X001",
+                                             "OUT   Y000", "",         "MPP", "OUT Y001"};
+    struct Step {
+        std::vector<std::string> rows;
+        std::vector<std::vector<std::string>> fragments;
+        std::vector<CheckVerdict> verdicts;
+    };
+    const std::vector<Step> steps = {
+        {column, {right}, {CheckVerdict::Differs}},
+        {small,
+         {right, swapped, foreign, spaced},
+         {CheckVerdict::Same, CheckVerdict::Same, CheckVerdict::Same, CheckVerdict::Same}},
+        {{"X000 X001"}, {right}, {CheckVerdict::NoMeaning}},  // no output
+        {{"X005 X002 ~~ (Y000)"},
+         {{"LD X005", "AND X002", "OUT Y000"}, {"LD X002", "AND X005", "OUT Y000"}, right},
+         {CheckVerdict::Same, CheckVerdict::Same, CheckVerdict::Differs}},
+        {column, {right}, {CheckVerdict::Differs}},
+        {small, {swapped, right}, {CheckVerdict::Same, CheckVerdict::Same}},
+    };
+    RungMeaning reused;
+    EXPECT_FALSE(reused.Known());
+    EXPECT_EQ(reused.Check(right), CheckVerdict::NoMeaning);
+    for (size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(k);
+        const RungNetwork net = AnalyseRungNetwork(BuildRows(steps[k].rows));
+        reused.Read(net);
+        const RungMeaning alone(net);
+        EXPECT_EQ(reused.Known(), alone.Known());
+        for (size_t f = 0; f < steps[k].fragments.size(); ++f) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(reused.Check(steps[k].fragments[f]), steps[k].verdicts[f]);
+            EXPECT_EQ(alone.Check(steps[k].fragments[f]), steps[k].verdicts[f]);
+        }
+    }
+}
+
 // Random series-parallel rungs, drawn the way people draw them, with what they mean.
 class RungGenerator {
 public:

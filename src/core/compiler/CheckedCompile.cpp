@@ -104,7 +104,7 @@ RungError EmptySheet() {
 
 // grid: the rows of the rung before, whose buffers the rung's rows take.
 RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
-                       RungNetworkReader& reader, RungGrid& grid) {
+                       RungNetworkReader& reader, RungMeaning& meaning, RungGrid& grid) {
     const RungRange range = RangeOf(k);
     ReadRungGrid(range, grid);
     if (range.last < range.first) {
@@ -127,7 +127,7 @@ RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
         fragment = TranslateWithPipeline(k, codeLinesBefore, grid);
     if (network.fault)
         throw Refuse(range, "", *network.fault);
-    const RungMeaning meaning(network);
+    meaning.Read(network);
     // Operands are checked once the statements are proven to be the diagram's.
     const auto checked = [&](RungResult result) {
         operands.CheckRung(network, range.first + 1, range.last + 1);
@@ -160,12 +160,13 @@ std::vector<RungReport> CheckEveryRung() {
     size_t codeLines = 0;
     OperandCheck operands;
     RungNetworkReader reader;
+    RungMeaning meaning;
     RungGrid grid;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungRange range = RangeOf(k);
         RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
         try {
-            report.outcome = CompileRung(k, codeLines, operands, reader, grid).outcome;
+            report.outcome = CompileRung(k, codeLines, operands, reader, meaning, grid).outcome;
         } catch (const RungError& e) {
             // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
             report.firstLine = e.FirstLine();
@@ -198,10 +199,11 @@ Listing ListEveryRung() {
     size_t codeLines = 0;
     OperandCheck operands;
     RungNetworkReader reader;
+    RungMeaning meaning;
     RungGrid grid;
     TextItems words;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        const RungResult rung = CompileRung(k, codeLines, operands, reader, grid);
+        const RungResult rung = CompileRung(k, codeLines, operands, reader, meaning, grid);
         listing.summary.rungs += rung.lines.empty() ? 0 : 1;
         for (const auto& line : rung.lines)
             listing.statements.push_back(StatementOf(line, words));

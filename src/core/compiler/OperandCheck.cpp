@@ -11,10 +11,11 @@ namespace vornlet {
 
 namespace {
 
-std::string ContactRefusal(const NetEdge& edge) {
+// words: a buffer for the contact's operands.
+std::string ContactRefusal(const NetEdge& edge, std::vector<std::string_view>& words) {
     const StatementForms* forms = FormsOfKind(static_cast<ElementKind>(edge.kind));
     const bool compare = IsCompare(KindOf(edge.kind));
-    const std::vector<std::string_view> words = StatementWords(edge.operands);
+    StatementWords(edge.operands, words);
     const auto needed = static_cast<size_t>(forms->operands);
     if (words.size() < needed)
         return "an operand is missing";
@@ -54,14 +55,15 @@ void OperandCheck::CheckRung(const RungNetwork& network, int firstLine, int last
                                                          std::pair(outputs[o].row, outputs[o].col));
         if (contact) {
             const NetEdge& edge = edges[e++];
-            const std::string reason = ContactRefusal(edge);
+            const std::string reason = ContactRefusal(edge, words_);
             if (!reason.empty())
                 throw Refusal(firstLine, lastLine, network.firstRow + edge.row, edge.col, reason);
             continue;
         }
         const NetOutput& out = outputs[o++];
         const int row = network.firstRow + out.row;
-        const StatementDecode decoded = DecodeStatement(StatementWords(out.line));
+        StatementWords(out.line, words_);
+        const StatementDecode decoded = DecodeStatement(words_);
         std::string reason = decoded.reason;
         if (reason.empty() && decoded.statement && decoded.statement->op == Op::Mc) {
             reason = zones_.Open(decoded.statement->operands[0].value,

@@ -3,6 +3,7 @@
 // to rung, so that a listing that passes is one the controller can run.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "compiler/CompileError.h"
@@ -28,7 +29,8 @@ private:
     };
 
     ZoneNesting zones_;
-    std::vector<Place> openedAt_;  // indexed by the zone's place
+    std::vector<Place> openedAt_;          // indexed by the zone's place
+    std::vector<std::string_view> words_;  // of the cell being checked, kept from cell to cell
 };
 
 }  // namespace vornlet

@@ -39,21 +39,9 @@ struct Mnemonic {
     int kind = 0;  // the contact kind the suffix names
 };
 
-Mnemonic ParseMnemonic(std::string_view m) {
-    using Op = Mnemonic::Op;
-    static const std::array<std::pair<std::string_view, Op>, 6> fixed = {{
-        {"ANB", Op::Anb},
-        {"ORB", Op::Orb},
-        {"MPS", Op::Mps},
-        {"MRD", Op::Mrd},
-        {"MPP", Op::Mpp},
-        {"INV", Op::Inv},
-    }};
-    for (const auto& [text, op] : fixed) {
-        if (m == text)
-            return {op, 0};
-    }
-    static const std::array<std::pair<std::string_view, int>, 10> suffixes = {{
+// The contact kind a mnemonic names by what follows its family's prefix.
+std::optional<int> SuffixKind(std::string_view suffix) {
+    static constexpr std::array<std::pair<std::string_view, int>, 10> suffixes = {{
         {"", 4},
         {"I", 5},
         {"P", 6},
@@ -65,26 +53,49 @@ Mnemonic ParseMnemonic(std::string_view m) {
         {"<=", 14},
         {">=", 15},
     }};
-    const auto family = [&](std::string_view prefix, Op op) -> std::optional<Mnemonic> {
-        if (m.substr(0, prefix.size()) != prefix)
-            return std::nullopt;
-        for (const auto& [suffix, kind] : suffixes) {
-            if (m.substr(prefix.size()) == suffix)
-                return Mnemonic{op, kind};
-        }
-        return std::nullopt;
-    };
-    if (m == "ANI")
-        return {Op::And, 5};
-    if (m == "ANDI")
-        return {Op::Output, 0};  // the normally closed AND form is ANI
-    if (auto f = family("LD", Op::Load))
-        return *f;
-    if (auto f = family("AND", Op::And))
-        return *f;
-    if (auto f = family("OR", Op::Or))
-        return *f;
-    return {Op::Output, 0};
+    for (const auto& [text, kind] : suffixes) {
+        if (suffix == text)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+// A contact of the family whose prefix m starts with; Output when there is none.
+Mnemonic Family(std::string_view m, std::string_view prefix, Mnemonic::Op op) {
+    if (m.substr(0, prefix.size()) == prefix) {
+        if (const std::optional<int> kind = SuffixKind(m.substr(prefix.size())))
+            return {op, *kind};
+    }
+    return {Mnemonic::Op::Output, 0};
+}
+
+// The first letter tells the families apart; every other mnemonic is an output.
+Mnemonic ParseMnemonic(std::string_view m) {
+    using Op = Mnemonic::Op;
+    const char first = m.empty() ? '\0' : m[0];
+    switch (first) {
+        case 'L':
+            return Family(m, "LD", Op::Load);
+        case 'A':
+            if (m == "ANB")
+                return {Op::Anb, 0};
+            if (m == "ANI")
+                return {Op::And, 5};
+            if (m == "ANDI")
+                return {Op::Output, 0};  // the normally closed AND form is ANI
+            return Family(m, "AND", Op::And);
+        case 'O':
+            return m == "ORB" ? Mnemonic{Op::Orb, 0} : Family(m, "OR", Op::Or);
+        case 'M':
+            return m == "MPS"   ? Mnemonic{Op::Mps, 0}
+                   : m == "MRD" ? Mnemonic{Op::Mrd, 0}
+                   : m == "MPP" ? Mnemonic{Op::Mpp, 0}
+                                : Mnemonic{Op::Output, 0};
+        case 'I':
+            return m == "INV" ? Mnemonic{Op::Inv, 0} : Mnemonic{Op::Output, 0};
+        default:
+            return {Op::Output, 0};
+    }
 }
 
 }  // namespace
@@ -134,10 +145,11 @@ public:
         return a == 0 ? b : b == 0 ? a : Make(kOr, a, b);
     }
 
-    // The values below count, each computed in another algebra; an expression is made after
-    // the ones it is made of, so one pass in order computes them all.
-    template <typename Algebra>
-    std::vector<typename Algebra::Value> In(Algebra& alg, Value count) const {
+    // The values below count, each computed in another algebra whose variable for the one
+    // numbered v here is var(v); an expression is made after the ones it is made of, so one
+    // pass in order computes them all.
+    template <typename Algebra, typename VarOf>
+    std::vector<typename Algebra::Value> In(Algebra& alg, Value count, const VarOf& var) const {
         std::vector<typename Algebra::Value> in;
         in.reserve(count);
         in.push_back(alg.False());
@@ -146,7 +158,7 @@ public:
             const Made& m = nodes_[v - 2];
             switch (m.op) {
                 case kVar:
-                    in.push_back(alg.Var(static_cast<int>(m.a)));
+                    in.push_back(alg.Var(var(static_cast<int>(m.a))));
                     break;
                 case kNot:
                     in.push_back(alg.Not(in[m.a]));
@@ -162,8 +174,14 @@ public:
         return in;
     }
     Value Count() const { return static_cast<Value>(nodes_.size() + 2); }
+    // Forgets every expression; the storage stays for the next rung.
+    void Clear() {
+        nodes_.clear();
+        slots_.assign(kInitialSlots, 0);
+    }
 
 private:
+    static constexpr size_t kInitialSlots = 64;
     enum : uint64_t { kVar, kNot, kAnd, kOr };
     struct Made {
         uint64_t op;
@@ -195,7 +213,7 @@ private:
         }
     }
     void Grow() {
-        slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
+        slots_.assign(std::max(kInitialSlots, slots_.size() * 2), 0);
         const size_t mask = slots_.size() - 1;
         for (Value v = 2; v < Count(); ++v) {
             const Made& m = nodes_[v - 2];
@@ -209,54 +227,169 @@ private:
     std::vector<Made> nodes_;  // value v is nodes_[v - 2]
 };
 
-// The numbers of a rung's condition keys. A rung names a handful of conditions, which a short
-// list finds fastest; a tall rung can name thousands, so past a few the keys are hashed too.
-class KeyNumbers {
+// The numbers of a rung's conditions, each named once by its family and its operands: the
+// operands' text is copied into one buffer and found again through a table of hashes, both
+// kept from rung to rung, so that naming a condition allocates nothing once they have grown.
+class ConditionNumbers {
 public:
-    int* Find(const std::string& key) {
-        if (entries_.size() <= kListed) {
-            for (auto& [listed, number] : entries_) {
-                if (listed == key)
-                    return &number;
-            }
-            return nullptr;
-        }
-        const auto it = hashed_.find(key);
-        return it == hashed_.end() ? nullptr : &entries_[it->second].second;
+    // Forgets every condition.
+    void Clear() {
+        text_.clear();
+        entries_.clear();
+        slots_.assign(kInitialSlots, 0);
     }
 
-    // False, and nothing added, when the key has a number.
-    bool Add(const std::string& key, int number) {
-        if (Find(key) != nullptr)
+    struct Placed {
+        int place;   // in the order the conditions were added
+        bool added;  // whether the condition is new, numbered by its place until renumbered
+    };
+
+    // The condition's place; a condition met for the first time takes the next.
+    Placed Place(int family, std::string_view operands) {
+        if ((entries_.size() + 1) * 2 > slots_.size())
+            Grow();
+        const uint64_t hash = Hash(family, operands);
+        size_t i = Slot(hash);
+        for (; slots_[i] != 0; i = (i + 1) & (slots_.size() - 1)) {
+            const Entry& e = entries_[slots_[i] - 1];
+            if (e.hash == hash && e.family == family && OperandsOf(e) == operands)
+                return {static_cast<int>(slots_[i] - 1), false};
+        }
+        const int place = Size();
+        entries_.push_back({hash, static_cast<uint32_t>(text_.size()),
+                            static_cast<uint32_t>(operands.size()), family, place});
+        text_ += operands;
+        slots_[i] = static_cast<uint32_t>(place + 1);
+        return {place, true};
+    }
+
+    int Size() const { return static_cast<int>(entries_.size()); }
+    // The number of the condition at place i.
+    int& NumberAt(size_t i) { return entries_[i].number; }
+    int NumberAt(size_t i) const { return entries_[i].number; }
+    std::string KeyAt(size_t i) const {
+        return ContactConditionKey(entries_[i].family, std::string(OperandsOf(entries_[i])));
+    }
+
+private:
+    static constexpr size_t kInitialSlots = 16;  // a rung names a handful
+    struct Entry {
+        uint64_t hash;
+        uint32_t offset;  // of the operands in text_
+        uint32_t length;
+        int family;
+        int number;
+    };
+
+    static uint64_t Hash(int family, std::string_view operands) {
+        uint64_t h = 0xcbf29ce484222325ULL ^ static_cast<uint64_t>(family);
+        for (const char ch : operands)
+            h = (h ^ static_cast<unsigned char>(ch)) * 0x100000001b3ULL;
+        return h;
+    }
+    size_t Slot(uint64_t hash) const {
+        return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
+    }
+    std::string_view OperandsOf(const Entry& e) const {
+        return std::string_view(text_).substr(e.offset, e.length);
+    }
+    void Grow() {
+        slots_.assign(slots_.size() * 2, 0);
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            size_t i = Slot(entries_[e].hash);
+            while (slots_[i] != 0)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = static_cast<uint32_t>(e + 1);
+        }
+    }
+
+    std::string text_;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> slots_ = std::vector<uint32_t>(kInitialSlots, 0);  // entry + 1; 0 free
+};
+
+// Normally open and closed contacts on one device read one condition.
+int ConditionFamily(int kind) {
+    return KindOf(kind) == ElementKind::NormallyClosed ? KindValue(ElementKind::NormallyOpen)
+                                                       : kind;
+}
+
+// A line of a fragment read as the controller reads it: its words split at blanks, the first
+// the mnemonic, the rest its operands, each joined by single blanks. A line that has that form
+// already, as the translations write them, is read in place.
+class FragmentLine {
+public:
+    // False for a line without words.
+    bool Read(const std::string& line) {
+        size_t blank = std::string_view::npos;
+        if (InNormalForm(line, blank)) {
+            text_ = line;
+            mnemonic_ = text_.substr(0, blank);
+            operands_ =
+                blank == std::string_view::npos ? std::string_view() : text_.substr(blank + 1);
+            return true;
+        }
+        words_.Split(line, ' ');
+        if (words_.Size() == 0)
             return false;
-        AddNew(key, number);
+        mnemonic_ = words_[0];
+        joinedOperands_ = JoinWords(words_.Views().subspan(1));
+        joinedText_ = JoinWords(words_.Views());
+        operands_ = joinedOperands_;
+        text_ = joinedText_;
         return true;
     }
 
-    // A key that has no number yet.
-    void AddNew(const std::string& key, int number) {
-        const size_t at = entries_.size();
-        entries_.emplace_back(key, number);
-        if (entries_.size() > kListed) {
-            for (size_t i = hashed_.size(); i <= at; ++i)
-                hashed_.emplace(entries_[i].first, i);
-        }
-    }
-
-    void Reserve(size_t count) { entries_.reserve(count); }
-
-    int Size() const { return static_cast<int>(entries_.size()); }
+    std::string_view Mnemonic() const { return mnemonic_; }
+    std::string_view Operands() const { return operands_; }
+    std::string_view Text() const { return text_; }
 
 private:
-    static constexpr size_t kListed = 16;
-    std::vector<std::pair<std::string, int>> entries_;
-    std::unordered_map<std::string, size_t> hashed_;  // once there are more than kListed
+    // The characters that may break a line's normal form: the controls, the double quote that
+    // may open a quoted word, and the blank.
+    static constexpr std::array<bool, 256> kBreaks = [] {
+        std::array<bool, 256> breaks{};
+        for (int code = 0; code <= ' '; ++code)
+            breaks[static_cast<size_t>(code)] = true;
+        breaks[static_cast<unsigned char>('"')] = true;
+        return breaks;
+    }();
+
+    // Words of printable characters other than a double quote, one blank between neighbours:
+    // the split at blanks and the join give the line back unchanged. firstBlank: where the
+    // first blank stands, if there is one.
+    static bool InNormalForm(std::string_view line, size_t& firstBlank) {
+        if (line.empty() || line.front() == ' ' || line.back() == ' ')
+            return false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (!kBreaks[static_cast<unsigned char>(line[i])])
+                continue;
+            if (line[i] != ' ' || line[i - 1] == ' ')
+                return false;
+            firstBlank = std::min(firstBlank, i);
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    std::string_view mnemonic_;
+    std::string_view operands_;
+    TextItems words_;
+    std::string joinedOperands_;
+    std::string joinedText_;
+};
+
+// The stacks a fragment is run with: the block stack of loads, the output stack of MPS.
+template <typename Value>
+struct RunStacks {
+    std::vector<Value> blocks;
+    std::vector<Value> saved;
 };
 
 }  // namespace
 
 struct RungMeaning::Impl {
-    KeyNumbers vars;
+    ConditionNumbers vars;
     std::vector<std::string> outputLines;
     std::vector<bdd> outputs;  // built when a fragment first needs them
     bool outputsBuilt = false;
@@ -265,14 +398,20 @@ struct RungMeaning::Impl {
     ExprAlgebra::Value treeValues = 0;  // the values the tree's outputs are made of
     bool known = false;
     std::shared_ptr<ConditionTable> table;  // set when meanings are to be compared
+    RunStacks<ExprAlgebra::Value> exprStacks;
+    FragmentLine line;
 
-    int IndexOf(int kind, const std::string& operands) {
-        std::string key = ContactConditionKey(kind, operands);
-        if (const int* known = vars.Find(key))
-            return *known;
-        const int index = table ? Shared(key) : vars.Size();
-        vars.AddNew(key, index);
-        return index;
+    void Read(const RungNetwork& net);
+
+    // The place of a condition named by a fragment; a condition the rung does not name gets
+    // a variable of its own.
+    int PlaceOf(int kind, std::string_view operands) {
+        const int family = ConditionFamily(kind);
+        const auto [place, added] = vars.Place(family, operands);
+        if (added && table)
+            vars.NumberAt(static_cast<size_t>(place)) =
+                Shared(ContactConditionKey(family, std::string(operands)));
+        return place;
     }
 
     // The key's variable in the shared table, numbered when first met by any meaning.
@@ -283,15 +422,22 @@ struct RungMeaning::Impl {
         return it->second;
     }
 
-    template <typename Algebra>
-    typename Algebra::Value Condition(Algebra& alg, int kind, const std::string& operands) {
-        return Negated(alg, kind, alg.Var(IndexOf(kind, operands)));
+    // Shared expressions name a condition by its place, decision diagrams by its variable.
+    static int VarOf(const ExprAlgebra& /*alg*/, int place) { return place; }
+    int VarOf(const BddAlgebra& /*alg*/, int place) const {
+        return vars.NumberAt(static_cast<size_t>(place));
     }
 
-    // The condition of a contact cell of the rung, numbered when the rung's were.
     template <typename Algebra>
-    typename Algebra::Value CellCondition(Algebra& alg, int kind, int row, int col) {
-        return Negated(alg, kind, alg.Var(cellVar[CellOf(row, col)]));
+    typename Algebra::Value Condition(Algebra& alg, int kind, std::string_view operands) {
+        return Negated(alg, kind, alg.Var(VarOf(alg, PlaceOf(kind, operands))));
+    }
+
+    // The condition of a contact cell of the rung, named when first met.
+    template <typename Algebra, typename Cell>
+    typename Algebra::Value CellCondition(Algebra& alg, const Cell& cell) {
+        const int place = Meet(cell.kind, cell.operands, cell.row, cell.col);
+        return Negated(alg, cell.kind, alg.Var(VarOf(alg, place)));
     }
 
     template <typename Algebra>
@@ -306,7 +452,7 @@ struct RungMeaning::Impl {
         for (const auto& item : path) {
             switch (item.type) {
                 case NetItem::Type::Contact:
-                    acc = alg.And(acc, CellCondition(alg, item.kind, item.row, item.col));
+                    acc = alg.And(acc, CellCondition(alg, item));
                     break;
                 case NetItem::Type::Inv:
                     acc = alg.Not(acc);
@@ -338,7 +484,9 @@ struct RungMeaning::Impl {
         if (outputsBuilt)
             return;
         BddAlgebra alg;
-        const std::vector<bdd> values = expr.In(alg, treeValues);
+        const std::vector<bdd> values =
+            expr.In(alg, treeValues, [this, &alg](int place) { return VarOf(alg, place); });
+        outputs.resize(exprOutputs.size());
         for (size_t i = 0; i < outputs.size(); ++i)
             outputs[i] = values[exprOutputs[i]];
         outputsBuilt = true;
@@ -346,7 +494,8 @@ struct RungMeaning::Impl {
 
     template <typename Algebra>
     CheckVerdict Run(Algebra& alg, const std::vector<typename Algebra::Value>& expected,
-                     const std::vector<std::string>& fragment);
+                     const std::vector<std::string>& fragment,
+                     RunStacks<typename Algebra::Value>& stacks);
 
     // The power at every node with INV read as a wire, flowing rightwards only or both ways.
     std::vector<bdd> Connectivity(const RungNetwork& net, bool bothWays) {
@@ -381,14 +530,12 @@ struct RungMeaning::Impl {
 
     bdd Edge(const NetEdge& e) {
         BddAlgebra alg;
-        return IsContactKind(e.kind) ? CellCondition(alg, e.kind, e.row, e.col) : bddtrue;
+        return IsContactKind(e.kind) ? CellCondition(alg, e) : bddtrue;
     }
 
-    // The conditions of the rung in the order the tree meets them, then the rest in line order.
-    std::vector<std::string> keys;
-    // Per cell of the rung: its condition's place in keys while the conditions are named, its
-    // variable once they are numbered; -1 for a cell that is no contact. Each contact's key is
-    // then made once, however often the meaning reads the contact.
+    // Per cell of the rung: the place of its condition, -1 for a cell that is no contact or
+    // not met yet. Each contact's condition is then found once, however often the meaning
+    // reads the contact.
     std::vector<int> cellVar;
 
     static size_t CellOf(int row, int col) {
@@ -396,18 +543,14 @@ struct RungMeaning::Impl {
                static_cast<size_t>(col);
     }
 
-    void Meet(int kind, const std::string& operands, int row, int col) {
+    // The conditions are named in the order the tree meets them, then the rest in line order,
+    // and take their places in that order.
+    int Meet(int kind, const std::string& operands, int row, int col) {
         int& place = cellVar[CellOf(row, col)];
         if (place >= 0)
-            return;
-        std::string key = ContactConditionKey(kind, operands);
-        if (const int* known = vars.Find(key)) {
-            place = *known;
-            return;
-        }
-        place = static_cast<int>(keys.size());
-        vars.AddNew(key, place);
-        keys.push_back(std::move(key));
+            return place;
+        place = vars.Place(ConditionFamily(kind), operands).place;
+        return place;
     }
 
     void NameConditions(const NetSeries& path) {
@@ -429,70 +572,81 @@ struct RungMeaning::Impl {
     // a contact or a branch to what stands before it then costs the size of what it adds, not
     // of everything before it, so a column of thousands of parallel contacts stays linear.
     void NumberConditions() {
-        const int count = static_cast<int>(keys.size());
+        const int count = vars.Size();
         if (!table && count > bdd_varnum())
             bdd_extvarnum(count - bdd_varnum());
-        std::vector<int> number(keys.size());
         for (int i = 0; i < count; ++i) {
-            const std::string& key = keys[static_cast<size_t>(i)];
-            number[static_cast<size_t>(i)] = table ? Shared(key) : count - 1 - i;
-            *vars.Find(key) = number[static_cast<size_t>(i)];
+            const auto at = static_cast<size_t>(i);
+            vars.NumberAt(at) = table ? Shared(vars.KeyAt(at)) : count - 1 - i;
         }
-        for (int& var : cellVar) {
-            if (var >= 0)
-                var = number[static_cast<size_t>(var)];
+    }
+
+    void NameOutputs(const RungNetwork& net) {
+        outputLines.resize(net.outputs.size());
+        for (size_t i = 0; i < net.outputs.size(); ++i)
+            outputLines[i].assign(net.outputs[i].line);
+        outputsBuilt = false;
+        exprOutputs.assign(net.outputs.size(), ExprAlgebra::Value{0});
+    }
+
+    // False when lines off every path carry power backwards from one branch into another.
+    bool FlowsOneWay(const RungNetwork& net) {
+        const std::vector<bdd> forward = Connectivity(net, false);
+        const std::vector<bdd> both = Connectivity(net, true);
+        bool oneWay = true;
+        for (const auto& out : net.outputs) {
+            const auto node = static_cast<size_t>(out.node);
+            if (forward[node] != both[node])
+                oneWay = false;
         }
+        return oneWay;
     }
 };
 
-RungMeaning::RungMeaning(const RungNetwork& net, std::shared_ptr<ConditionTable> conditions)
-    : impl_(std::make_unique<Impl>()) {
-    StartBdd();
-    Impl& m = *impl_;
-    m.table = std::move(conditions);
-    // Conditions are numbered in the order the tree meets them, which keeps the diagrams
-    // of series-parallel functions small.
+void RungMeaning::Impl::Read(const RungNetwork& net) {
+    vars.Clear();
+    expr.Clear();
+    treeValues = 0;
     const int rows = net.edges.empty() ? 0 : net.edges.back().row + 1;  // in line order
-    m.cellVar.assign(Impl::CellOf(rows, 0), -1);
-    const auto contacts =
-        static_cast<size_t>(std::count_if(net.edges.begin(), net.edges.end(),
-                                          [](const NetEdge& e) { return IsContactKind(e.kind); }));
-    m.keys.reserve(contacts);
-    m.vars.Reserve(contacts + 4);  // and a few the fragments may name
-    if (net.tree)
-        m.NameConditions(*net.tree);
+    cellVar.assign(CellOf(rows, 0), -1);
+    NameOutputs(net);
+    // A network that is no tree of series-parallel paths, or one with elements off every
+    // path, is refused before it is read: its diagrams could grow without bound on a mesh.
+    known = net.tree && !net.fault;
+    // Conditions are numbered in the order the tree meets them, which keeps the diagrams
+    // of series-parallel functions small; the tree's outputs name them as they meet them.
+    if (known)
+        Tree(expr, *net.tree, expr.True(), exprOutputs);
+    else if (net.tree)
+        NameConditions(*net.tree);
+    treeValues = expr.Count();
     // The rest in line order, which keeps the power-flow diagrams of a tall rung narrow.
     for (const auto& e : net.edges) {
         if (IsContactKind(e.kind))
-            m.Meet(e.kind, e.operands, e.row, e.col);
+            Meet(e.kind, e.operands, e.row, e.col);
     }
-    m.NumberConditions();
-    for (const auto& out : net.outputs)
-        m.outputLines.push_back(out.line);
-    m.outputs.assign(net.outputs.size(), bddfalse);
-    m.exprOutputs.assign(net.outputs.size(), m.expr.False());
-
-    // A network that is no tree of series-parallel paths, or one with elements off every
-    // path, is refused before it is read: its diagrams could grow without bound on a mesh.
-    m.known = net.tree && !net.fault;
-    if (!m.known)
-        return;
-    m.Tree(m.expr, *net.tree, m.expr.True(), m.exprOutputs);
-    m.treeValues = m.expr.Count();
-    if (net.everyCellUsed)
-        return;
+    NumberConditions();
     // Lines off every path may still carry power backwards from one branch into another:
     // the picture has one reading only when both directions of flow agree.
-    const std::vector<bdd> forward = m.Connectivity(net, false);
-    const std::vector<bdd> both = m.Connectivity(net, true);
-    for (const auto& out : net.outputs) {
-        const auto node = static_cast<size_t>(out.node);
-        if (forward[node] != both[node])
-            m.known = false;
-    }
+    if (known && !net.everyCellUsed)
+        known = FlowsOneWay(net);
+}
+
+RungMeaning::RungMeaning() : impl_(std::make_unique<Impl>()) {
+    StartBdd();
+}
+
+RungMeaning::RungMeaning(const RungNetwork& net, std::shared_ptr<ConditionTable> conditions)
+    : RungMeaning() {
+    impl_->table = std::move(conditions);
+    impl_->Read(net);
 }
 
 RungMeaning::~RungMeaning() = default;
+
+void RungMeaning::Read(const RungNetwork& network) {
+    impl_->Read(network);
+}
 
 bool RungMeaning::Known() const {
     return impl_->known;
@@ -508,42 +662,43 @@ CheckVerdict RungMeaning::Check(const std::vector<std::string>& fragment) const 
         return CheckVerdict::NoMeaning;
     Impl& m = *impl_;
     // Whether a fragment is valid depends on its steps alone, not on the values it computes.
-    const CheckVerdict shared = m.Run(m.expr, m.exprOutputs, fragment);
+    const CheckVerdict shared = m.Run(m.expr, m.exprOutputs, fragment, m.exprStacks);
     if (shared != CheckVerdict::Differs)
         return shared;
     m.BuildOutputs();
     BddAlgebra alg;
-    return m.Run(alg, m.outputs, fragment);
+    RunStacks<bdd> stacks;
+    return m.Run(alg, m.outputs, fragment, stacks);
 }
 
 template <typename Algebra>
 CheckVerdict RungMeaning::Impl::Run(Algebra& alg,
                                     const std::vector<typename Algebra::Value>& expected,
-                                    const std::vector<std::string>& fragment) {
-    std::vector<typename Algebra::Value> blocks;
-    std::vector<typename Algebra::Value> saved;
+                                    const std::vector<std::string>& fragment,
+                                    RunStacks<typename Algebra::Value>& stacks) {
+    auto& blocks = stacks.blocks;
+    auto& saved = stacks.saved;
+    blocks.clear();
+    saved.clear();
     size_t outputIndex = 0;
     bool same = true;
-    TextItems words;
-    for (const auto& line : fragment) {
-        words.Split(line, ' ');
-        if (words.Size() == 0)
+    for (const auto& text : fragment) {
+        if (!line.Read(text))
             continue;
-        const Mnemonic mn = ParseMnemonic(words[0]);
-        const auto operands = [&words] { return JoinWords(words.Views().subspan(1)); };
+        const Mnemonic mn = ParseMnemonic(line.Mnemonic());
         using Op = Mnemonic::Op;
         if (mn.op != Op::Load && mn.op != Op::Mrd && mn.op != Op::Mpp && blocks.empty()) {
             return CheckVerdict::Invalid;
         }
         switch (mn.op) {
             case Op::Load:
-                blocks.push_back(Condition(alg, mn.kind, operands()));
+                blocks.push_back(Condition(alg, mn.kind, line.Operands()));
                 break;
             case Op::And:
-                blocks.back() = alg.And(blocks.back(), Condition(alg, mn.kind, operands()));
+                blocks.back() = alg.And(blocks.back(), Condition(alg, mn.kind, line.Operands()));
                 break;
             case Op::Or:
-                blocks.back() = alg.Or(blocks.back(), Condition(alg, mn.kind, operands()));
+                blocks.back() = alg.Or(blocks.back(), Condition(alg, mn.kind, line.Operands()));
                 break;
             case Op::Inv:
                 blocks.back() = alg.Not(blocks.back());
@@ -574,15 +729,13 @@ CheckVerdict RungMeaning::Impl::Run(Algebra& alg,
                 if (mn.op == Op::Mpp)
                     saved.pop_back();
                 break;
-            case Op::Output: {
-                const std::string text = JoinWords(words.Views());
-                if (outputIndex >= expected.size() || outputLines[outputIndex] != text ||
+            case Op::Output:
+                if (outputIndex >= expected.size() || outputLines[outputIndex] != line.Text() ||
                     expected[outputIndex] != blocks.back()) {
                     same = false;
                 }
                 ++outputIndex;
                 break;
-            }
         }
     }
     if (!saved.empty())

@@ -27,6 +27,8 @@ struct ConditionTable {
 
 class RungMeaning {
 public:
+    // No rung yet (not Known()): Read one. Its conditions are numbered privately.
+    RungMeaning();
     // Without a table of its own the meaning numbers its conditions privately.
     explicit RungMeaning(const RungNetwork& network,
                          std::shared_ptr<ConditionTable> conditions = nullptr);
@@ -38,6 +40,9 @@ public:
     // where lines off every path make power flowing only rightwards and flowing both ways
     // read differently.
     bool Known() const;
+    // Replaces the meaning by the one of network, keeping the working storage: one meaning
+    // reads rung after rung of a compile, without allocating once it has grown.
+    void Read(const RungNetwork& network);
     CheckVerdict Check(const std::vector<std::string>& fragment) const;
 
     // Output i's function as BuDDy's node number: equal numbers are equal functions among the

@@ -24,16 +24,21 @@ struct Refusal {
 
 class Writer {
 public:
-    explicit Writer(const RungNetwork& net) : net_(net) {}
+    // About one line per conducting cell and a few per output: the list grows once at most.
+    explicit Writer(const RungNetwork& net) : net_(net) {
+        lines_.reserve(net.edges.size() + 2 * net.outputs.size());
+    }
 
     std::vector<std::string> Write() {
         const ForkNode& root = *net_.tree;
         if (!root.outputs.empty())
             Refuse(NoContact(root.outputs.front()));
-        for (const ForkNode* child : Ordered(root)) {
-            if (!Series(child->path, true))
-                Refuse(NoContact(FirstOutput(*child)));
-            Node(*child, 0);
+        const size_t base = OrderItems(root, false);
+        for (size_t i = base; i < items_.size(); ++i) {
+            const ForkNode& child = *items_[i].child;
+            if (!Series(child.path, true))
+                Refuse(NoContact(items_[i].first));
+            Node(child, 0);
         }
         for (size_t i = 0; i < written_.size(); ++i) {
             if (written_[i] != static_cast<int>(i)) {
@@ -44,6 +49,13 @@ public:
     }
 
 private:
+    // An output of a fork, or one of its subtrees, with the first output it leads to.
+    struct Item {
+        int first;
+        int output;
+        const ForkNode* child;
+    };
+
     [[noreturn]] static void Refuse(RungFault fault) { throw Refusal{std::move(fault)}; }
 
     RungFault NoContact(int output) const {
@@ -60,48 +72,49 @@ private:
         return first;
     }
 
-    static std::vector<const ForkNode*> Ordered(const ForkNode& node) {
-        std::vector<const ForkNode*> children;
+    // Appends the outputs (with withOutputs) and subtrees of a fork to items_, in the order
+    // of their first outputs, outputs before subtrees and each in its own order where two
+    // lead to the same first. Returns where they start; the caller drops them when done.
+    size_t OrderItems(const ForkNode& node, bool withOutputs) {
+        const size_t base = items_.size();
+        if (withOutputs) {
+            for (const int o : node.outputs)
+                items_.push_back({o, o, nullptr});
+        }
         for (const auto& child : node.children)
-            children.push_back(&child);
-        std::stable_sort(children.begin(), children.end(),
-                         [](auto* a, auto* b) { return FirstOutput(*a) < FirstOutput(*b); });
-        return children;
+            items_.push_back({FirstOutput(child), -1, &child});
+        const auto byFirst = [](const Item& a, const Item& b) { return a.first < b.first; };
+        const auto begin = items_.begin() + static_cast<long>(base);
+        // Mostly in order already; a stable sort would take a buffer of its own even then.
+        if (!std::is_sorted(begin, items_.end(), byFirst))
+            std::stable_sort(begin, items_.end(), byFirst);
+        return base;
     }
 
     // The outputs and subtrees of a fork, in the order of their first outputs.
     void Node(const ForkNode& node, int depth) {
-        struct Item {
-            int first;
-            int output;
-            const ForkNode* child;
-        };
-        std::vector<Item> items;
-        for (const int o : node.outputs)
-            items.push_back({o, o, nullptr});
-        for (const ForkNode* child : Ordered(node)) {
-            items.push_back({FirstOutput(*child), -1, child});
-        }
-        std::stable_sort(items.begin(), items.end(),
-                         [](const Item& a, const Item& b) { return a.first < b.first; });
-        const bool shared = items.size() > 1;
+        const size_t base = OrderItems(node, true);
+        const size_t count = items_.size() - base;
+        const bool shared = count > 1;
         if (shared && depth + 1 > kOutputStackDepth) {
             Refuse({"its outputs need more than the " + std::to_string(kOutputStackDepth) +
                         " levels of the output stack",
                     -1, -1});
         }
-        for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             if (shared)
-                lines_.emplace_back(i == 0 ? "MPS" : i + 1 == items.size() ? "MPP" : "MRD");
-            const int level = shared && i + 1 < items.size() ? depth + 1 : depth;
-            if (items[i].child) {
-                Series(items[i].child->path, false);
-                Node(*items[i].child, level);
+                lines_.emplace_back(i == 0 ? "MPS" : i + 1 == count ? "MPP" : "MRD");
+            const int level = shared && i + 1 < count ? depth + 1 : depth;
+            const Item item = items_[base + i];  // a copy: the subtree's items follow these
+            if (item.child) {
+                Series(item.child->path, false);
+                Node(*item.child, level);
             } else {
-                lines_.push_back(net_.outputs[static_cast<size_t>(items[i].output)].line);
-                written_.push_back(items[i].output);
+                lines_.push_back(net_.outputs[static_cast<size_t>(item.output)].line);
+                written_.push_back(item.output);
             }
         }
+        items_.resize(base);
     }
 
     // Appends a series path; fresh starts a block with a load. False when a fresh path
@@ -151,15 +164,18 @@ private:
     }
 
     void Contact(Form form, const NetItem& item) {
-        std::string line(Mnemonic(form, item.kind));
-        if (!item.operands.empty())
-            line += " " + item.operands;
-        lines_.push_back(std::move(line));
+        std::string& line = lines_.emplace_back(Mnemonic(form, item.kind));
+        if (!item.operands.empty()) {
+            line.reserve(line.size() + 1 + item.operands.size());
+            line += ' ';
+            line += item.operands;
+        }
     }
 
     const RungNetwork& net_;
     std::vector<std::string> lines_;
     std::vector<int> written_;
+    std::vector<Item> items_;  // the items of the forks being written, outermost first
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Look-ups in the table of statement forms.
+// Look-ups in the table of statement forms. The emitters ask for every cell they write, so the
+// look-up by kind is an index, and the compare test first looks at a word's last character.
 #include "compiler/StatementTable.h"
 
 namespace vornlet {
@@ -14,10 +15,37 @@ const StatementForms* Find(Matches&& matches) {
     return nullptr;
 }
 
+constexpr size_t kKindSlots = static_cast<size_t>(KindValue(ElementKind::FunctionBox)) + 1;
+
+// Each kind's row in kStatementForms, -1 for a kind that has none.
+constexpr std::array<int, kKindSlots> kRowOfKind = [] {
+    std::array<int, kKindSlots> rows{};
+    rows.fill(-1);
+    for (size_t i = 0; i < kStatementForms.size(); ++i)
+        rows[static_cast<size_t>(KindValue(kStatementForms[i].kind))] = static_cast<int>(i);
+    return rows;
+}();
+
+// The characters a compare mnemonic of the table ends with.
+constexpr std::array<bool, 256> kCompareEnds = [] {
+    std::array<bool, 256> ends{};
+    for (const StatementForms& f : kStatementForms) {
+        if (f.operands != 2)
+            continue;
+        for (const std::string_view word : {f.load, f.andForm, f.orForm})
+            ends[static_cast<unsigned char>(word.back())] = true;
+    }
+    return ends;
+}();
+
 }  // namespace
 
 const StatementForms* FormsOfKind(ElementKind kind) {
-    return Find([kind](const StatementForms& f) { return f.kind == kind; });
+    const int value = KindValue(kind);
+    if (value < 0 || static_cast<size_t>(value) >= kKindSlots)
+        return nullptr;
+    const int row = kRowOfKind[static_cast<size_t>(value)];
+    return row < 0 ? nullptr : &kStatementForms[static_cast<size_t>(row)];
 }
 
 const StatementForms* FormsOfLoad(std::string_view word) {
@@ -29,6 +57,8 @@ const StatementForms* FormsOfAnd(std::string_view word) {
 }
 
 bool IsCompareMnemonic(std::string_view word) {
+    if (word.empty() || !kCompareEnds[static_cast<unsigned char>(word.back())])
+        return false;
     return Find([word](const StatementForms& f) {
                return f.operands == 2 && (f.load == word || f.andForm == word || f.orForm == word);
            }) != nullptr;

@@ -2,6 +2,7 @@
 #include "device/InstructionSet.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace vornlet {
 
@@ -81,6 +82,19 @@ const std::vector<InstructionSpec>& Table() {
     return table;
 }
 
+// The entry of a mnemonic; nullptr when the controller has none. Every line a compile checks
+// and a controller loads is decoded, so the table is found by hash, not by walking it.
+const InstructionSpec* SpecOf(std::string_view mnemonic) {
+    static const std::unordered_map<std::string_view, const InstructionSpec*> index = [] {
+        std::unordered_map<std::string_view, const InstructionSpec*> byMnemonic;
+        for (const InstructionSpec& spec : Table())
+            byMnemonic.emplace(spec.mnemonic, &spec);
+        return byMnemonic;
+    }();
+    const auto it = index.find(mnemonic);
+    return it == index.end() ? nullptr : it->second;
+}
+
 std::string OperandCount(std::string_view mnemonic, size_t n) {
     if (n == 0)
         return std::string(mnemonic) + " takes no operand";
@@ -139,11 +153,8 @@ StatementDecode DecodeStatement(std::span<const std::string_view> words) {
     if (words.empty())
         return {std::nullopt, "the statement is empty"};
     const std::string_view mnemonic = words[0];
-    const auto& table = Table();
-    const auto entry = std::find_if(table.begin(), table.end(), [&](const InstructionSpec& s) {
-        return s.mnemonic == mnemonic;
-    });
-    if (entry == table.end())
+    const InstructionSpec* entry = SpecOf(mnemonic);
+    if (entry == nullptr)
         return {std::nullopt, "unknown instruction \"" + std::string(mnemonic) + "\""};
     const size_t given = words.size() - 1;
     const bool isOut = entry->op == Op::Out;
@@ -177,6 +188,12 @@ StatementDecode DecodeStatement(std::span<const std::string_view> words) {
 
 std::vector<std::string_view> StatementWords(std::string_view line) {
     std::vector<std::string_view> words;
+    StatementWords(line, words);
+    return words;
+}
+
+void StatementWords(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ')
@@ -187,7 +204,6 @@ std::vector<std::string_view> StatementWords(std::string_view line) {
         if (i > start)
             words.push_back(line.substr(start, i - start));
     }
-    return words;
 }
 
 }  // namespace vornlet

@@ -93,6 +93,8 @@ StatementDecode DecodeStatement(std::span<const std::string_view> words);
 
 // The words of a line: runs of blanks and control characters separate them.
 std::vector<std::string_view> StatementWords(std::string_view line);
+// The same into words, replacing what it held: a reader of many lines keeps one buffer.
+void StatementWords(std::string_view line, std::vector<std::string_view>& words);
 
 }  // namespace vornlet
 
