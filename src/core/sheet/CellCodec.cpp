@@ -201,6 +201,25 @@ struct PlainScan {
     }
 
     // The head only, in a row already known to be plain; p is left at the next ";" or end.
+    // The first limit cells of a row, each read into the next slot by scan(slot, p, end),
+    // which leaves p at the cell's end. Where the row goes on after them, or its end; null
+    // when the cells read are not plain.
+    template <typename Slots, typename Scan>
+    static const char* Row(std::string_view rowText, size_t limit, Slots& slots, Scan&& scan) {
+        const char* p = rowText.data();
+        const char* const end = p + rowText.size();
+        if (p == end)
+            return p;
+        while (slots.Size() < limit) {
+            if (!scan(slots.Next(), p, end))
+                return nullptr;
+            if (p == end)
+                return p;
+            ++p;
+        }
+        return p;
+    }
+
     // The head only, from p in a row; p is left at the next ";" or end. False, with p where it
     // stopped, where the text up to there is not plain.
     static bool HeadInRow(CellHead& head, const char*& p, const char* end) {
@@ -278,19 +297,10 @@ std::string Cell::OperandText(size_t k) const {
 }
 
 bool CellRow::ScanPlainRow(std::string_view rowText, size_t limit) {
-    if (rowText.empty())
-        return true;
-    const char* p = rowText.data();
-    const char* const end = p + rowText.size();
-    while (cells_.Size() < limit) {
-        if (!PlainScan::Whole<true>(cells_.Next(), p, end))
-            return false;
-        if (p == end)
-            return true;
-        ++p;
-    }
+    const char* const end = rowText.data() + rowText.size();
+    const char* p = PlainScan::Row(rowText, limit, cells_, PlainScan::Whole<true>);
     // Past the limit the row is only looked at: whether it is plain.
-    return IsPlain(View(p, end));
+    return p != nullptr && IsPlain(View(p, end));
 }
 
 void CellRow::Parse(std::string_view rowText, size_t limit) {
@@ -314,18 +324,7 @@ const Cell& CellRow::At(long long col) const {
 }
 
 bool CellHeadRow::ScanPlainRow(std::string_view rowText, size_t limit) {
-    if (rowText.empty())
-        return true;
-    const char* p = rowText.data();
-    const char* const end = p + rowText.size();
-    while (heads_.Size() < limit) {
-        if (!PlainScan::HeadInRow(heads_.Next(), p, end))
-            return false;
-        if (p == end)
-            return true;
-        ++p;
-    }
-    return true;
+    return PlainScan::Row(rowText, limit, heads_, PlainScan::HeadInRow) != nullptr;
 }
 
 void CellHeadRow::Parse(std::string_view rowText, size_t limit) {
