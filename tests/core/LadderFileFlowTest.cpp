@@ -317,6 +317,52 @@ TEST_F(FileFlowTest, MoreLinesThanTheLimitAreRefusedAndTheSheetStays) {
     EXPECT_TRUE(tmp.Entries().empty());
 }
 
+// A text that the inflate hands over in many pieces: a CR LF across every 64 KiB boundary,
+// breaks of every kind in between.
+std::string TextOfManyPieces() {
+    const char* const breaks[] = {"\r\n", "\n", "\r"};
+    std::string text;
+    for (size_t boundary = 1 << 16; boundary <= 24 << 16; boundary += 1 << 16) {
+        for (size_t i = 0; text.size() + 40 < boundary; ++i)
+            text.append(i % 37 + 1, static_cast<char>('a' + i % 26)).append(breaks[i % 3]);
+        text.append(boundary - 1 - text.size(), 'z').append("\r\n");
+    }
+    return text;
+}
+
+TEST_F(FileFlowTest, TextOfManyPiecesGivesItsLinesAndPassesWholeThroughTheTemporaryFile) {
+    const std::string text = TextOfManyPieces() + std::string(1, '\0') + "after\r\n";
+    WriteBytes(files / "many.txt", LadderBytes(text));
+    OpenLadderFile(files / "many.txt");
+    const std::vector<std::string> lines = SplitLines(text);
+    EXPECT_EQ(lines.size(), 77472u);
+    EXPECT_TRUE(LadderSheet == lines);
+    EXPECT_EQ(LineCount, static_cast<int>(lines.size()));
+    EXPECT_EQ(ReadBytes(TempLoadFile), text);
+}
+
+// The inflate runs beside the cutting of the lines; its failure still comes first, and
+// nothing of what was cut reaches the sheet.
+TEST_F(FileFlowTest, StreamDamagedFarIntoTheTextFailsAndChangesNothing) {
+    const std::vector<std::string> sheet = {kContactRow, kCoilRow};
+    UseSheet(sheet);
+    std::string lineBomb = LadderBytes(std::string(MaxSheetLines + 1, '\n'), MaxSheetLines + 9);
+    lineBomb.back() = static_cast<char>(lineBomb.back() ^ 1);  // the checksum no longer fits
+    const std::string pieces = LadderBytes(TextOfManyPieces());
+    for (const std::string& bytes : {pieces.substr(0, pieces.size() * 3 / 4), lineBomb}) {
+        WriteBytes(files / "bad.txt", bytes);
+        try {
+            OpenLadderFile(files / "bad.txt");
+            FAIL() << "opened";
+        } catch (const ZlibError& e) {
+            EXPECT_STREQ(e.what(), "error");
+        }
+        ExpectSheetUntouched(sheet);
+        EXPECT_TRUE(TempNameNeeded);
+        EXPECT_TRUE(tmp.Entries().empty());
+    }
+}
+
 TEST_F(FileFlowTest, EmptySheetIsSavedAsAZeroByteFile) {
     hooks.fileDialogAnswer = files / "empty.txt";
     EXPECT_TRUE(SaveLadderFile({}));

@@ -5,14 +5,20 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "sheet/Errors.h"
 #include "sheet/FileSystem.h"
+#include "sheet/Inflater.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/LineCutter.h"
 #include "sheet/UiHooks.h"
 
 namespace vornlet {
@@ -34,7 +40,7 @@ void PutLength(std::string& out, uint32_t length) {
         out += static_cast<char>((length >> (8 * i)) & 0xFF);
 }
 
-int32_t GetLength(const std::string& stream) {
+int32_t GetLength(std::string_view stream) {
     uint32_t length = 0;
     for (int i = 3; i >= 0; --i) {
         length = (length << 8) | static_cast<unsigned char>(stream[static_cast<size_t>(i)]);
@@ -42,78 +48,38 @@ int32_t GetLength(const std::string& stream) {
     return static_cast<int32_t>(length);
 }
 
-// Inflates the zlib stream in `in` into a buffer that grows as data arrives, up to `wanted`
-// bytes; whatever follows is not read. A stream that ends early yields just its bytes. One
-// that would give more than MaxLadderTextSize, or is damaged or cut short, fails.
-class Inflater {
-public:
-    Inflater() {
-        if (inflateInit(&zs_) != Z_OK)
-            throw ZlibError();
-    }
-    ~Inflater() { inflateEnd(&zs_); }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-
-    std::string Inflate(std::string_view in, size_t wanted) {
-        in_ = in;
-        std::string out;
-        const size_t limit = std::min(wanted, MaxLadderTextSize);
-        // The length field sizes the buffer at once, as far as the stream could fill it:
-        // deflate packs at most about 1032 bytes into one, so a short file that claims a long
-        // text does not get the memory it claims.
-        const size_t reachable =
-            in.size() > MaxLadderTextSize / 1032 ? limit : in.size() * 1032 + (1 << 16);
-        const size_t first = std::min(limit, reachable);
-        while (out.size() < limit) {
-            const size_t produced = out.size();
-            out.resize(std::min(limit, std::max<size_t>(2 * produced, first)));
-            const bool ended = Step(out.data() + produced, out.size() - produced);
-            out.resize(out.size() - zs_.avail_out);
-            if (ended)
-                return out;
-        }
-        if (wanted > limit && WouldYieldMore())
-            throw ZlibError();
-        return out;
-    }
-
-private:
-    // One call of inflate into [next, next + room); true at the stream's end mark.
-    bool Step(char* next, size_t room) {
-        zs_.next_out = reinterpret_cast<Bytef*>(next);
-        zs_.avail_out = static_cast<uInt>(std::min<size_t>(room, UINT_MAX));
-        if (zs_.avail_in == 0 && !in_.empty()) {
-            const size_t chunk = std::min<size_t>(in_.size(), UINT_MAX);
-            zs_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in_.data()));
-            zs_.avail_in = static_cast<uInt>(chunk);
-            in_.remove_prefix(chunk);
-        }
-        const int result = inflate(&zs_, Z_NO_FLUSH);
-        if (result == Z_STREAM_END)
-            return true;
-        const bool cutShort = result == Z_BUF_ERROR && zs_.avail_in == 0 && in_.empty();
-        if ((result != Z_OK && result != Z_BUF_ERROR) || cutShort)
-            throw ZlibError();
-        return false;
-    }
-
-    bool WouldYieldMore() {
-        char probe = 0;
-        while (true) {
-            if (Step(&probe, 1))
-                return zs_.avail_out == 0;
-            if (zs_.avail_out == 0)
-                return true;
-        }
-    }
-
-    z_stream zs_{};
-    std::string_view in_;
+// A stream that is not empty: the length its field states and the zlib stream behind it.
+struct StreamLayout {
+    std::string_view packed;
+    size_t textLength = 0;
 };
 
+StreamLayout ReadLayout(std::string_view stream) {
+    if (stream.size() < kLengthFieldSize)
+        throw StreamReadError();
+    const int32_t textLength = GetLength(stream);
+    if (textLength < 0)
+        throw ZlibError();
+    return {stream.substr(kLengthFieldSize), static_cast<size_t>(textLength)};
+}
+
+// The bytes of the named file; no value when there is no such file.
+std::optional<std::string> ReadLadderFileBytes(const std::string& name) {
+    // No file within the text limit needs more than this: stored deflate blocks add five
+    // bytes to every 64 KiB.
+    constexpr size_t kLongestFile = MaxLadderTextSize + MaxLadderTextSize / 8192 + 1024;
+    auto bytes = ReadWholeFile(name, kLongestFile);
+    if (bytes && bytes->size() > kLongestFile)
+        throw ZlibError();
+    return bytes;
+}
+
+FileOpenError TooManyLines(const std::string& name) {
+    return FileOpenError(name, "more than " + std::to_string(MaxSheetLines) + " lines");
+}
+
 // The text taken out of a file replaces the sheet only once it has passed the temporary file.
-void PassThroughTempFile(const std::string& text) {
+void PassThroughTempFile(std::string_view text) {
     if (TempNameNeeded) {
         TempLoadFile = CreateUniqueTempFile("~config");
         TempNameNeeded = false;
@@ -123,6 +89,115 @@ void PassThroughTempFile(const std::string& text) {
         TempLoadFile = CreateUniqueTempFile("~config");
         OverwriteOwnFile(TempLoadFile, text);
     }
+}
+
+// Releasing the rows of a big sheet is a cache miss for every row, milliseconds in all; a
+// thread of its own does it once the new sheet is in place, so that opening does not wait.
+// The rows are no one's but that thread's, so nothing waits for it either.
+void ReleaseOnThread(std::vector<std::string> rows) {
+    constexpr size_t kRowsWorthAThread = 4096;
+    if (rows.size() < kRowsWorthAThread)
+        return;
+    try {
+        std::thread([old = std::move(rows)]() mutable {
+            std::vector<std::string>().swap(old);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the rows go here, as they would have without one.
+    }
+}
+
+// What the inflating thread has made of the text so far, for the thread that cuts its lines.
+class TextSoFar {
+public:
+    void Show(std::string_view soFar) {
+        const std::lock_guard lock(mutex_);
+        soFar_ = soFar;
+        changed_.notify_one();
+    }
+    void End() {
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+        changed_.notify_one();
+    }
+    // Waits for more than seen bytes; no value once the inflate has ended.
+    std::optional<std::string_view> WaitBeyond(size_t seen) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return ended_ || soFar_.size() > seen; });
+        if (ended_)
+            return std::nullopt;
+        return soFar_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string_view soFar_;
+    bool ended_ = false;
+};
+
+struct OpenedFile {
+    RawText text;
+    std::vector<std::string> lines;
+};
+
+// The stream is inflated on a thread of its own while this one cuts the lines of what is
+// there already: each takes about as long as the other, and opening would pay for both one
+// after the other. A failure of the inflate comes first, as when the lines were cut after it.
+OpenedFile InflateAndCut(const StreamLayout& layout, const std::string& name) {
+    OpenedFile opened;
+    TextSoFar soFar;
+    std::exception_ptr inflateFailure;
+    const auto inflate = [&] {
+        try {
+            Inflater().Inflate(layout.packed, layout.textLength, opened.text,
+                               [&soFar](std::string_view part) { soFar.Show(part); });
+        } catch (...) {
+            inflateFailure = std::current_exception();
+        }
+        soFar.End();
+    };
+    std::thread inflating;
+    try {
+        inflating = std::thread(inflate);
+    } catch (const std::system_error&) {
+        inflate();  // no thread to be had: one after the other
+    }
+    LineCutter cutter(MaxSheetLines);
+    std::exception_ptr cutFailure;
+    try {
+        size_t seen = 0;
+        while (const auto part = soFar.WaitBeyond(seen)) {
+            cutter.Cut(*part, false);
+            seen = part->size();
+        }
+    } catch (...) {
+        cutFailure = std::current_exception();
+    }
+    if (inflating.joinable())
+        inflating.join();
+    if (inflateFailure)
+        std::rethrow_exception(inflateFailure);
+    if (cutFailure)
+        std::rethrow_exception(cutFailure);
+    cutter.Cut(opened.text.View(), true);
+    if (cutter.TooMany())
+        throw TooManyLines(name);
+    opened.lines = std::move(cutter.Lines());
+    return opened;
+}
+
+// The text of the named file and its lines, as ReadLadderFileText and SheetLines give them.
+std::optional<OpenedFile> ReadOpenedFile(const std::string& name) {
+    const auto bytes = ReadLadderFileBytes(name);
+    if (!bytes)
+        return std::nullopt;
+    if (bytes->empty())
+        return OpenedFile{};
+    const StreamLayout layout = ReadLayout(*bytes);
+    if (layout.textLength == 0)
+        return OpenedFile{};
+    return InflateAndCut(layout, name);
 }
 
 }  // namespace
@@ -149,16 +224,10 @@ void CompressLadderStream(std::string& stream) {
 void DecompressLadderStream(std::string& stream) {
     if (stream.empty())
         return;
-    if (stream.size() < kLengthFieldSize)
-        throw StreamReadError();
-    const int32_t textLength = GetLength(stream);
-    if (textLength < 0)
-        throw ZlibError();
+    const StreamLayout layout = ReadLayout(stream);
     std::string text;
-    if (textLength > 0) {
-        text = Inflater().Inflate(std::string_view(stream).substr(kLengthFieldSize),
-                                  static_cast<size_t>(textLength));
-    }
+    if (layout.textLength > 0)
+        Inflater().Inflate(layout.packed, layout.textLength, text, [](std::string_view) {});
     stream.swap(text);
 }
 
@@ -173,105 +242,18 @@ std::string SheetText(const std::vector<std::string>& sheet) {
     return text;
 }
 
-namespace {
-
-// The places where lines end: CR, LF and the zero byte that ends the text. They are looked
-// for with memchr in windows small enough to stay in the cache, and each one found is kept
-// until the scan has passed it, so that the text is read from memory once whatever its mix
-// of breaks, and the lines cut from a window are copied while it is still in the cache.
-class LineEnds {
-public:
-    explicit LineEnds(std::string_view text) : text_(text) {}
-
-    // The first CR, LF or zero byte at or after from; the text's size when there is none.
-    size_t Next(size_t from) {
-        while (true) {
-            if (from >= windowEnd_)
-                Slide(from);
-            for (Mark& mark : marks_) {
-                if (mark.at < from)
-                    mark.at = Find(mark.ch, from);
-            }
-            const size_t next = std::min({marks_[0].at, marks_[1].at, marks_[2].at});
-            if (next < windowEnd_ || windowEnd_ == text_.size())
-                return next;
-            from = windowEnd_;
-        }
-    }
-
-private:
-    static constexpr size_t kWindow = size_t{16} << 10;
-
-    struct Mark {
-        char ch;
-        size_t at;  // the next one in the window, or the window's end
-    };
-
-    void Slide(size_t from) {
-        windowEnd_ = std::min(text_.size(), from + kWindow);
-        for (Mark& mark : marks_)
-            mark.at = Find(mark.ch, from);
-    }
-
-    size_t Find(char ch, size_t from) const {
-        const void* found = std::memchr(text_.data() + from, ch, windowEnd_ - from);
-        return found == nullptr
-                   ? windowEnd_
-                   : static_cast<size_t>(static_cast<const char*>(found) - text_.data());
-    }
-
-    std::string_view text_;
-    size_t windowEnd_ = 0;
-    Mark marks_[3] = {{'\r', 0}, {'\n', 0}, {'\0', 0}};
-};
-
-// Hands every line of the text, up to a zero byte, to line, in one pass over the text; a
-// line ends at CR, LF or CR LF, and a final break gives no empty last line. Stops when line
-// returns false.
-template <typename Line>
-void ForEachLine(std::string_view text, Line&& line) {
-    LineEnds ends(text);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = ends.Next(start);
-        const bool last = end == text.size() || text[end] == '\0';
-        if (start == end && text[end] == '\0')
-            return;
-        if (!line(text.substr(start, end - start)) || last)
-            return;
-        if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-}
-
-// The lines of the text, each in a string of its own, made in one pass; none when there are
-// more than limit.
-std::optional<std::vector<std::string>> MakeLines(std::string_view text, size_t limit) {
-    std::vector<std::string> lines;
-    bool tooMany = false;
-    ForEachLine(text, [&lines, &tooMany, limit](std::string_view line) {
-        tooMany = lines.size() == limit;
-        if (!tooMany)
-            lines.emplace_back(line);
-        return !tooMany;
-    });
-    if (tooMany)
-        return std::nullopt;
-    return lines;
-}
-
-}  // namespace
-
 std::vector<std::string> SplitLines(std::string_view text) {
-    return *MakeLines(text, SIZE_MAX);
+    LineCutter cutter(SIZE_MAX);
+    cutter.Cut(text, true);
+    return std::move(cutter.Lines());
 }
 
 std::vector<std::string> SheetLines(std::string_view text, const std::string& name) {
-    auto lines = MakeLines(text, MaxSheetLines);
-    if (!lines)
-        throw FileOpenError(name, "more than " + std::to_string(MaxSheetLines) + " lines");
-    return std::move(*lines);
+    LineCutter cutter(MaxSheetLines);
+    cutter.Cut(text, true);
+    if (cutter.TooMany())
+        throw TooManyLines(name);
+    return std::move(cutter.Lines());
 }
 
 std::string LadderFileBytes(const std::vector<std::string>& sheet) {
@@ -281,15 +263,9 @@ std::string LadderFileBytes(const std::vector<std::string>& sheet) {
 }
 
 std::optional<std::string> ReadLadderFileText(const std::string& name) {
-    // No file within the text limit needs more than this: stored deflate blocks add five
-    // bytes to every 64 KiB.
-    constexpr size_t kLongestFile = MaxLadderTextSize + MaxLadderTextSize / 8192 + 1024;
-    auto bytes = ReadWholeFile(name, kLongestFile);
-    if (!bytes)
-        return std::nullopt;
-    if (bytes->size() > kLongestFile)
-        throw ZlibError();
-    DecompressLadderStream(*bytes);
+    auto bytes = ReadLadderFileBytes(name);
+    if (bytes)
+        DecompressLadderStream(*bytes);
     return bytes;
 }
 
@@ -307,12 +283,11 @@ void OpenLadderFile(const std::string& name) {
             return;
         chosen = *answer;
     }
-    const auto text = ReadLadderFileText(chosen);
-    if (!text)
+    auto opened = ReadOpenedFile(chosen);
+    if (!opened)
         return;
-    std::vector<std::string> lines = SheetLines(*text, chosen);
-    PassThroughTempFile(*text);
-    LoadSheet(std::move(lines));
+    PassThroughTempFile(opened->text.View());
+    ReleaseOnThread(LoadSheet(std::move(opened->lines)));
     SetViewHeight(SheetViewHeight());
     RequestRepaint();
 }

@@ -45,9 +45,10 @@ void StartSheetModule() {
     ResetTempFileState();
 }
 
-void LoadSheet(std::vector<std::string> rows) {
-    LadderSheet = std::move(rows);
+std::vector<std::string> LoadSheet(std::vector<std::string> rows) {
+    LadderSheet.swap(rows);
     LineCount = static_cast<int>(LadderSheet.size());
+    return rows;
 }
 
 int SheetViewHeight() {

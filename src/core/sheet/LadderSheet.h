@@ -29,8 +29,9 @@ inline constexpr std::string_view InvCellText = "2@0&0@0&0&0&0@0";
 const std::string& EmptyRowText();
 
 // Replaces the whole sheet by rows and sets LineCount to their number: the one way a sheet
-// is loaded, so that the two never disagree.
-void LoadSheet(std::vector<std::string> rows);
+// is loaded, so that the two never disagree. Hands back the rows it replaced, for a caller
+// that has a better moment to release them than now.
+std::vector<std::string> LoadSheet(std::vector<std::string> rows);
 // The ladder view's height for the sheet: one band per line and one for the END row.
 int SheetViewHeight();
 
