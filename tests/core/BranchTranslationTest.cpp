@@ -174,6 +174,9 @@ TEST_F(CompilerTest, ContainsTextIgnoresCase) {
     EXPECT_TRUE(ContainsText("*LD", "0*LDI X000\r\n"));
     EXPECT_TRUE(ContainsText("*ld", "3*LD X0"));
     EXPECT_FALSE(ContainsText("*LD", "1*AND X004\r\n"));
+    EXPECT_TRUE(ContainsText("*LD", "1*AND A*ld\r\n"));  // at a later "*"
+    EXPECT_FALSE(ContainsText("*LD", "0*L"));            // a match would run past the end
+    EXPECT_TRUE(ContainsText("ld x", "0*LD X000"));      // a part that starts with a letter
 }
 
 TEST_F(CompilerTest, FinishBranchCodeReplacesTheList) {

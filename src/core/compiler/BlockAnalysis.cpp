@@ -3,10 +3,10 @@
 // the chosen marks.
 #include "compiler/BlockAnalysis.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "compiler/Compiler.h"
+#include "compiler/ScratchArena.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/ListItem.h"
 
@@ -19,12 +19,13 @@ struct LinkMark {
     int col = 0;
 };
 
+using LinkMarks = std::pmr::vector<LinkMark>;
+
 // The marks of the links in the rung's second row, in column order; the topmost row that has
 // an element left of the link (R) or right of it (L) decides, the left cell first.
-std::vector<LinkMark> CollectLinkMarks(const RungGrid& grid, IndexRange rung) {
-    std::vector<LinkMark> marks;
+void CollectLinkMarks(const RungGrid& grid, IndexRange rung, LinkMarks& marks) {
     if (rung.first + 1 >= LineCount)
-        return marks;
+        return;
     const CellRow& second = grid.rows[1];
     const auto occupied = [&grid](int row, int col) {
         return grid.At(row, col).Kind() != ElementKind::Empty;
@@ -43,39 +44,37 @@ std::vector<LinkMark> CollectLinkMarks(const RungGrid& grid, IndexRange rung) {
             }
         }
     }
-    return marks;
 }
 
 // From the right: an optional trailing L mark, then alternately R and L marks; the marks
-// passed over belong to branches nested inside a chosen pair.
-std::vector<LinkMark> PairMarks(const std::vector<LinkMark>& marks) {
+// passed over belong to branches nested inside a chosen pair. Without marks the look at the
+// last one stops at index -1.
+StageResult PairMarks(LinkMarks& marks) {
+    if (marks.empty())
+        return TranslationStop::AtIndex(-1);
     const long long n = static_cast<long long>(marks.size());
-    std::vector<LinkMark> kept;
     long long start = n - 1;
-    if (ListItem(marks, n - 1).opens) {
-        kept.push_back(marks.back());
+    size_t kept = 0;
+    if (marks.back().opens) {
+        kept = 1;
         start = n - 2;
     }
+    // The kept marks gather at the end of the list, the rightmost last: the place each takes
+    // lies at or right of the mark looked at, so no mark is overwritten before it is read.
     bool seekingL = false;
     for (long long i = start; i >= 0; --i) {
-        const LinkMark& mark = marks[static_cast<size_t>(i)];
+        const LinkMark mark = marks[static_cast<size_t>(i)];
         if (seekingL == mark.opens) {
-            kept.push_back(mark);
+            marks[marks.size() - 1 - kept++] = mark;
             seekingL = !seekingL;
         }
     }
-    std::reverse(kept.begin(), kept.end());
-    return kept;
+    marks.erase(marks.begin(), marks.end() - static_cast<long>(kept));
+    return std::nullopt;
 }
 
-}  // namespace
-
-void AnalyseRungBlocks(int k, const RungGrid& grid) {
-    const IndexRange rung = ListItem(RungRowRanges, k);
-    if (rung.first == rung.last)
-        return;
-    const std::vector<LinkMark> chosen = PairMarks(CollectLinkMarks(grid, rung));
-    std::vector<IndexRange> blocks;
+void SetBlocks(const LinkMarks& chosen, std::pmr::memory_resource* scratch) {
+    std::pmr::vector<IndexRange> blocks(scratch);
     blocks.reserve(chosen.size() + 1);
     blocks.push_back({0, chosen[0].col});
     bool inParallel = chosen[0].opens;
@@ -86,7 +85,26 @@ void AnalyseRungBlocks(int k, const RungGrid& grid) {
         }
     }
     blocks.push_back({chosen.back().col + 1, ColumnCount - 1});
-    SetBlockRanges(std::move(blocks));
+    SetBlockRanges(blocks);
+}
+
+}  // namespace
+
+StageResult TryAnalyseRungBlocks(int k, const RungGrid& grid) {
+    const IndexRange rung = ListItem(RungRowRanges, k);
+    if (rung.first == rung.last)
+        return std::nullopt;
+    ScratchArena<1024> arena;
+    LinkMarks marks(arena.Resource());
+    CollectLinkMarks(grid, rung, marks);
+    if (StageResult stop = PairMarks(marks))
+        return stop;
+    SetBlocks(marks, arena.Resource());
+    return std::nullopt;
+}
+
+void AnalyseRungBlocks(int k, const RungGrid& grid) {
+    RaiseStop(TryAnalyseRungBlocks(k, grid));
 }
 
 void AnalyseRungBlocks(int k) {

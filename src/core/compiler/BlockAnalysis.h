@@ -2,6 +2,7 @@
 #pragma once
 
 #include "compiler/RungGrid.h"
+#include "compiler/TranslationStop.h"
 
 namespace vornlet {
 
@@ -12,5 +13,7 @@ namespace vornlet {
 void AnalyseRungBlocks(int k);
 // The same, reading the rung's cells from its grid.
 void AnalyseRungBlocks(int k, const RungGrid& grid);
+// The same, stopping with the error it would raise as a value.
+StageResult TryAnalyseRungBlocks(int k, const RungGrid& grid);
 
 }  // namespace vornlet

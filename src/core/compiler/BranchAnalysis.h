@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/BranchTree.h"
+#include "compiler/TranslationStop.h"
 #include "compiler/WorkBudget.h"
 #include "compiler/WorkGrid.h"
 
@@ -43,5 +44,7 @@ bool ContainsText(const std::string& part, const std::string& text);
 void AnalyseBranches(WorkBudget* budget = nullptr);
 // The same on the typed work rows that hold what WorkRows holds.
 void AnalyseBranches(const WorkGrid& work, WorkBudget* budget = nullptr);
+// The same, stopping with the error it would raise as a value.
+StageResult TryAnalyseBranches(const WorkGrid& work, WorkBudget* budget = nullptr);
 
 }  // namespace vornlet

@@ -1,37 +1,60 @@
 // Branch merge translation and the five passes that finish the merged code.
 #include "compiler/BranchMerge.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "compiler/BranchAnalysis.h"
 #include "compiler/BranchTree.h"
 #include "compiler/Compiler.h"
+#include "compiler/ScratchArena.h"
 #include "compiler/StatementTable.h"
 #include "sheet/CellCodec.h"
-#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {
 
 namespace {
 
-void EmitChildren(int node, std::vector<std::string>& list);
+using Words = std::pmr::vector<std::string_view>;
 
-void Emit(int node, std::vector<std::string>& list) {
-    EmitChildren(node, list);
-    list.push_back(BranchTree.Text(node));
+// Pass 1 for one text: its words after its first "*", as views into the text; a word that the
+// split had to unescape is kept in the store.
+void CutIntoWords(const std::string& text, Words& words, ItemStore& store) {
+    const size_t star = text.find('*');
+    const std::string_view body = star == std::string::npos
+                                      ? std::string_view(text)
+                                      : std::string_view(text).substr(star + 1);
+    const TextItems items(body, ' ');
+    for (const std::string_view word : items.Views()) {
+        const bool inBody =
+            word.empty() ||
+            (word.data() >= body.data() && word.data() + word.size() <= body.data() + body.size());
+        words.push_back(inBody ? word : std::string_view(store.emplace_back(word)));
+    }
 }
 
-void EmitChildren(int node, std::vector<std::string>& list) {
+void EmitChildren(int node, Words& words, ItemStore& store);
+
+// The node's left part, then its own words: the words the tree already knows, or its text cut.
+void Emit(int node, Words& words, ItemStore& store) {
+    EmitChildren(node, words, store);
+    if (!BranchTree.AppendKnownWords(node, words))
+        CutIntoWords(BranchTree.Text(node), words, store);
+}
+
+void EmitChildren(int node, Words& words, ItemStore& store) {
     const std::vector<int>& children = BranchTree.Children(node);
     if (children.size() < 2)
         return;
-    Emit(children[0], list);
+    Emit(children[0], words, store);
     for (size_t i = 1; i < children.size(); ++i) {
-        Emit(children[i], list);
-        list.push_back("ORB");
+        Emit(children[i], words, store);
+        words.push_back("ORB");
     }
+}
+
+bool IsOrb(std::string_view word) {
+    return word.size() == 3 && word[0] == 'O' && word[1] == 'R' && word[2] == 'B';
 }
 
 // The OR form of a load of that many operands; no value for any other word.
@@ -42,49 +65,33 @@ std::optional<std::string_view> OrFormOf(std::string_view load, int operands) {
     return forms->orForm;
 }
 
-// Pass 1: the words of every text after its first "*", as views into the texts; a word that
-// the split had to unescape is kept in the store.
-std::vector<std::string_view> CutIntoWords(const std::vector<std::string>& list, ItemStore& store) {
-    std::vector<std::string_view> words;
-    for (const std::string& text : list) {
-        const size_t star = text.find('*');
-        const std::string_view body = star == std::string::npos
-                                          ? std::string_view(text)
-                                          : std::string_view(text).substr(star + 1);
-        const TextItems items(body, ' ');
-        for (const std::string_view word : items.Views()) {
-            const bool inBody =
-                word.empty() || (word.data() >= body.data() &&
-                                 word.data() + word.size() <= body.data() + body.size());
-            words.push_back(inBody ? word : std::string_view(store.emplace_back(word)));
-        }
-    }
-    return words;
-}
-
 // Passes 2 and 3: an "ORB" whose second branch is a single load of `width` words (the
-// mnemonic and its operands) becomes that load's OR form.
-std::vector<std::string_view> FoldSingleLoads(const std::vector<std::string_view>& words,
-                                              long long width) {
-    std::vector<std::string_view> out;
+// mnemonic and its operands) becomes that load's OR form. Stops at a look-back before the
+// first word.
+StageResult FoldSingleLoads(const Words& words, long long width, Words& out) {
+    out.clear();
     out.reserve(words.size());
     for (long long i = 0; i < static_cast<long long>(words.size()); ++i) {
         const std::string_view word = words[static_cast<size_t>(i)];
-        if (word != "ORB") {
+        if (!IsOrb(word)) {
             out.push_back(word);
             continue;
         }
-        const auto orForm = OrFormOf(ListItem(words, i - width), static_cast<int>(width - 1));
+        if (i - width < 0)
+            return TranslationStop::AtIndex(i - width);
+        const auto orForm =
+            OrFormOf(words[static_cast<size_t>(i - width)], static_cast<int>(width - 1));
         if (!orForm) {
             out.push_back(word);
             continue;
         }
         const long long size = static_cast<long long>(out.size());
-        ListItem(out, size - width);
+        if (size - width < 0)
+            return TranslationStop::AtIndex(size - width);
         out.erase(out.begin() + (size - width));
         out.insert(out.end() - (width - 1), *orForm);
     }
-    return out;
+    return std::nullopt;
 }
 
 // A run of words that pass 4 made one item.
@@ -92,10 +99,10 @@ struct WordRun {
     size_t begin = 0;
     size_t count = 0;
 };
+using WordRuns = std::pmr::vector<WordRun>;
 
 // Pass 4: a compare mnemonic and its two operands become one item.
-std::vector<WordRun> JoinCompares(const std::vector<std::string_view>& words) {
-    std::vector<WordRun> items;
+void JoinCompares(const Words& words, WordRuns& items) {
     items.reserve(words.size());
     std::optional<WordRun> open;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -112,10 +119,9 @@ std::vector<WordRun> JoinCompares(const std::vector<std::string_view>& words) {
     }
     if (open)
         items.push_back(*open);
-    return items;
 }
 
-void AppendRun(std::string& text, const std::vector<std::string_view>& words, WordRun run) {
+void AppendRun(std::string& text, const Words& words, WordRun run) {
     for (size_t w = run.begin; w < run.begin + run.count; ++w) {
         if (w > run.begin)
             text += ' ';
@@ -124,15 +130,15 @@ void AppendRun(std::string& text, const std::vector<std::string_view>& words, Wo
 }
 
 bool StandsAlone(std::string_view word) {
-    return IsCompareMnemonic(word) || word == "INV" || word == "ORB";
+    return IsCompareMnemonic(word) || word == "INV" || IsOrb(word);
 }
 
 // Whether the item's text, split again at blanks, starts with a word that stands alone. Its
 // first word is the item's own first word unless that one is empty or is read otherwise by the
 // split (a blank or a leading quote, from an unescaped word).
-bool ItemStandsAlone(const std::vector<std::string_view>& words, WordRun run) {
+bool ItemStandsAlone(const Words& words, WordRun run) {
     const std::string_view word = words[run.begin];
-    if (!word.empty() && StaysOneItem(word, " "))
+    if (!word.empty() && StaysOneItem(word, {}))  // a blank is no item's character anyway
         return StandsAlone(word);
     std::string text;
     AppendRun(text, words, run);
@@ -140,50 +146,69 @@ bool ItemStandsAlone(const std::vector<std::string_view>& words, WordRun run) {
     return StandsAlone(split.Size() > 0 ? split[0] : std::string_view());
 }
 
-// Pass 5: every other mnemonic is paired with its operand again.
-std::vector<std::string> PairWords(const std::vector<std::string_view>& words,
-                                   const std::vector<WordRun>& items) {
-    std::vector<std::string> lines;
-    lines.reserve(items.size());
-    const auto line = [&words](WordRun run, const WordRun* next) {
-        std::string text;
+// Pass 5: every other mnemonic is paired with its operand again; each line goes to lines.
+void PairWords(const Words& words, const WordRuns& items, std::vector<std::string>& lines) {
+    const auto line = [&words, &lines](WordRun run, const WordRun* next) {
+        std::string& text = lines.emplace_back();
         AppendRun(text, words, run);
         if (next) {
             text += ' ';
             AppendRun(text, words, *next);
         }
-        return text;
     };
     std::optional<WordRun> held;
     for (const WordRun item : items) {
         if (ItemStandsAlone(words, item)) {
-            lines.push_back(line(item, nullptr));
+            line(item, nullptr);
         } else if (!held) {
             held = item;
         } else {
-            lines.push_back(line(*held, &item));
+            line(*held, &item);
             held.reset();
         }
     }
     if (held)
-        lines.push_back(line(*held, nullptr));
-    return lines;
+        line(*held, nullptr);
+}
+
+// Passes 2 to 5 on the words of pass 1; appends the lines to lines, or nothing when a fold
+// stops.
+StageResult FinishWords(const Words& words, std::pmr::memory_resource* scratch,
+                        std::vector<std::string>& lines) {
+    Words contactsFolded(scratch);
+    if (StageResult stop = FoldSingleLoads(words, 2, contactsFolded))
+        return stop;
+    Words comparesFolded(scratch);
+    if (StageResult stop = FoldSingleLoads(contactsFolded, 3, comparesFolded))
+        return stop;
+    WordRuns items(scratch);
+    JoinCompares(comparesFolded, items);
+    PairWords(comparesFolded, items, lines);
+    return std::nullopt;
 }
 
 }  // namespace
 
+StageResult TryMergeBranchTree() {
+    ScratchArena<4096> arena;
+    Words words(arena.Resource());
+    ItemStore store;
+    EmitChildren(TextTree::kRoot, words, store);
+    return FinishWords(words, arena.Resource(), IntermediateCode);
+}
+
 void MergeBranchTree() {
-    std::vector<std::string> list;
-    EmitChildren(TextTree::kRoot, list);
-    FinishBranchCode(list);
+    RaiseStop(TryMergeBranchTree());
 }
 
 void FinishBranchCode(std::vector<std::string>& list) {
+    ScratchArena<4096> arena;
+    Words words(arena.Resource());
     ItemStore store;
-    const std::vector<std::string_view> words = CutIntoWords(list, store);
-    const std::vector<std::string_view> contactsFolded = FoldSingleLoads(words, 2);
-    const std::vector<std::string_view> comparesFolded = FoldSingleLoads(contactsFolded, 3);
-    std::vector<std::string> lines = PairWords(comparesFolded, JoinCompares(comparesFolded));
+    for (const std::string& text : list)
+        CutIntoWords(text, words, store);
+    std::vector<std::string> lines;
+    RaiseStop(FinishWords(words, arena.Resource(), lines));
     list = std::move(lines);
     IntermediateCode.insert(IntermediateCode.end(), list.begin(), list.end());
 }

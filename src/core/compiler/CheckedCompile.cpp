@@ -13,6 +13,7 @@
 #include "compiler/RungSegmentation.h"
 #include "compiler/RungTranslation.h"
 #include "compiler/SoundTranslation.h"
+#include "compiler/TranslationStop.h"
 #include "compiler/WorkBudget.h"
 #include "sheet/Errors.h"
 #include "sheet/Invariant.h"
@@ -64,20 +65,20 @@ PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, const Run
     const size_t start = IntermediateCode.size();
     WorkBudget budget(kBranchWorkPerCell * std::max(grid.RowCount(), 1) * ColumnCount);
     try {
-        TranslateRung(k, grid, &budget);
-        std::vector<std::string> code(IntermediateCode.begin() + static_cast<long>(start),
-                                      IntermediateCode.end());
+        // Past the budget there is no fragment and no message: the rung's statements come
+        // from its network.
+        if (const StageResult stop = TryTranslateRung(k, grid, &budget)) {
+            result.error = stop->Message();
+            return result;
+        }
         const bool followed = k + 1 < static_cast<int>(RungRanges.size());
-        const auto codeLines = static_cast<size_t>(std::count_if(
-            code.begin(), code.end(), [](const std::string& line) { return line != "==="; }));
-        std::vector<std::string> lines = ResolveMarkers(std::move(code), followed, codeLinesBefore);
+        std::vector<std::string> lines;
+        const size_t codeLines = ResolveRungMarkers(std::span(IntermediateCode).subspan(start),
+                                                    followed, codeLinesBefore, lines);
         codeLinesBefore += codeLines;
-        std::erase(lines, "[ ]");
         result.lines = std::move(lines);
     } catch (const VornletError& e) {
         result.error = e.what();
-    } catch (const WorkBudgetExceeded&) {
-        // No fragment: the rung's statements come from its network.
     }
     return result;
 }

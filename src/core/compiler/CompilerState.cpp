@@ -1,6 +1,8 @@
 // The compiler's state and its start-up.
 #include "compiler/CompilerState.h"
 
+#include <charconv>
+
 #include "compiler/BranchTree.h"
 #include "compiler/ListingGrid.h"
 
@@ -15,31 +17,42 @@ std::vector<IndexRange> BlockColumnRanges;
 
 namespace {
 
-std::vector<std::string> TextsOf(const std::vector<IndexRange>& ranges) {
-    std::vector<std::string> texts;
-    texts.reserve(ranges.size());
-    for (const IndexRange& range : ranges)
-        texts.push_back(RangeText(range));
-    return texts;
+void AppendNumber(std::string& text, int number) {
+    char digits[16];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// "first.last" over what text held, in its storage.
+void WriteRangeText(IndexRange range, std::string& text) {
+    text.clear();
+    AppendNumber(text, range.first);
+    text += '.';
+    AppendNumber(text, range.last);
+}
+
+// The texts of ranges, written over the strings the list already holds.
+void WriteRangeTexts(std::span<const IndexRange> ranges, std::vector<std::string>& texts) {
+    texts.resize(ranges.size());
+    for (size_t i = 0; i < ranges.size(); ++i)
+        WriteRangeText(ranges[i], texts[i]);
 }
 
 }  // namespace
 
+std::string RangeText(IndexRange range) {
+    std::string text;
+    WriteRangeText(range, text);
+    return text;
+}
+
 void SetRungRanges(std::vector<IndexRange> ranges) {
-    RungRanges = TextsOf(ranges);
+    WriteRangeTexts(ranges, RungRanges);
     RungRowRanges = std::move(ranges);
 }
 
-void SetBlockRanges(std::vector<IndexRange> ranges) {
-    BlockRanges = TextsOf(ranges);
-    BlockColumnRanges = std::move(ranges);
-}
-
-std::string RangeText(IndexRange range) {
-    std::string text = std::to_string(range.first);
-    text += '.';
-    text += std::to_string(range.last);
-    return text;
+void SetBlockRanges(std::span<const IndexRange> ranges) {
+    WriteRangeTexts(ranges, BlockRanges);
+    BlockColumnRanges.assign(ranges.begin(), ranges.end());
 }
 
 int ListingRowCount() {

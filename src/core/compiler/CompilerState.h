@@ -2,6 +2,7 @@
 // content between compiles.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ int ListingRowCount();
 extern std::vector<IndexRange> RungRowRanges;
 extern std::vector<IndexRange> BlockColumnRanges;
 void SetRungRanges(std::vector<IndexRange> ranges);
-void SetBlockRanges(std::vector<IndexRange> ranges);
+void SetBlockRanges(std::span<const IndexRange> ranges);
 // "first.last" in decimal.
 std::string RangeText(IndexRange range);
 

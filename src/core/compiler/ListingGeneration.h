@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,30 +15,27 @@
 
 namespace vornlet {
 
-// Stage 1: removes every "===".
-void DropOutputEnds(std::vector<std::string>& lines);
-
-// Stage 2: the line after each "MPS", "MRD", "MPP" or "+++" becomes the AND form when it is a
-// load ("LD X000" -> "AND X000", "LD> D000 K5" -> "AND> D000 K5"); other lines stay. The
-// markers stay. A marker with no line after it fails with the list-index error for
-// linesBefore + lines.size() (for the whole code: its number of lines), unless
-// followedByRung says that another rung's "[ ]" follows the fragment, which is no load.
-void ContinuationPass(std::vector<std::string>& lines, bool followedByRung = false,
-                      size_t linesBefore = 0);
-
-// Stage 3: removes every "---" and "+++".
-void DropBlockMarkers(std::vector<std::string>& lines);
-
-// Stage 4: the first instruction after each "[ ]" becomes the load form when it is an AND
-// form ("AND X000" -> "LD X000"). The "[ ]" lines stay; the grid stage skips them.
-void RungStartPass(std::vector<std::string>& lines);
-
-// Stages 1 to 4 in order over a copy of lines: one rung's fragment with its markers resolved
-// (or the whole code, without the closing "END"). For a fragment, followedByRung tells whether
-// another rung comes after it, and linesBefore is the number of lines, "===" not counted, of
-// the fragments before it, so that a failure names the index the whole code would name.
+// The four marker stages, in order, over lines (one rung's fragment, or the whole code without
+// the closing "END"):
+// 1. every "===" goes;
+// 2. the line after each "MPS", "MRD", "MPP" or "+++" becomes the AND form when it is a load
+//    ("LD X000" -> "AND X000", "LD> D000 K5" -> "AND> D000 K5"), the markers staying; a marker
+//    with no line after it fails with the list-index error for linesBefore plus the number of
+//    lines left by stage 1, unless followedByRung says that another rung's "[ ]", which is no
+//    load, follows the fragment;
+// 3. every "---" and "+++" goes;
+// 4. the first instruction after each "[ ]" becomes the load form when it is an AND form
+//    ("AND X000" -> "LD X000"); the "[ ]" lines stay, and the grid stage skips them.
+// For a fragment, linesBefore is the number of lines, "===" not counted, of the fragments
+// before it, so that a failure names the index the whole code would name. Applied fragment by
+// fragment, in order, the stages give the same lines as applied to the whole code.
 std::vector<std::string> ResolveMarkers(std::vector<std::string> lines, bool followedByRung = false,
                                         size_t linesBefore = 0);
+
+// The same for one rung's fragment, its "[ ]" lines left out of the lines appended to
+// resolved. Returns the number of lines of the fragment that are not "===".
+size_t ResolveRungMarkers(std::span<const std::string> fragment, bool followedByRung,
+                          size_t linesBefore, std::vector<std::string>& resolved);
 
 // The statements of resolved lines: every line but "[ ]", split into its words.
 std::vector<ListedStatement> ListedStatements(const std::vector<std::string>& lines);

@@ -85,16 +85,25 @@ bool MoveBlockByRows(std::span<const std::string> rungRows, std::vector<std::str
 
 namespace {
 
-void AppendLines(const std::vector<std::string>& lines) {
-    IntermediateCode.insert(IntermediateCode.end(), lines.begin(), lines.end());
+// Lets add append lines to IntermediateCode, and takes them out again when it throws: the
+// stage appends a row's lines whole or not at all.
+template <typename Add>
+void AppendWhole(const Add& add) {
+    const size_t size = IntermediateCode.size();
+    try {
+        add(IntermediateCode);
+    } catch (...) {
+        IntermediateCode.resize(size);
+        throw;
+    }
 }
 
 void TranslateOneRowRung(const RungGrid& grid) {
     WorkRows.assign(1, ListItem(LadderSheet, grid.firstRow));
-    std::vector<std::string> lines;
-    TranslateCells(grid.rows[0], 0 < LineCount, lines);
-    AppendLines(lines);
-    IntermediateCode.push_back("===");
+    AppendWhole([&grid](std::vector<std::string>& code) {
+        TranslateCells(grid.rows[0], 0 < LineCount, code);
+    });
+    IntermediateCode.emplace_back("===");
 }
 
 // The kind of the block's cell (row, 0) as GetElementKind reads it from BlockRows.
@@ -102,30 +111,34 @@ int FirstCellKind(const WorkGrid& block, int row) {
     return row >= LineCount ? -1 : block.At(row, 0).KindNumber();
 }
 
+bool IsOutputRow(const WorkGrid& block, int row) {
+    return KindOf(FirstCellKind(block, row)) != ElementKind::Empty;
+}
+
 // handToWorkRows() stands for "WorkRows := BlockRows", which comes before each translation.
 template <typename Hand>
 void TranslateOutputBlock(const WorkGrid& block, const Hand& handToWorkRows) {
-    std::vector<int> outputRows;
-    for (int j = 0; j < block.RowCount(); ++j) {
-        if (KindOf(FirstCellKind(block, j)) != ElementKind::Empty)
-            outputRows.push_back(j);
-    }
-    const size_t count = outputRows.size();
+    int count = 0;
+    for (int j = 0; j < block.RowCount(); ++j)
+        count += IsOutputRow(block, j) ? 1 : 0;
     // Translation leaves WorkRows as it is, so one copy serves every branch.
     if (count > 0)
         handToWorkRows();
-    std::vector<std::string> lines;
-    for (size_t p = 0; p < count; ++p) {
+    int p = 0;
+    for (int j = 0; j < block.RowCount() && p < count; ++j) {
+        if (!IsOutputRow(block, j))
+            continue;
         if (p == 0 && count >= 2)
-            IntermediateCode.push_back("MPS");
+            IntermediateCode.emplace_back("MPS");
         if (p > 0)
-            IntermediateCode.push_back(p + 1 == count ? "MPP" : "MRD");
-        lines.clear();
-        TranslateRow(block, lines, outputRows[p]);
-        if (count < 2)
-            IntermediateCode.push_back("+++");
-        AppendLines(lines);
-        IntermediateCode.push_back("===");
+            IntermediateCode.emplace_back(p + 1 == count ? "MPP" : "MRD");
+        AppendWhole([&block, j, count](std::vector<std::string>& code) {
+            if (count < 2)
+                code.emplace_back("+++");
+            TranslateRow(block, code, j);
+        });
+        IntermediateCode.emplace_back("===");
+        ++p;
     }
 }
 
@@ -144,95 +157,103 @@ bool HasLinkInSecondRow(const WorkGrid& block) {
 
 bool IsOneLineBlock(const WorkGrid& block) {
     for (int j = 1; j < block.RowCount(); ++j) {
-        if (KindOf(FirstCellKind(block, j)) != ElementKind::Empty)
+        if (IsOutputRow(block, j))
             return false;
     }
     return true;
 }
 
 template <typename Hand>
-void TranslateInnerBlock(const WorkGrid& block, bool firstBlock, WorkBudget* budget,
-                         const Hand& handToWorkRows) {
+StageResult TranslateInnerBlock(const WorkGrid& block, bool firstBlock, WorkBudget* budget,
+                                const Hand& handToWorkRows) {
     if (!HasLinkInSecondRow(block))
-        return;
+        return std::nullopt;
     const bool oneLine = IsOneLineBlock(block);
     handToWorkRows();
     if (oneLine) {
-        std::vector<std::string> lines;
-        TranslateRow(block, lines, 0);
-        IntermediateCode.push_back("+++");
-        AppendLines(lines);
-        IntermediateCode.push_back("---");
+        AppendWhole([&block](std::vector<std::string>& code) {
+            code.emplace_back("+++");
+            TranslateRow(block, code, 0);
+        });
+        IntermediateCode.emplace_back("---");
         SetCaption("oneline ");
-        return;
+        return std::nullopt;
     }
-    AnalyseBranches(block, budget);
-    MergeBranchTree();
+    if (StageResult stop = TryAnalyseBranches(block, budget))
+        return stop;
+    if (StageResult stop = TryMergeBranchTree())
+        return stop;
     if (!firstBlock)
-        IntermediateCode.push_back("ANB");
-    IntermediateCode.push_back("---");
+        IntermediateCode.emplace_back("ANB");
+    IntermediateCode.emplace_back("---");
+    return std::nullopt;
 }
 
 template <typename Hand>
-void TranslateBlock(const WorkGrid& block, size_t i, WorkBudget* budget, const Hand& hand) {
+StageResult TranslateBlock(const WorkGrid& block, size_t i, WorkBudget* budget, const Hand& hand) {
     if (i + 1 == BlockColumnRanges.size()) {
         TranslateOutputBlock(block, hand);
-    } else {
-        TranslateInnerBlock(block, i == 0, budget, hand);
+        return std::nullopt;
     }
+    return TranslateInnerBlock(block, i == 0, budget, hand);
 }
 
 std::span<const std::string> SheetRowsOf(const RungGrid& grid) {
     return {LadderSheet.data() + grid.firstRow, grid.rows.size()};
 }
 
+// The run of a plain row's text from the start of cell first to the end of cell last: its
+// cells joined by ";". The row holds at least first ";".
+std::string_view CellRun(std::string_view row, IndexRange cells) {
+    size_t begin = 0;
+    for (int c = 0; c < cells.first; ++c)
+        begin = row.find(';', begin) + 1;
+    size_t end = row.find(';', begin);  // the end of the run's first cell
+    for (int c = cells.first + 1; c <= cells.last && end != std::string_view::npos; ++c)
+        end = row.find(';', end + 1);
+    return row.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+}
+
 // The rows MoveBlockByRows builds from plain rows of ColumnCount cells at least: there the
 // block's cells joined by ";" are the run of the row text from its first cell to its last.
 void WriteMovedPlainRows(std::span<const std::string> rows, IndexRange block) {
-    std::string tail;
-    for (int c = block.last - block.first + 1; c < ColumnCount; ++c) {
-        tail += ';';
-        tail += EmptyCellText;
-    }
     WorkRows.resize(rows.size());
     for (size_t j = 0; j < rows.size(); ++j) {
-        const std::string& row = rows[j];
-        size_t begin = 0;
-        for (int c = 0; c < block.first; ++c)
-            begin = row.find(';', begin) + 1;
-        size_t end = row.find(';', begin);  // the end of the block's first cell
-        for (int c = block.first + 1; c <= block.last && end != std::string::npos; ++c)
-            end = row.find(';', end + 1);
         std::string& moved = WorkRows[j];
-        moved.assign(row, begin, end == std::string::npos ? std::string::npos : end - begin);
-        moved += tail;
+        moved.assign(CellRun(rows[j], block));
+        for (int c = block.last - block.first + 1; c < ColumnCount; ++c) {
+            moved += ';';
+            moved += EmptyCellText;
+        }
     }
 }
 
 // Every cell of the rung stays one cell when moved: the blocks move as typed cells, and
 // WorkRows receives its text once, the rows of the last block handed to it.
-void TranslateRegularRung(const RungGrid& grid, WorkBudget* budget) {
+StageResult TranslateRegularRung(const RungGrid& grid, WorkBudget* budget) {
     std::optional<IndexRange> handed;
     const auto writeWorkRows = [&grid, &handed] {
         if (handed)
             WriteMovedPlainRows(SheetRowsOf(grid), *handed);
     };
     WorkGrid block;
+    StageResult stop;
     try {
-        for (size_t i = 0; i < BlockColumnRanges.size(); ++i) {
+        for (size_t i = 0; i < BlockColumnRanges.size() && !stop; ++i) {
             const IndexRange columns = BlockColumnRanges[i];
             block.Move(grid, columns);
-            TranslateBlock(block, i, budget, [&handed, columns] { handed = columns; });
+            stop = TranslateBlock(block, i, budget, [&handed, columns] { handed = columns; });
         }
     } catch (...) {
         writeWorkRows();
         throw;
     }
     writeWorkRows();
+    return stop;
 }
 
 // Rows that hold blanks, quotes or too few cells: the blocks move as text, as drawn.
-void TranslateIrregularRung(const RungGrid& grid, WorkBudget* budget) {
+StageResult TranslateIrregularRung(const RungGrid& grid, WorkBudget* budget) {
     const std::span<const std::string> rungRows = SheetRowsOf(grid);
     std::vector<std::string> blockRows(rungRows.size(), EmptyRowText());
     bool regularRows = true;
@@ -244,25 +265,31 @@ void TranslateIrregularRung(const RungGrid& grid, WorkBudget* budget) {
         if (!regularRows)
             MoveBlockByCells(rungRows, blockRows, columns.first, columns.last);
         block.Read(blockRows);
-        TranslateBlock(block, i, budget, [&blockRows] { WorkRows = blockRows; });
+        if (StageResult stop =
+                TranslateBlock(block, i, budget, [&blockRows] { WorkRows = blockRows; })) {
+            return stop;
+        }
     }
+    return std::nullopt;
 }
 
 }  // namespace
 
-void TranslateRung(int k, const RungGrid& grid, WorkBudget* budget) {
-    IntermediateCode.push_back("[ ]");
-    AnalyseRungBlocks(k, grid);
+StageResult TryTranslateRung(int k, const RungGrid& grid, WorkBudget* budget) {
+    IntermediateCode.emplace_back("[ ]");
+    if (StageResult stop = TryAnalyseRungBlocks(k, grid))
+        return stop;
     const IndexRange rung = ListItem(RungRowRanges, k);
     if (rung.first == rung.last) {
         TranslateOneRowRung(grid);
-    } else {
-        if (grid.Regular()) {
-            TranslateRegularRung(grid, budget);
-        } else {
-            TranslateIrregularRung(grid, budget);
-        }
+        return std::nullopt;
     }
+    return grid.Regular() ? TranslateRegularRung(grid, budget)
+                          : TranslateIrregularRung(grid, budget);
+}
+
+void TranslateRung(int k, const RungGrid& grid, WorkBudget* budget) {
+    RaiseStop(TryTranslateRung(k, grid, budget));
 }
 
 void TranslateRung(int k, WorkBudget* budget) {

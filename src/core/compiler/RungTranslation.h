@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/RungGrid.h"
+#include "compiler/TranslationStop.h"
 #include "compiler/WorkBudget.h"
 
 namespace vornlet {
@@ -40,6 +41,9 @@ bool MoveBlockByRows(std::span<const std::string> rungRows, std::vector<std::str
 void TranslateRung(int k, WorkBudget* budget = nullptr);
 // The same, reading the rung's cells from its grid, ReadRungGrid(RungRowRanges[k]).
 void TranslateRung(int k, const RungGrid& grid, WorkBudget* budget = nullptr);
+// The same, stopping with the list-index error or the budget's end as a value, with what was
+// appended before it left in place. Other errors (a cell that cannot be read) still raise.
+StageResult TryTranslateRung(int k, const RungGrid& grid, WorkBudget* budget = nullptr);
 
 // TranslateRung for every rung, in order.
 void TranslateRungs();

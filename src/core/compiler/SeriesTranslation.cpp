@@ -17,21 +17,31 @@ int WorkCellKind(int row, int col) {
     return CellKind(cells.At(col));
 }
 
-// The words of the statement table joined by single blanks, an empty operand included.
-// Operands read as empty when the row is not below LineCount, as GetOperand reads them.
-void TranslateCell(const Cell& cell, int col, bool readable, std::vector<std::string>& lines) {
+InstructionWords CellLine(const Cell& cell, int col, bool readable) {
     const auto operand = [&cell, readable](size_t k) {
         return readable ? cell.Operand(k) : std::string_view();
     };
-    const InstructionWords line = CellInstructionWords(cell.Kind(), col == 0, operand);
-    if (line.count == 0)
-        return;
-    std::string text(line.words[0]);
-    for (size_t w = 1; w < line.count; ++w) {
-        text += ' ';
+    return CellInstructionWords(cell.Kind(), col == 0, operand);
+}
+
+std::string LineText(const InstructionWords& line) {
+    size_t size = line.count;
+    for (size_t w = 0; w < line.count; ++w)
+        size += line.words[w].size();
+    std::string text;
+    text.reserve(size);
+    for (size_t w = 0; w < line.count; ++w) {
+        if (w > 0)
+            text += ' ';
         text += line.words[w];
     }
-    lines.push_back(std::move(text));
+    return text;
+}
+
+void TranslateCell(const Cell& cell, int col, bool readable, std::vector<std::string>& lines) {
+    const InstructionWords line = CellLine(cell, col, readable);
+    if (line.count > 0)
+        lines.push_back(LineText(line));
 }
 
 void TranslateCells(const CellRow& cells, bool readable, std::vector<std::string>& lines) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/StatementTable.h"
 #include "compiler/WorkGrid.h"
 #include "sheet/CellCodec.h"
 
@@ -25,8 +26,13 @@ int WorkCellKind(const WorkGrid& work, int row, int col);
 void TranslateCell(const WorkGrid& work, int row, int col, std::vector<std::string>& lines);
 void TranslateRow(const WorkGrid& work, std::vector<std::string>& lines, int row);
 
-// The instruction line of one typed cell standing in column col, or nothing. Operands read as
-// empty unless readable (the cell's row lies below LineCount).
+// The words of the instruction line of one typed cell standing in column col (none for a cell
+// that yields no line). Operands read as empty unless readable (the cell's row lies below
+// LineCount). The words are views into the cell.
+InstructionWords CellLine(const Cell& cell, int col, bool readable);
+// The line itself: those words joined by single blanks, an empty operand included.
+std::string LineText(const InstructionWords& line);
+// Appends the instruction line of one typed cell to lines, or nothing.
 void TranslateCell(const Cell& cell, int col, bool readable, std::vector<std::string>& lines);
 // TranslateCell for the first ColumnCount cells of a typed row, left to right; the list-index
 // error with the column when the row is shorter.

@@ -5,18 +5,18 @@
 
 namespace vornlet {
 
-// Thrown by Spend once the budget is used up. Not one of the system's errors: the checked
-// compile catches it at the one place that set the budget.
+// What the text entries throw once the budget is used up. Not one of the system's errors: the
+// checked compile reads the stop as a value, at the one place that set the budget.
 struct WorkBudgetExceeded {};
 
 class WorkBudget {
 public:
     explicit WorkBudget(long long units) : left_(units) {}
 
-    void Spend(long long units = 1) {
+    // Takes units from the budget; false once it is used up.
+    [[nodiscard]] bool Spend(long long units = 1) {
         left_ -= units;
-        if (left_ < 0)
-            throw WorkBudgetExceeded{};
+        return left_ >= 0;
     }
 
 private:
@@ -24,9 +24,8 @@ private:
 };
 
 // Spends from budget when there is one; the stages run unbounded without.
-inline void Spend(WorkBudget* budget, long long units = 1) {
-    if (budget != nullptr)
-        budget->Spend(units);
+[[nodiscard]] inline bool Spend(WorkBudget* budget, long long units = 1) {
+    return budget == nullptr || budget->Spend(units);
 }
 
 }  // namespace vornlet

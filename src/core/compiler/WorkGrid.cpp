@@ -16,8 +16,10 @@ void WorkGrid::Read(const std::vector<std::string>& rows) {
     rowEnd_.clear();
     read_.clear();
     read_.reserve(rows.size());
+    plain_ = true;
     for (const std::string& row : rows) {
         const CellRow& cells = read_.emplace_back(row);
+        plain_ = plain_ && cells.Plain();
         for (size_t c = 0; c < cells.Size(); ++c)
             cells_.push_back(&cells[c]);
         rowEnd_.push_back(cells_.size());
@@ -25,27 +27,25 @@ void WorkGrid::Read(const std::vector<std::string>& rows) {
 }
 
 void WorkGrid::Move(const RungGrid& rung, IndexRange block) {
-    cells_.clear();
-    rowEnd_.clear();
     read_.clear();
+    plain_ = true;  // a regular rung's rows are plain
     const auto width = static_cast<size_t>(ColumnCount);
-    cells_.reserve(rung.rows.size() * width);
-    rowEnd_.reserve(rung.rows.size());
-    for (const CellRow& row : rung.rows) {
+    cells_.resize(rung.rows.size() * width);
+    rowEnd_.resize(rung.rows.size());
+    const Cell* const empty = &EmptyCell();
+    const Cell** cell = cells_.data();
+    for (size_t j = 0; j < rung.rows.size(); ++j) {
+        const CellRow& row = rung.rows[j];
         for (int c = block.first; c <= block.last; ++c)
-            cells_.push_back(&row[static_cast<size_t>(c)]);
+            *cell++ = &row[static_cast<size_t>(c)];
         for (int c = block.last - block.first + 1; c < ColumnCount; ++c)
-            cells_.push_back(&EmptyCell());
-        rowEnd_.push_back(cells_.size());
+            *cell++ = empty;
+        rowEnd_[j] = (j + 1) * width;
     }
 }
 
-const Cell& WorkGrid::At(int row, long long col) const {
-    const size_t begin = row == 0 ? 0 : rowEnd_[static_cast<size_t>(row) - 1];
-    const size_t size = rowEnd_[static_cast<size_t>(row)] - begin;
-    if (col < 0 || col >= static_cast<long long>(size))
-        throw ListIndexError(col);
-    return *cells_[begin + static_cast<size_t>(col)];
+void WorkGrid::ThrowListIndex(long long col) {
+    throw ListIndexError(col);
 }
 
 }  // namespace vornlet

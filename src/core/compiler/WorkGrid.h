@@ -18,14 +18,33 @@ public:
     void Move(const RungGrid& rung, IndexRange block);
 
     int RowCount() const { return static_cast<int>(rowEnd_.size()); }
+    // Whether every row is plain (CellRow::Plain): no cell holds a blank, a control character
+    // or a double quote anywhere.
+    bool Plain() const { return plain_; }
     // Cell col of row row (below RowCount); the list-index error with col when the row has no
     // such cell.
-    const Cell& At(int row, long long col) const;
+    const Cell& At(int row, long long col) const {
+        const Cell* cell = Find(row, col);
+        if (cell == nullptr)
+            ThrowListIndex(col);
+        return *cell;
+    }
+    // The same, or nullptr where At fails.
+    const Cell* Find(int row, long long col) const {
+        const size_t begin = row == 0 ? 0 : rowEnd_[static_cast<size_t>(row) - 1];
+        const size_t size = rowEnd_[static_cast<size_t>(row)] - begin;
+        if (col < 0 || col >= static_cast<long long>(size))
+            return nullptr;
+        return cells_[begin + static_cast<size_t>(col)];
+    }
 
 private:
+    [[noreturn]] static void ThrowListIndex(long long col);
+
     std::vector<const Cell*> cells_;  // row by row
     std::vector<size_t> rowEnd_;      // where each row's cells end in cells_
     std::vector<CellRow> read_;       // the rows Read parsed
+    bool plain_ = true;
 };
 
 // The cell EmptyCellText holds.
