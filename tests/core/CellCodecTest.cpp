@@ -105,6 +105,12 @@ TEST(CellCodecTest, RowsSplitAsSplitTextSplitsThem) {
         // Fields and items cut short or left empty, in the middle of a row and at its end.
         "4@3&0@A&B&C&D&E@0;@;4@;4@&;4@0&0@&;4@0&0@a&;x@y@z@w;4@3@",
         "4@0&0@A&B&C&D@0@9;12@3;;4@30&0@X",
+        "4@&0@X;4@@X;4&1@0&0@X;4@0&0&@&X&;4@3&0@X&&&&&@0",
+        // Long fields, where a row is read eight bytes at a time.
+        "4@0&0@ABCDEFGHIJKLMNOPQRSTUVW@0;5@3&0@X;",
+        "4@0&0@X000&0&0&0@0;4@3&0@ABCDEFGHIJ\"K&0&0&0@0;1@0&0@0&0&0&0@0",
+        "4@0&0@ABCDEFGHIJKLMNOP\x01Q;5@3&0@X",
+        "4@3&0@ABCDEFGHIJKLMNOPQRSTUVWXYZ;5@3&0@X ;6@0",
     };
     for (const std::string& row : rows) {
         for (const size_t limit : {size_t{1}, size_t{2}, CellRow::kAll}) {
@@ -114,13 +120,23 @@ TEST(CellCodecTest, RowsSplitAsSplitTextSplitsThem) {
             if (cells.size() > limit)
                 cells.resize(limit);
             const CellRow parsed(row, limit);
+            CellHeadRow heads;
+            heads.Parse(row, limit);
             ASSERT_EQ(parsed.Size(), cells.size());
+            ASSERT_EQ(heads.Size(), cells.size());
             for (size_t c = 0; c < cells.size(); ++c) {
+                const auto kindText = [&] { return FieldItem(cells[c], '@', 0); };
+                const auto link = [&] { return LinkByFields(cells[c]); };
                 EXPECT_EQ(Outcome([&] { return std::string(parsed[c].KindText()); }),
-                          Outcome([&] { return FieldItem(cells[c], '@', 0); }));
+                          Outcome(kindText));
+                EXPECT_EQ(Outcome([&] { return std::string(heads.At(c).KindText()); }),
+                          Outcome(kindText));
                 EXPECT_EQ(
                     Outcome([&] { return std::string(parsed[c].HasLink() ? "link" : "none"); }),
-                    Outcome([&] { return LinkByFields(cells[c]); }));
+                    Outcome(link));
+                EXPECT_EQ(
+                    Outcome([&] { return std::string(heads.At(c).HasLink() ? "link" : "none"); }),
+                    Outcome(link));
                 for (size_t k = 0; k < 6; ++k) {
                     EXPECT_EQ(Outcome([&] { return parsed[c].OperandText(k); }),
                               Outcome([&] { return OperandByFields(cells[c], k); }));
@@ -151,6 +167,8 @@ TEST(CellCodecTest, PlainRowsHaveNoBlankControlCharacterOrQuote) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         EXPECT_EQ(CellRow(c.row).Plain(), c.plain);
+        // The whole row counts, also where its cells beyond the limit are not read.
+        EXPECT_EQ(CellRow(c.row, 1).Plain(), c.plain);
     }
 }
 

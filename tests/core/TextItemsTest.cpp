@@ -37,6 +37,16 @@ TEST(TextItemsTest, AgreesWithSplitTextAlsoWhenLimited) {
         {"0*LD X000\r\nAND X001\r\n", ' '},
         {"\"\"", ';'},
         {"\"\";\"\"\"\"", ';'},
+        // Instruction lines, split at blanks.
+        {"LD X000", ' '},
+        {"  OUT  T000\tK10 \r\n", ' '},
+        {"", ' '},
+        {" \x01 ", ' '},
+        {"LD \"X 0\" Y", ' '},
+        {"LD X\"0 Y\"", ' '},
+        {std::string("LD X0\0 Y1", 10), ' '},
+        {"AND\xe9 \x7f", ' '},
+        {"a b c d e f g h i j k l m n o p q r s", ' '},
     };
     for (const auto& c : cases) {
         std::vector<std::string> expected;

@@ -117,10 +117,11 @@ const RungNetwork& ReadNetwork(int k, size_t& codeLinesBefore, const RungRange& 
     }
 }
 
+// grid: the rows of the rung before, whose buffers the rung's rows take.
 RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
-                       RungNetworkReader& reader, RungMeaning& meaning) {
+                       RungNetworkReader& reader, RungMeaning& meaning, RungGrid& grid) {
     const RungRange range = RangeOf(k);
-    const RungGrid grid = ReadRungGrid(range);
+    ReadRungGrid(range, grid);
     if (range.last < range.first) {
         TranslateWithPipeline(k, codeLinesBefore, grid);
         throw EmptySheet();
@@ -167,11 +168,12 @@ std::vector<RungReport> CheckEveryRung() {
     OperandCheck operands;
     RungNetworkReader reader;
     RungMeaning meaning;
+    RungGrid grid;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungRange range = RangeOf(k);
         RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
         try {
-            report.outcome = CompileRung(k, codeLines, operands, reader, meaning).outcome;
+            report.outcome = CompileRung(k, codeLines, operands, reader, meaning, grid).outcome;
         } catch (const RungError& e) {
             // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
             report.firstLine = e.FirstLine();
@@ -205,11 +207,13 @@ Listing ListEveryRung() {
     OperandCheck operands;
     RungNetworkReader reader;
     RungMeaning meaning;
+    RungGrid grid;
+    TextItems words;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        const RungResult rung = CompileRung(k, codeLines, operands, reader, meaning);
+        const RungResult rung = CompileRung(k, codeLines, operands, reader, meaning, grid);
         listing.summary.rungs += rung.lines.empty() ? 0 : 1;
         for (const auto& line : rung.lines)
-            listing.statements.push_back(StatementOf(line));
+            listing.statements.push_back(StatementOf(line, words));
     }
     operands.Finish();
     listing.statements.push_back({"END", {}});

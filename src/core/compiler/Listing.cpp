@@ -6,7 +6,12 @@
 namespace vornlet {
 
 ListedStatement StatementOf(std::string_view line) {
-    const TextItems words(line, ' ');
+    TextItems words;
+    return StatementOf(line, words);
+}
+
+ListedStatement StatementOf(std::string_view line, TextItems& words) {
+    words.Split(line, ' ');
     ListedStatement statement;
     if (words.Size() == 0)
         return statement;

@@ -8,6 +8,8 @@
 
 namespace vornlet {
 
+class TextItems;
+
 // One statement of the list as the grid shows it: the mnemonic in the "Cmd" column, the
 // operands in the columns after it.
 struct ListedStatement {
@@ -20,6 +22,8 @@ struct ListedStatement {
 // The words of an instruction line ("OUT T000 K10"), split by the one rule of the system; a
 // line without words gives an empty mnemonic.
 ListedStatement StatementOf(std::string_view line);
+// The same with the split's storage kept by the caller, for one that forms many statements.
+ListedStatement StatementOf(std::string_view line, TextItems& words);
 
 // The instruction line: the mnemonic and its operands joined by single blanks.
 std::string StatementText(const ListedStatement& statement);

@@ -2,6 +2,8 @@
 #include "compiler/ListingGrid.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "sheet/Errors.h"
 
@@ -9,10 +11,6 @@ namespace vornlet {
 
 ListingGrid::ListingGrid() : rows_(2) {
     rows_[0] = {"No.", "Cmd", "Data...", "...", "...", "..."};
-}
-
-void ListingGrid::ClearRow(int row) {
-    rows_[static_cast<size_t>(row)].clear();
 }
 
 void ListingGrid::SetRowCount(int count) {
@@ -48,16 +46,17 @@ void ListingGrid::WriteListing(const std::vector<ListedStatement>& statements) {
         if (statement.operands.size() + 1 >= kColumnCount)
             throw ListIndexError(static_cast<long long>(kColumnCount));
     }
-    // Every row below the header goes, the empty row shown before the first listing too: text
-    // typed there would otherwise stay beside the first statement and be sent with it.
-    for (int r = 1; r < RowCount(); ++r)
-        ClearRow(r);
+    // Every row below the header is written over whole, the empty row shown before the first
+    // listing too: text typed there would otherwise stay beside the first statement and be
+    // sent with it. Rows keep their buffers from the listing before.
     SetRowCount(static_cast<int>(statements.size()) + 1);
     for (size_t n = 0; n < statements.size(); ++n) {
         Row& row = rows_[n + 1];
         const ListedStatement& statement = statements[n];
-        row.resize(std::max(row.size(), statement.operands.size() + 2));
-        row[0] = std::to_string(n);
+        row.resize(statement.operands.size() + 2);
+        char number[24];
+        const auto written = std::to_chars(std::begin(number), std::end(number), n);
+        row[0].assign(number, written.ptr);
         row[1] = statement.mnemonic;
         for (size_t k = 0; k < statement.operands.size(); ++k)
             row[k + 2] = statement.operands[k];

@@ -39,7 +39,6 @@ private:
     // A row holds its cells up to the last one written; the cells after it read as empty. A
     // listing of a hundred thousand statements so costs its few words a row, not six cells.
     using Row = std::vector<std::string>;
-    void ClearRow(int row);
 
     std::vector<Row> rows_;
     bool listed_ = false;

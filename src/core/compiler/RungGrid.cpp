@@ -16,13 +16,27 @@ bool RungGrid::Regular() const {
 
 RungGrid ReadRungGrid(IndexRange rung) {
     RungGrid grid;
-    grid.firstRow = rung.first;
-    if (rung.last < rung.first)
-        return grid;
-    grid.rows.reserve(static_cast<size_t>(rung.last - rung.first + 1));
-    for (int r = rung.first; r <= rung.last; ++r)
-        grid.rows.emplace_back(ListItem(LadderSheet, r), static_cast<size_t>(ColumnCount));
+    ReadRungGrid(rung, grid);
     return grid;
+}
+
+void ReadRungGrid(IndexRange rung, RungGrid& grid) {
+    grid.firstRow = rung.first;
+    const size_t count =
+        rung.last < rung.first ? 0 : static_cast<size_t>(rung.last - rung.first + 1);
+    while (grid.rows.size() > count) {
+        grid.spare.push_back(std::move(grid.rows.back()));
+        grid.rows.pop_back();
+    }
+    while (grid.rows.size() < count && !grid.spare.empty()) {
+        grid.rows.push_back(std::move(grid.spare.back()));
+        grid.spare.pop_back();
+    }
+    grid.rows.resize(count);
+    for (size_t j = 0; j < count; ++j) {
+        grid.rows[j].Parse(ListItem(LadderSheet, rung.first + static_cast<int>(j)),
+                           static_cast<size_t>(ColumnCount));
+    }
 }
 
 }  // namespace vornlet

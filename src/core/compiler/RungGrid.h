@@ -14,6 +14,8 @@ namespace vornlet {
 struct RungGrid {
     int firstRow = 0;
     std::vector<CellRow> rows;
+    // Rows read for an earlier rung and not needed now: their buffers serve the next rung.
+    std::vector<CellRow> spare;
 
     int RowCount() const { return static_cast<int>(rows.size()); }
     // Cell col of rung row row; the list-index error with col when the row has no such cell.
@@ -24,5 +26,8 @@ struct RungGrid {
 
 // Reads the sheet rows rung.first to rung.last; none when last < first.
 RungGrid ReadRungGrid(IndexRange rung);
+// The same into grid, whose rows' buffers are reused: a compile allocates for its largest
+// rung once.
+void ReadRungGrid(IndexRange rung, RungGrid& grid);
 
 }  // namespace vornlet

@@ -27,8 +27,9 @@ namespace {
 
 enum class RowClass { Blank, Full, Other };
 
-// Reads each cell as GetElementKind and IsVerticalLink would, with one split of the row.
-RowClass ClassifyRow(const CellRow& cells) {
+// Reads each cell as GetElementKind and IsVerticalLink would, with one scan of the row's
+// kinds and links.
+RowClass ClassifyRow(const CellHeadRow& cells) {
     bool anyOccupied = false;
     bool anyEmpty = false;
     bool anyLink = false;
@@ -50,7 +51,7 @@ RowClass ClassifyRow(const CellRow& cells) {
 
 void SegmentRungs() {
     std::vector<int> breakRows;
-    CellRow cells;
+    CellHeadRow cells;
     for (int r = 0; r < LineCount; ++r) {
         cells.Parse(ListItem(LadderSheet, r), static_cast<size_t>(ColumnCount));
         if (ClassifyRow(cells) != RowClass::Other)

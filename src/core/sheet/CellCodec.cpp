@@ -2,6 +2,7 @@
 #include "sheet/CellCodec.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -32,19 +33,39 @@ std::string_view Keep(std::string_view item, std::string_view text, ItemStore& s
 
 namespace {
 
+// Eight bytes at a time: the top bit of each byte below 33 (which borrows into it) and of
+// each byte equal to ch (which xors to zero). Borrows can flag bytes above a flagged one, so
+// only the lowest flag is exact, and whether there is any.
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kTops = 0x8080808080808080ULL;
+
+uint64_t Word(const char* p) {
+    uint64_t x = 0;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+uint64_t BytesEqual(uint64_t x, char ch) {
+    const uint64_t diff = x ^ (kOnes * static_cast<unsigned char>(ch));
+    return (diff - kOnes) & ~diff & kTops;
+}
+uint64_t NotPlainBytes(uint64_t x) {
+    return ((x - kOnes * 33) & ~x & kTops) | BytesEqual(x, '"');
+}
+// The offset of the lowest flagged byte of a nonzero mask, in memory order.
+size_t FirstFlagged(uint64_t flags) {
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<size_t>(std::countr_zero(flags)) / 8;
+    else
+        return static_cast<size_t>(std::countl_zero(flags)) / 8;
+}
+
 // Whether the split rule comes down to cutting at each delimiter: no blank, no control
 // character, no zero and no double quote in the text. Cells written by this system are so.
 bool IsPlain(std::string_view text) {
-    // Eight bytes at a time: a byte below 33 borrows into its top bit, a '"' xors to zero.
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kTops = 0x8080808080808080ULL;
     const char* p = text.data();
     const char* const end = p + text.size();
     for (; end - p >= 8; p += 8) {
-        uint64_t x = 0;
-        std::memcpy(&x, p, 8);
-        const uint64_t quotes = x ^ (kOnes * '"');
-        if ((((x - kOnes * 33) & ~x) | ((quotes - kOnes) & ~quotes)) & kTops)
+        if (NotPlainBytes(Word(p)) != 0)
             return false;
     }
     bool plain = true;
@@ -64,89 +85,170 @@ bool ReadNumber(std::string_view text, int& value) {
 
 }  // namespace
 
+void CellHead::SetKind(std::string_view text) {
+    fields_ = 1;
+    kindText_ = text;
+    kindIsNumber_ = ReadNumber(text, kind_);
+}
+
+void CellHead::SetLink(std::string_view firstItem) {
+    linkItems_ = 1;
+    linkText_ = firstItem;
+    int value = 0;
+    linkIsNumber_ = ReadNumber(firstItem, value);
+    link_ = linkIsNumber_ && value == 3;
+}
+
 template <typename Cut>
 void Cell::Read(Cell& cell, std::string_view cellText, Cut&& cut) {
     std::array<std::string_view, 3> fields;
-    cell.fields_ = static_cast<uint8_t>(cut(cellText, '@', fields));
-    if (cell.fields_ >= 1) {
-        cell.kindText_ = fields[0];
-        cell.kindIsNumber_ = ReadNumber(cell.kindText_, cell.kind_);
-    }
-    if (cell.fields_ >= 2) {
+    const auto fieldCount = static_cast<uint8_t>(cut(cellText, '@', fields));
+    if (fieldCount >= 1)
+        cell.SetKind(fields[0]);
+    if (fieldCount >= 2) {
         std::array<std::string_view, 1> link;
-        cell.linkItems_ = static_cast<uint8_t>(cut(fields[1], '&', link));
-        if (cell.linkItems_ >= 1) {
-            cell.linkText_ = link[0];
-            int value = 0;
-            cell.linkIsNumber_ = ReadNumber(cell.linkText_, value);
-            cell.link_ = cell.linkIsNumber_ && value == 3;
-        }
+        if (cut(fields[1], '&', link) >= 1)
+            cell.SetLink(link[0]);
     }
-    if (cell.fields_ >= 3) {
+    if (fieldCount >= 3) {
         cell.operandField_ = fields[2];
         cell.operandCount_ = static_cast<uint8_t>(cut(cell.operandField_, '&', cell.operands_));
     }
+    cell.fields_ = fieldCount;
 }
 
+namespace {
+
+// What a character is to the plain scan. The order matters: each field's run stops at the
+// first mark above what that field takes in.
+enum class Mark : uint8_t { Text, ItemEnd, FieldEnd, CellEnd, NotPlain };
+
+// In a row, ";" ends the cell and a blank, control character or double quote stops the scan;
+// a cell's own text is plain already, and ";" is a character of it like any other.
 template <bool kInRow>
-void Cell::ScanPlain(Cell& cell, const char*& p, const char* end) {
-    // The fields as the split of a plain text gives them: the runs between the delimiters.
-    const auto atCellEnd = [end](const char* at) { return at == end || (kInRow && *at == ';'); };
-    const auto atFieldEnd = [&atCellEnd](const char* at) { return atCellEnd(at) || *at == '@'; };
-    const auto view = [](const char* from, const char* to) {
-        return std::string_view(from, static_cast<size_t>(to - from));
-    };
-    if (atCellEnd(p))
-        return;
-    const char* start = p;
-    while (!atFieldEnd(p))
-        ++p;
-    cell.fields_ = 1;
-    cell.kindText_ = view(start, p);
-    cell.kindIsNumber_ = ReadNumber(cell.kindText_, cell.kind_);
-    if (atCellEnd(p))
-        return;
-    start = ++p;
-    const char* linkEnd = nullptr;
-    for (; !atFieldEnd(p); ++p) {
-        if (*p == '&' && linkEnd == nullptr)
-            linkEnd = p;
+constexpr std::array<Mark, 256> kMarks = [] {
+    std::array<Mark, 256> marks{};
+    if (kInRow) {
+        for (int code = 0; code <= 32; ++code)
+            marks[static_cast<size_t>(code)] = Mark::NotPlain;
+        marks['"'] = Mark::NotPlain;
+        marks[';'] = Mark::CellEnd;
     }
-    cell.fields_ = 2;
-    if (p != start) {
-        cell.linkItems_ = 1;
-        cell.linkText_ = view(start, linkEnd != nullptr ? linkEnd : p);
-        int value = 0;
-        cell.linkIsNumber_ = ReadNumber(cell.linkText_, value);
-        cell.link_ = cell.linkIsNumber_ && value == 3;
-    }
-    if (atCellEnd(p))
-        return;
-    start = ++p;
-    const char* item = p;
-    for (; !atFieldEnd(p); ++p) {
-        if (*p == '&') {
-            if (cell.operandCount_ < kStoredOperands)
-                cell.operands_[cell.operandCount_++] = view(item, p);
-            item = p + 1;
-        }
-    }
-    cell.fields_ = 3;
-    cell.operandField_ = view(start, p);
-    if (p != start && cell.operandCount_ < kStoredOperands)
-        cell.operands_[cell.operandCount_++] = view(item, p);
-    while (!atCellEnd(p))
-        ++p;
+    marks['&'] = Mark::ItemEnd;
+    marks['@'] = Mark::FieldEnd;
+    return marks;
+}();
+
+std::string_view View(const char* from, const char* to) {
+    return std::string_view(from, static_cast<size_t>(to - from));
 }
 
-void Cell::ReadPlain(Cell& cell, std::string_view cellText) {
-    const char* p = cellText.data();
-    ScanPlain<false>(cell, p, p + cellText.size());
-}
+}  // namespace
+
+// The split of a plain text in one pass: the fields are the runs between the delimiters.
+struct PlainScan {
+    template <bool kInRow>
+    static Mark At(const char* at, const char* end) {
+        return at == end ? Mark::CellEnd : kMarks<kInRow>[static_cast<unsigned char>(*at)];
+    }
+
+    // The kind field and the link field's first item, from p; p is left at the mark after
+    // that item (or after the kind field when it ends the cell), which is returned.
+    template <bool kInRow>
+    static Mark Head(CellHead& head, const char*& p, const char* end) {
+        Mark m = At<kInRow>(p, end);
+        if (m >= Mark::CellEnd)
+            return m;
+        const char* start = p;
+        while (m <= Mark::ItemEnd)
+            m = At<kInRow>(++p, end);
+        head.SetKind(View(start, p));
+        if (m != Mark::FieldEnd)
+            return m;
+        start = ++p;
+        while ((m = At<kInRow>(p, end)) == Mark::Text)
+            ++p;
+        head.fields_ = 2;
+        if (p != start || m == Mark::ItemEnd)
+            head.SetLink(View(start, p));
+        return m;
+    }
+
+    // The whole cell from p up to end or, in a row, to the next ";"; p is left there. In a
+    // row the scan also checks that the text is plain: false, with p where it stopped, at a
+    // blank, control character or double quote.
+    template <bool kInRow>
+    static bool Whole(Cell& cell, const char*& p, const char* end) {
+        Mark m = Head<kInRow>(cell, p, end);
+        while (m <= Mark::ItemEnd)
+            m = At<kInRow>(++p, end);
+        if (m != Mark::FieldEnd)
+            return m != Mark::NotPlain;
+        const char* const start = ++p;
+        cell.fields_ = 3;
+        for (const char* item = p;; item = ++p) {
+            while ((m = At<kInRow>(p, end)) == Mark::Text)
+                ++p;
+            if (cell.operandCount_ < Cell::kStoredOperands && (m == Mark::ItemEnd || p != start))
+                cell.operands_[cell.operandCount_++] = View(item, p);
+            if (m != Mark::ItemEnd)
+                break;
+        }
+        cell.operandField_ = View(start, p);
+        while (m <= Mark::FieldEnd)
+            m = At<kInRow>(++p, end);
+        return m != Mark::NotPlain;
+    }
+
+    // The head only, in a row already known to be plain; p is left at the next ";" or end.
+    // The first limit cells of a row, each read into the next slot by scan(slot, p, end),
+    // which leaves p at the cell's end. Where the row goes on after them, or its end; null
+    // when the cells read are not plain.
+    template <typename Slots, typename Scan>
+    static const char* Row(std::string_view rowText, size_t limit, Slots& slots, Scan&& scan) {
+        const char* p = rowText.data();
+        const char* const end = p + rowText.size();
+        if (p == end)
+            return p;
+        while (slots.Size() < limit) {
+            if (!scan(slots.Next(), p, end))
+                return nullptr;
+            if (p == end)
+                return p;
+            ++p;
+        }
+        return p;
+    }
+
+    // The head only, from p in a row; p is left at the next ";" or end. False, with p where it
+    // stopped, where the text up to there is not plain.
+    static bool HeadInRow(CellHead& head, const char*& p, const char* end) {
+        const Mark m = Head<true>(head, p, end);
+        if (m >= Mark::CellEnd)
+            return m != Mark::NotPlain;
+        return SkipToCellEnd(p, end);
+    }
+
+    // p to the next ";" or end, the same test of each byte on the way.
+    static bool SkipToCellEnd(const char*& p, const char* end) {
+        for (; end - p >= 8; p += 8) {
+            const uint64_t x = Word(p);
+            if (const uint64_t stops = BytesEqual(x, ';') | NotPlainBytes(x); stops != 0) {
+                p += FirstFlagged(stops);
+                return *p == ';';
+            }
+        }
+        Mark m = At<true>(p, end);
+        while (m < Mark::CellEnd)
+            m = At<true>(++p, end);
+        return m != Mark::NotPlain;
+    }
+};
 
 Cell ParsePlainCell(std::string_view cellText) {
     Cell cell;
-    Cell::ReadPlain(cell, cellText);
+    const char* p = cellText.data();
+    PlainScan::Whole<false>(cell, p, p + cellText.size());
     return cell;
 }
 
@@ -163,38 +265,28 @@ Cell ParseCell(std::string_view cellText, ItemStore& store) {
     return cell;
 }
 
-int Cell::KindNumber() const {
+void CellHead::FailKind() const {
     if (fields_ < 1)
         throw ListIndexError(0);
-    if (!kindIsNumber_)
-        throw ConversionError(std::string(kindText_));
-    return kind_;
+    throw ConversionError(std::string(kindText_));
 }
 
-std::string_view Cell::KindText() const {
+std::string_view CellHead::KindText() const {
     if (fields_ < 1)
         throw ListIndexError(0);
     return kindText_;
 }
 
-bool Cell::HasLink() const {
+void CellHead::FailLink() const {
     if (fields_ < 2)
         throw ListIndexError(1);
     if (linkItems_ < 1)
         throw ListIndexError(0);
-    if (!linkIsNumber_)
-        throw ConversionError(std::string(linkText_));
-    return link_;
+    throw ConversionError(std::string(linkText_));
 }
 
-std::string_view Cell::Operand(size_t k) const {
-    if (fields_ < 3)
-        throw ListIndexError(2);
-    return OperandOrEmpty(k);
-}
-
-std::string_view Cell::OperandOrEmpty(size_t k) const {
-    return k < operandCount_ ? operands_[k] : std::string_view();
+void Cell::FailOperand() {
+    throw ListIndexError(2);
 }
 
 std::string Cell::OperandText(size_t k) const {
@@ -204,29 +296,52 @@ std::string Cell::OperandText(size_t k) const {
     return k < operands.Size() ? std::string(operands[k]) : std::string();
 }
 
+bool CellRow::ScanPlainRow(std::string_view rowText, size_t limit) {
+    const char* const end = rowText.data() + rowText.size();
+    const char* p = PlainScan::Row(rowText, limit, cells_, PlainScan::Whole<true>);
+    // Past the limit the row is only looked at: whether it is plain.
+    return p != nullptr && IsPlain(View(p, end));
+}
+
 void CellRow::Parse(std::string_view rowText, size_t limit) {
-    cells_.clear();
+    cells_.Clear();
     store_.clear();
-    plain_ = IsPlain(rowText);
-    cells_.reserve(std::min(limit, kTypicalCells));
-    if (plain_) {
-        const char* const end = rowText.data() + rowText.size();
-        for (const char* p = rowText.data(); !rowText.empty() && cells_.size() < limit; ++p) {
-            Cell::ScanPlain<true>(cells_.emplace_back(), p, end);
-            if (p == end)
-                break;
-        }
+    cells_.Reserve(std::min(limit, kTypicalCells));
+    plain_ = ScanPlainRow(rowText, limit);
+    if (plain_)
         return;
-    }
+    // A blank, control character or double quote: the split rule decides where cells end.
+    cells_.Clear();
     const TextItems cells(rowText, ';', limit);
     for (size_t c = 0; c < cells.Size(); ++c)
-        cells_.push_back(ParseCell(Keep(cells[c], rowText, store_), store_));
+        cells_.Next() = ParseCell(Keep(cells[c], rowText, store_), store_);
 }
 
 const Cell& CellRow::At(long long col) const {
-    if (col < 0 || col >= static_cast<long long>(cells_.size()))
+    if (col < 0 || col >= static_cast<long long>(cells_.Size()))
         throw ListIndexError(col);
     return cells_[static_cast<size_t>(col)];
+}
+
+bool CellHeadRow::ScanPlainRow(std::string_view rowText, size_t limit) {
+    return PlainScan::Row(rowText, limit, heads_, PlainScan::HeadInRow) != nullptr;
+}
+
+void CellHeadRow::Parse(std::string_view rowText, size_t limit) {
+    heads_.Clear();
+    // Only the cells read decide: the split stops at the limit without looking further.
+    if (ScanPlainRow(rowText, limit))
+        return;
+    heads_.Clear();
+    unplain_.Parse(rowText, limit);
+    for (size_t c = 0; c < unplain_.Size(); ++c)
+        heads_.Next() = unplain_[c];
+}
+
+const CellHead& CellHeadRow::At(long long col) const {
+    if (col < 0 || col >= static_cast<long long>(heads_.Size()))
+        throw ListIndexError(col);
+    return heads_[static_cast<size_t>(col)];
 }
 
 namespace {

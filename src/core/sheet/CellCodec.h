@@ -58,58 +58,100 @@ constexpr bool IsOutput(ElementKind kind) {
 // views of a parsed cell point either into the cell's own text or into such a store.
 using ItemStore = std::list<std::string>;
 
-// One cell, read once. Every field is split when the cell is parsed; reading a field that
-// cannot be read raises, at that read, the error that reading it from the text would: the
-// list-index error for a field the cell lacks, the conversion error for a number that is
-// none. The views stay valid while the cell's text and its ItemStore live.
-class Cell {
+// The kind and link fields of a cell, which are all that classifying a cell needs. Reading a
+// field that cannot be read raises, at that read, the error that reading it from the text
+// would: the list-index error for a field the cell lacks, the conversion error for a number
+// that is none. The views stay valid while the cell's text lives.
+class CellHead {
 public:
     // The kind field as a number ("List index out of bounds (0)" for a cell without fields).
-    int KindNumber() const;
+    int KindNumber() const {
+        if (KindReadable())
+            return kind_;
+        FailKind();
+    }
     ElementKind Kind() const { return KindOf(KindNumber()); }
     // The kind field's text as stored ("0" marks an empty cell for AutoLine).
     std::string_view KindText() const;
     // Whether the first item of the link field is 3.
-    bool HasLink() const;
-    // Operand k (below kStoredOperands), empty when the operand list has no item k; fails
-    // with the list-index error for 2 when the cell has no operand field.
-    std::string_view Operand(size_t k) const;
-    // The same for any k, as a text of its own.
-    std::string OperandText(size_t k) const;
+    bool HasLink() const {
+        if (LinkReadable())
+            return link_;
+        FailLink();
+    }
 
     // The tolerant reads of the painter, which draws what it can of a damaged cell.
     bool KindReadable() const { return fields_ >= 1 && kindIsNumber_; }
     bool LinkReadable() const { return linkItems_ >= 1 && linkIsNumber_; }
-    std::string_view OperandOrEmpty(size_t k) const;
+
+protected:
+    // The errors of the reads above, where the field cannot be read.
+    [[noreturn]] void FailKind() const;
+    [[noreturn]] void FailLink() const;
+
+    friend struct PlainScan;
+    template <typename>
+    friend class CellSlots;
+    // As read from an empty text, whatever the views still hold: every read is guarded by
+    // the counts.
+    void Reset() {
+        fields_ = 0;
+        linkItems_ = 0;
+    }
+    // Sets the kind field from its text, and the link field from its first item.
+    void SetKind(std::string_view text);
+    void SetLink(std::string_view firstItem);
+
+    std::string_view kindText_;
+    std::string_view linkText_;
+    int kind_ = 0;
+    uint8_t fields_ = 0;  // fields read, at most 3 (2 when only the head was read)
+    uint8_t linkItems_ = 0;
+    bool kindIsNumber_ = false;
+    bool linkIsNumber_ = false;
+    bool link_ = false;
+};
+
+// One cell, read once: its head and its operands. Every field is split when the cell is
+// parsed; the views stay valid while the cell's text and its ItemStore live.
+class Cell : public CellHead {
+public:
+    // Operand k (below kStoredOperands), empty when the operand list has no item k; fails
+    // with the list-index error for 2 when the cell has no operand field.
+    std::string_view Operand(size_t k) const {
+        if (fields_ < 3)
+            FailOperand();
+        return OperandOrEmpty(k);
+    }
+    // The same for any k, as a text of its own.
+    std::string OperandText(size_t k) const;
+    // The painter's tolerant read of operand k.
+    std::string_view OperandOrEmpty(size_t k) const {
+        return k < operandCount_ ? operands_[k] : std::string_view();
+    }
 
     static constexpr size_t kStoredOperands = 4;
 
 private:
+    [[noreturn]] static void FailOperand();
+
     friend Cell ParseCell(std::string_view cellText, ItemStore& store);
     friend Cell ParsePlainCell(std::string_view cellText);
-    friend class CellRow;
+    friend struct PlainScan;
+    template <typename>
+    friend class CellSlots;
+    void Reset() {
+        CellHead::Reset();
+        operandCount_ = 0;
+    }
     // Fills a fresh cell from its text; cut(text, delimiter, items) splits as the split rule
     // does.
     template <typename Cut>
     static void Read(Cell& cell, std::string_view cellText, Cut&& cut);
-    // Read for a text without blanks, control characters and double quotes.
-    static void ReadPlain(Cell& cell, std::string_view cellText);
-    // The same in one pass over the text from p up to end or, in a row, to the next ";"; p is
-    // left there.
-    template <bool kInRow>
-    static void ScanPlain(Cell& cell, const char*& p, const char* end);
 
-    std::string_view kindText_;
-    std::string_view linkText_;
     std::string_view operandField_;  // for the rare operand beyond the fourth
     std::array<std::string_view, kStoredOperands> operands_{};
-    int kind_ = 0;
-    uint8_t fields_ = 0;  // fields read, at most 3
-    uint8_t linkItems_ = 0;
     uint8_t operandCount_ = 0;  // at most kStoredOperands
-    bool kindIsNumber_ = false;
-    bool linkIsNumber_ = false;
-    bool link_ = false;
 };
 
 // Reads one CellText; never fails (the reads of the cell do).
@@ -117,6 +159,28 @@ Cell ParseCell(std::string_view cellText, ItemStore& store);
 // The same for a text without blanks, control characters and double quotes, which the split
 // rule cuts at each delimiter; the views point into the text.
 Cell ParsePlainCell(std::string_view cellText);
+
+// Cells kept from row to row: a row's cells take the slots of the row before, emptied, so that
+// reading a row writes only what it reads.
+template <typename T>
+class CellSlots {
+public:
+    size_t Size() const { return size_; }
+    const T& operator[](size_t k) const { return slots_[k]; }
+    void Clear() { size_ = 0; }
+    void Reserve(size_t count) { slots_.reserve(count); }
+    T& Next() {
+        if (size_ == slots_.size())
+            slots_.emplace_back();
+        else
+            slots_[size_].Reset();
+        return slots_[size_++];
+    }
+
+private:
+    std::vector<T> slots_;
+    size_t size_ = 0;
+};
 
 // The cells of one RowText, as the split at ";" gives them (limit: the first cells only).
 class CellRow {
@@ -131,7 +195,7 @@ public:
     static constexpr size_t kAll = static_cast<size_t>(-1);
 
     void Parse(std::string_view rowText, size_t limit = kAll);
-    size_t Size() const { return cells_.size(); }
+    size_t Size() const { return cells_.Size(); }
     // Cell col, or the list-index error with col.
     const Cell& At(long long col) const;
     const Cell& operator[](size_t col) const { return cells_[col]; }
@@ -142,9 +206,31 @@ public:
 private:
     static constexpr size_t kTypicalCells = 12;  // a sheet row's cells, reserved at once
 
-    std::vector<Cell> cells_;
+    // The plain row's cells in one pass; false when the row is not plain after all.
+    bool ScanPlainRow(std::string_view rowText, size_t limit);
+
+    CellSlots<Cell> cells_;
     ItemStore store_;
     bool plain_ = false;
+};
+
+// The heads of the cells of one RowText, for readers that only classify cells: each head as
+// CellRow would read it, errors included, without the work of reading the operands.
+class CellHeadRow {
+public:
+    static constexpr size_t kAll = CellRow::kAll;
+
+    void Parse(std::string_view rowText, size_t limit = kAll);
+    size_t Size() const { return heads_.Size(); }
+    // Head col, or the list-index error with col.
+    const CellHead& At(long long col) const;
+
+private:
+    // The heads of a plain row in one pass; false when the row is not plain after all.
+    bool ScanPlainRow(std::string_view rowText, size_t limit);
+
+    CellSlots<CellHead> heads_;
+    CellRow unplain_;  // a row that is not plain is read whole; its heads point into it
 };
 
 // The text every writer stores for an element: the kind, the link field "3&0" or "0&0", the

@@ -105,9 +105,30 @@ void SplitText(std::string_view text, char delimiter, std::vector<std::string>& 
     });
 }
 
+bool TextItems::CutAtBlanks(std::string_view text, size_t limit) {
+    const char* const end = text.data() + text.size();
+    const char* start = nullptr;  // the item being read
+    for (const char* p = text.data(); p != end && size_ < limit; ++p) {
+        const auto code = static_cast<unsigned char>(*p);
+        if (code == 0 || (code == '"' && start == nullptr))
+            return false;
+        if (code > 32) {
+            start = start != nullptr ? start : p;
+        } else if (start != nullptr) {
+            Push(std::string_view(start, static_cast<size_t>(p - start)));
+            start = nullptr;
+        }
+    }
+    if (start != nullptr && size_ < limit)
+        Push(std::string_view(start, static_cast<size_t>(end - start)));
+    return true;
+}
+
 bool TextItems::CutPlain(std::string_view text, char delimiter, size_t limit) {
-    if (static_cast<unsigned char>(delimiter) <= 32)
+    if (delimiter == '\0')
         return false;
+    if (static_cast<unsigned char>(delimiter) <= 32)
+        return CutAtBlanks(text, limit);
     if (limit == 0 || text.empty())
         return true;
     size_t start = 0;

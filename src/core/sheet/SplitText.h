@@ -50,6 +50,10 @@ private:
     // delimiter that is no blank: the runs between delimiters. False, with items pushed that
     // the caller drops, when the text is not so.
     bool CutPlain(std::string_view text, char delimiter, size_t limit);
+    // The same by a blank delimiter, where every blank separates and runs of them count as
+    // one: the runs of characters above blank, for a text without a zero and without a double
+    // quote at the start of an item.
+    bool CutAtBlanks(std::string_view text, size_t limit);
 
     const std::string_view* Data() const {
         return size_ <= kInline ? inline_.data() : overflow_.data();

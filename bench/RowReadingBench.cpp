@@ -1,0 +1,67 @@
+// The compile's reading of the sheet and writing of its listing, timed apart from the stages
+// between them, on the floor benchmark's mixed sheets: BM_ReadRows is the segmentation and
+// every rung's rows read into its grid; BM_WriteListing forms the listing's statements from
+// the compiled lines and writes them to the statement grid.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "BenchSheets.h"
+#include "compiler/CheckedCompile.h"
+#include "compiler/Compiler.h"
+#include "compiler/CompilerState.h"
+#include "compiler/Listing.h"
+#include "compiler/ListingGeneration.h"
+#include "compiler/RungGrid.h"
+#include "compiler/RungSegmentation.h"
+#include "sheet/LadderSheet.h"
+#include "sheet/SplitText.h"
+
+namespace vornlet {
+namespace {
+
+using namespace bench;
+
+void LoadMixedSheet(int lines) {
+    StartSheetModule();
+    StartCompilerModule();
+    LoadSheet(MakeMixedSheetOfLines(lines));
+}
+
+void BM_ReadRows(benchmark::State& state) {
+    LoadMixedSheet(static_cast<int>(state.range(0)));
+    size_t cells = 0;
+    for (auto _ : state) {
+        SegmentRungs();
+        RungGrid grid;
+        cells = 0;
+        for (const IndexRange& rung : RungRowRanges) {
+            ReadRungGrid(rung, grid);
+            for (const CellRow& row : grid.rows)
+                cells += row.Size();
+        }
+        benchmark::DoNotOptimize(cells);
+    }
+    state.counters["rungs"] = static_cast<double>(RungRowRanges.size());
+    state.counters["cells"] = static_cast<double>(cells);
+}
+
+void BM_WriteListing(benchmark::State& state) {
+    LoadMixedSheet(static_cast<int>(state.range(0)));
+    const std::vector<std::string> lines = ListingTextLines(CompileListing());
+    for (auto _ : state) {
+        std::vector<ListedStatement> statements;
+        TextItems words;
+        for (const std::string& line : lines)
+            statements.push_back(StatementOf(line, words));
+        WriteListingGrid(statements);
+    }
+    state.counters["statements"] = static_cast<double>(lines.size());
+}
+
+BENCHMARK(BM_ReadRows)->ArgName("lines")->Arg(7500)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteListing)->ArgName("lines")->Arg(7500)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vornlet
