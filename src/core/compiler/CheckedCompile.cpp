@@ -117,9 +117,18 @@ const RungNetwork& ReadNetwork(int k, size_t& codeLinesBefore, const RungRange& 
     }
 }
 
-// grid: the rows of the rung before, whose buffers the rung's rows take.
-RungResult CompileRung(int k, size_t& codeLinesBefore, OperandCheck& operands,
-                       RungNetworkReader& reader, RungMeaning& meaning, RungGrid& grid) {
+// What a compile keeps from rung to rung: the code lines of the rungs before, the operand
+// check of the whole sheet, and the stages' buffers, which each rung writes over.
+struct RungCompiler {
+    size_t codeLines = 0;
+    OperandCheck operands;
+    RungNetworkReader reader;
+    RungMeaning meaning;
+    RungGrid grid;
+};
+
+RungResult CompileRung(int k, RungCompiler& compiler) {
+    auto& [codeLinesBefore, operands, reader, meaning, grid] = compiler;
     const RungRange range = RangeOf(k);
     ReadRungGrid(range, grid);
     if (range.last < range.first) {
@@ -164,16 +173,12 @@ std::vector<RungReport> CheckEveryRung() {
     if (auto above = RowsAboveFirstRung()) {
         reports.push_back({1, above->LastLine(), RungOutcome::Refused, std::move(above)});
     }
-    size_t codeLines = 0;
-    OperandCheck operands;
-    RungNetworkReader reader;
-    RungMeaning meaning;
-    RungGrid grid;
+    RungCompiler compiler;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungRange range = RangeOf(k);
         RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
         try {
-            report.outcome = CompileRung(k, codeLines, operands, reader, meaning, grid).outcome;
+            report.outcome = CompileRung(k, compiler).outcome;
         } catch (const RungError& e) {
             // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
             report.firstLine = e.FirstLine();
@@ -185,7 +190,7 @@ std::vector<RungReport> CheckEveryRung() {
         reports.push_back(std::move(report));
     }
     try {
-        operands.Finish();
+        compiler.operands.Finish();
     } catch (const RungError& e) {
         for (auto& report : reports) {
             if (report.firstLine == e.FirstLine() && report.outcome != RungOutcome::Refused) {
@@ -203,19 +208,15 @@ Listing ListEveryRung() {
     if (auto above = RowsAboveFirstRung())
         throw *above;
     Listing listing;
-    size_t codeLines = 0;
-    OperandCheck operands;
-    RungNetworkReader reader;
-    RungMeaning meaning;
-    RungGrid grid;
+    RungCompiler compiler;
     TextItems words;
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        const RungResult rung = CompileRung(k, codeLines, operands, reader, meaning, grid);
+        const RungResult rung = CompileRung(k, compiler);
         listing.summary.rungs += rung.lines.empty() ? 0 : 1;
         for (const auto& line : rung.lines)
             listing.statements.push_back(StatementOf(line, words));
     }
-    operands.Finish();
+    compiler.operands.Finish();
     listing.statements.push_back({"END", {}});
     listing.summary.statements = static_cast<int>(listing.statements.size());
     return listing;
