@@ -8,7 +8,7 @@ namespace vornlet {
 
 namespace {
 
-struct InstructionSpec {
+struct InstructionEntry {
     std::string mnemonic;
     Op op;
     std::vector<OperandRole> roles;
@@ -17,8 +17,8 @@ struct InstructionSpec {
 
 using R = OperandRole;
 
-std::vector<InstructionSpec> BuildTable() {
-    std::vector<InstructionSpec> table = {
+std::vector<InstructionEntry> BuildTable() {
+    std::vector<InstructionEntry> table = {
         {"LD", Op::Ld, {R::Contact}},
         {"LDI", Op::Ldi, {R::Contact}},
         {"LDP", Op::Ldp, {R::Contact}},
@@ -77,18 +77,18 @@ std::vector<InstructionSpec> BuildTable() {
     return table;
 }
 
-const std::vector<InstructionSpec>& Table() {
-    static const std::vector<InstructionSpec> table = BuildTable();
+const std::vector<InstructionEntry>& Table() {
+    static const std::vector<InstructionEntry> table = BuildTable();
     return table;
 }
 
 // The entry of a mnemonic; nullptr when the controller has none. Every line a compile checks
 // and a controller loads is decoded, so the table is found by hash, not by walking it.
-const InstructionSpec* SpecOf(std::string_view mnemonic) {
-    static const std::unordered_map<std::string_view, const InstructionSpec*> index = [] {
-        std::unordered_map<std::string_view, const InstructionSpec*> byMnemonic;
-        for (const InstructionSpec& spec : Table())
-            byMnemonic.emplace(spec.mnemonic, &spec);
+const InstructionEntry* EntryOf(std::string_view mnemonic) {
+    static const std::unordered_map<std::string_view, const InstructionEntry*> index = [] {
+        std::unordered_map<std::string_view, const InstructionEntry*> byMnemonic;
+        for (const InstructionEntry& entry : Table())
+            byMnemonic.emplace(entry.mnemonic, &entry);
         return byMnemonic;
     }();
     const auto it = index.find(mnemonic);
@@ -153,7 +153,7 @@ StatementDecode DecodeStatement(std::span<const std::string_view> words) {
     if (words.empty())
         return {std::nullopt, "the statement is empty"};
     const std::string_view mnemonic = words[0];
-    const InstructionSpec* entry = SpecOf(mnemonic);
+    const InstructionEntry* entry = EntryOf(mnemonic);
     if (entry == nullptr)
         return {std::nullopt, "unknown instruction \"" + std::string(mnemonic) + "\""};
     const size_t given = words.size() - 1;
