@@ -308,12 +308,6 @@ private:
     std::vector<uint32_t> slots_ = std::vector<uint32_t>(kInitialSlots, 0);  // entry + 1; 0 free
 };
 
-// Normally open and closed contacts on one device read one condition.
-int ConditionFamily(int kind) {
-    return KindOf(kind) == ElementKind::NormallyClosed ? KindValue(ElementKind::NormallyOpen)
-                                                       : kind;
-}
-
 // A line of a fragment read as the controller reads it: its words split at blanks, the first
 // the mnemonic, the rest its operands, each joined by single blanks. A line that has that form
 // already, as the translations write them, is read in place.

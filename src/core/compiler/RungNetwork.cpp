@@ -741,9 +741,7 @@ std::optional<RungFault> BackflowThroughLines(const RungNetwork& net,
 }  // namespace
 
 std::string ContactConditionKey(int kind, const std::string& operands) {
-    const int family =
-        KindOf(kind) == ElementKind::NormallyClosed ? KindValue(ElementKind::NormallyOpen) : kind;
-    std::string key = std::to_string(family);
+    std::string key = std::to_string(ConditionFamily(kind));
     key += '|';
     key += operands;
     return key;

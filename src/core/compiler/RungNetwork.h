@@ -89,7 +89,13 @@ inline constexpr int kOutputStackDepth = 11;
 bool IsOutputKind(int kind);
 bool IsContactKind(int kind);
 
-// Condition key of a contact: normally open and closed contacts on one device share it.
+// The condition family of a contact kind: normally open and closed contacts on one device read
+// one condition, so both give the normally open kind.
+inline int ConditionFamily(int kind) {
+    return KindOf(kind) == ElementKind::NormallyClosed ? KindValue(ElementKind::NormallyOpen)
+                                                       : kind;
+}
+// Condition key of a contact: its family and its operands.
 std::string ContactConditionKey(int kind, const std::string& operands);
 
 // Reads rung after rung, keeping its working buffers from one to the next: one per compile.
