@@ -2,6 +2,7 @@
 #include "compiler/BranchTree.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "compiler/BranchAnalysis.h"
@@ -143,13 +144,15 @@ bool RestFollows(std::string_view text, size_t at, std::string_view loweredPart,
 // word of the first line; at any other "*" within the word that holds it.
 bool TextTree::TextContainsMark(int node, std::string_view part, CaseFold& fold) const {
     const Node& n = At(node);
-    const bool mark =
-        part.size() >= 2 && part[0] == '*' && part.find_first_of(" \r\n") == std::string_view::npos;
+    constexpr size_t kLongestMark = 16;
+    const bool mark = part.size() >= 2 && part.size() <= kLongestMark && part[0] == '*' &&
+                      part.find_first_of(" \r\n") == std::string_view::npos;
     if (n.textWritten || !mark)
         return ContainsText(std::string(part), Text(node));
-    std::string lowered;
-    for (const char ch : part)
-        lowered += static_cast<char>(fold(ch));
+    std::array<char, kLongestMark> loweredChars{};
+    for (size_t k = 0; k < part.size(); ++k)
+        loweredChars[k] = static_cast<char>(fold(part[k]));
+    const std::string_view lowered(loweredChars.data(), part.size());
     if (n.linesBegin < n.linesEnd && lines_[n.linesBegin].count > 0 &&
         RestFollows(lines_[n.linesBegin].words[0], 0, lowered, fold)) {
         return true;
@@ -158,9 +161,8 @@ bool TextTree::TextContainsMark(int node, std::string_view part, CaseFold& fold)
         const InstructionWords& line = lines_[l];
         for (size_t w = 0; w < line.count; ++w) {
             const std::string_view word = line.words[w];
-            for (size_t at = word.find('*'); at != std::string_view::npos;
-                 at = word.find('*', at + 1)) {
-                if (RestFollows(word, at + 1, lowered, fold))
+            for (size_t at = 0; at < word.size(); ++at) {  // words are short: no memchr call
+                if (word[at] == '*' && RestFollows(word, at + 1, lowered, fold))
                     return true;
             }
         }

@@ -23,6 +23,9 @@
 
 namespace vornlet {
 
+// Markers are appended from views: their lengths are known, not counted at each append.
+using namespace std::string_view_literals;
+
 std::string GetListCell(std::span<const std::string> list, int col, int row) {
     const TextItems cells(ListItem(list, row), ';', ItemsThrough(col));
     return std::string(cells.At(col));
@@ -104,7 +107,7 @@ void TranslateOneRowRung(const RungGrid& grid, DeferredTextLists& lists) {
     AppendWhole([&grid](std::vector<std::string>& code) {
         TranslateCells(grid.rows[0], 0 < LineCount, code);
     });
-    IntermediateCode.emplace_back("===");
+    IntermediateCode.emplace_back("==="sv);
 }
 
 // The kind of the block's cell (row, 0) as GetElementKind reads it from BlockRows.
@@ -130,15 +133,15 @@ void TranslateOutputBlock(const WorkGrid& block, const Hand& handToWorkRows) {
         if (!IsOutputRow(block, j))
             continue;
         if (p == 0 && count >= 2)
-            IntermediateCode.emplace_back("MPS");
+            IntermediateCode.emplace_back("MPS"sv);
         if (p > 0)
-            IntermediateCode.emplace_back(p + 1 == count ? "MPP" : "MRD");
+            IntermediateCode.emplace_back(p + 1 == count ? "MPP"sv : "MRD"sv);
         AppendWhole([&block, j, count](std::vector<std::string>& code) {
             if (count < 2)
-                code.emplace_back("+++");
+                code.emplace_back("+++"sv);
             TranslateRow(block, code, j);
         });
-        IntermediateCode.emplace_back("===");
+        IntermediateCode.emplace_back("==="sv);
         ++p;
     }
 }
@@ -173,10 +176,10 @@ StageResult TranslateInnerBlock(const WorkGrid& block, bool firstBlock, WorkBudg
     handToWorkRows();
     if (oneLine) {
         AppendWhole([&block](std::vector<std::string>& code) {
-            code.emplace_back("+++");
+            code.emplace_back("+++"sv);
             TranslateRow(block, code, 0);
         });
-        IntermediateCode.emplace_back("---");
+        IntermediateCode.emplace_back("---"sv);
         SetCaption("oneline ");
         return std::nullopt;
     }
@@ -185,8 +188,8 @@ StageResult TranslateInnerBlock(const WorkGrid& block, bool firstBlock, WorkBudg
     if (StageResult stop = TryMergeBranchTree())
         return stop;
     if (!firstBlock)
-        IntermediateCode.emplace_back("ANB");
-    IntermediateCode.emplace_back("---");
+        IntermediateCode.emplace_back("ANB"sv);
+    IntermediateCode.emplace_back("---"sv);
     return std::nullopt;
 }
 
@@ -264,7 +267,7 @@ StageResult TranslateIrregularRung(const RungGrid& grid, WorkBudget* budget,
 
 StageResult TranslateRungInto(int k, const RungGrid& grid, WorkBudget* budget,
                               RungTranslationState& state) {
-    IntermediateCode.emplace_back("[ ]");
+    IntermediateCode.emplace_back("[ ]"sv);
     if (StageResult stop = TryAnalyseRungBlocks(k, grid, &state.lists))
         return stop;
     const IndexRange rung = ListItem(RungRowRanges, k);
