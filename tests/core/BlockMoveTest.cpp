@@ -69,6 +69,7 @@ struct HandedCase {
     const char* name;
     std::vector<std::string> sheet;
     std::vector<std::string> workRows;
+    std::vector<std::string> blockRanges;
     friend void PrintTo(const HandedCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -83,20 +84,47 @@ TEST_P(WorkRowsCase, HoldTheLastBlockHandedOver) {
     SegmentRungs();
     TranslateRungs();
     EXPECT_EQ(WorkRows, GetParam().workRows);
+    EXPECT_EQ(BlockRanges, GetParam().blockRanges);
+}
+
+// A compile holds the texts back until it ends, and then they are what the rung by rung
+// translation leaves: the last block handed over, and the last rung's block ranges.
+TEST_P(WorkRowsCase, HoldTheLastBlockHandedOverAfterACompile) {
+    LoadSheet(GetParam().sheet);
+    WorkRows = {"stale"};
+    BlockRanges = {"stale"};
+    ErrorOf(CompileLadder);
+    EXPECT_EQ(WorkRows, GetParam().workRows);
+    EXPECT_EQ(BlockRanges, GetParam().blockRanges);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rungs, WorkRowsCase,
     ::testing::Values(
-        HandedCase{"OutputBlock", BuildRows({"X000 ~~ (Y000)", ".. .| (Y001)"}),
-                   BuildRows({"(Y000)", "(Y001)"})},
+        HandedCase{"OutputBlock",
+                   BuildRows({"X000 ~~ (Y000)", ".. .| (Y001)"}),
+                   BuildRows({"(Y000)", "(Y001)"}),
+                   {"0.10", "11.11"}},
         // The output block starts with empty cells only, so the parallel block was the last.
         HandedCase{"ParallelBlockBeforeAnEmptyOutputBlock",
-                   BuildRows({"X000 . ~~ (Y000)", "X001|"}), BuildRows({"X000", "X001|"})},
+                   BuildRows({"X000 . ~~ (Y000)", "X001|"}),
+                   BuildRows({"X000", "X001|"}),
+                   {"0.0", "1.11"}},
         HandedCase{
             "RowsWithBlanksMoveAsText",
             {" 4@0&0@X000&0&0&0@0 ;" + BuildRow("- - - - - - - - - - (Y000)"), BuildRow("X001|")},
-            BuildRows({"- - - - - - - - - - (Y000)", ""})}),
+            BuildRows({"- - - - - - - - - - (Y000)", ""}),
+            {"0.0", "1.11"}},
+        // A one-row rung hands its row whole; the block ranges stay those of the rung before.
+        HandedCase{"OneRowRungAfterAParallelRung",
+                   BuildRows({"X000 ~~ (Y000)", "X001|", "X002 ~~ (Y002)"}),
+                   BuildRows({"X002 ~~ (Y002)"}),
+                   {"0.0", "1.11"}},
+        // The output block, its rows moved to column 0, is the last block handed over.
+        HandedCase{"ParallelRungAfterAOneRowRung",
+                   BuildRows({"X002 ~~ (Y002)", "X000 X003 ~~ (Y000)", ". X001|"}),
+                   BuildRows({"- - - - - - - - - (Y000)", ""}),
+                   {"0.1", "2.11"}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

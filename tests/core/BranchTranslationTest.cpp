@@ -90,6 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"X000", ".|", "X002|"},
                    {"0*LD X000\r\n", "1*LD X002\r\n"},
                    {"LD X000", "OR X002"}},
+        // The words of branches from plain rows stand alone or pair as split text would.
+        BranchCase{"InvInTheTopBranch",
+                   {"X000 INV", "X002 -|"},
+                   {"0*LD X000\r\nINV\r\n", "1*LD X002\r\n"},
+                   {"LD X000", "INV", "OR X002"}},
         BranchCase{"SingleBranchYieldsNoLine", {"X000", ".| X1"}, {"0*LD X000\r\n"}, {}},
         // Nesting four levels deep to the left: the branch found in the third pass (6) is
         // not expanded, although it does not begin with a load.
@@ -225,6 +230,52 @@ INSTANTIATE_TEST_SUITE_P(
         FinishCase{"QuotedWordStartingWithOrb", {"0*\"ORB X\" LD X000\r\n"}, {"ORB X", "LD X000"}},
         FinishCase{"EmptyQuotedWord", {"0*\"\" INV\r\n"}, {"INV", ""}},
         FinishCase{"DoubledQuoteUnescaped", {"0*LD \"X\"\"0\"\r\n"}, {"LD X\"0"}}),
+    [](const auto& info) { return info.param.name; });
+
+struct MarkCase {
+    const char* name;
+    std::vector<std::vector<std::string_view>> lines;  // each line's words
+    bool contains;                                     // "*LD", in any case
+    friend void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MarkCaseTest : public CompilerTest, public ::testing::WithParamInterface<MarkCase> {};
+
+// A branch node answers from its words, before its text is written, what ContainsText answers
+// on the text written afterwards.
+TEST_P(MarkCaseTest, AnswersAsTheText) {
+    std::vector<InstructionWords> lines;
+    for (const auto& words : GetParam().lines) {
+        InstructionWords& line = lines.emplace_back();
+        for (const std::string_view word : words)
+            line.words[line.count++] = word;
+    }
+    BranchTree.Clear("qoj");
+    const int node = BranchTree.AddBranch(TextTree::kRoot, 7, lines, false);
+    CaseFold fold;
+    EXPECT_EQ(BranchTree.TextContainsMark(node, "*LD", fold), GetParam().contains);
+    EXPECT_EQ(ContainsText("*LD", BranchTree.Text(node)), GetParam().contains);
+    EXPECT_EQ(BranchTree.TextContainsMark(node, "*LD", fold), GetParam().contains);  // the text
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, MarkCaseTest,
+    ::testing::Values(MarkCase{"LoadFirst", {{"LD", "X0"}}, true},
+                      MarkCase{"LowerCaseLoad", {{"ld", "X0"}}, true},
+                      MarkCase{"LoadFormWithMore", {{"LDI", "X0"}}, true},
+                      MarkCase{"AndFirst", {{"AND", "X0"}}, false},
+                      MarkCase{"LoadOnALaterLine", {{"AND", "X0"}, {"LD", "X1"}}, false},
+                      MarkCase{"FirstWordTooShort", {{"L"}}, false},
+                      MarkCase{"EmptyFirstWord", {{"", "LD"}}, false},
+                      MarkCase{"NoLines", {}, false},
+                      MarkCase{"EmptyLineFirst", {{}, {"LD"}}, false},
+                      MarkCase{"MarkInsideAWord", {{"AND", "A*ld"}}, true},
+                      MarkCase{"MarkInsideAWordWithMore", {{"AND", "X*LDQ"}}, true},
+                      MarkCase{"SecondMarkInAWord", {{"AND", "*x*Ld"}}, true},
+                      MarkCase{"MarkAtAWordsEnd", {{"AND", "A*"}, {"LD"}}, false},
+                      MarkCase{"MarkAcrossABlank", {{"AND", "A*", "LD"}}, false},
+                      MarkCase{"MarkAcrossALineEnd", {{"AND", "A*l"}, {"D"}}, false},
+                      MarkCase{"OtherLetters", {{"AND", "A*LX"}}, false}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -21,6 +21,11 @@ struct LinkMark {
 
 using LinkMarks = std::pmr::vector<LinkMark>;
 
+// Cell col of the row, as CellRow::At reads it, without a call where the row has the cell.
+const Cell& CellOf(const CellRow& row, int col) {
+    return static_cast<size_t>(col) < row.Size() ? row[static_cast<size_t>(col)] : row.At(col);
+}
+
 // The marks of the links in the rung's second row, in column order; the topmost row that has
 // an element left of the link (R) or right of it (L) decides, the left cell first.
 void CollectLinkMarks(const RungGrid& grid, IndexRange rung, LinkMarks& marks) {
@@ -28,10 +33,10 @@ void CollectLinkMarks(const RungGrid& grid, IndexRange rung, LinkMarks& marks) {
         return;
     const CellRow& second = grid.rows[1];
     const auto occupied = [&grid](int row, int col) {
-        return grid.At(row, col).Kind() != ElementKind::Empty;
+        return CellOf(grid.rows[static_cast<size_t>(row)], col).Kind() != ElementKind::Empty;
     };
     for (int c = 0; c <= ColumnCount - 2; ++c) {
-        if (!second.At(c).HasLink())
+        if (!CellOf(second, c).HasLink())
             continue;
         for (int j = 1; j <= rung.last - rung.first; ++j) {
             if (occupied(j, c)) {
@@ -73,7 +78,8 @@ StageResult PairMarks(LinkMarks& marks) {
     return std::nullopt;
 }
 
-void SetBlocks(const LinkMarks& chosen, std::pmr::memory_resource* scratch) {
+void SetBlocks(const LinkMarks& chosen, std::pmr::memory_resource* scratch,
+               DeferredTextLists* lists) {
     std::pmr::vector<IndexRange> blocks(scratch);
     blocks.reserve(chosen.size() + 1);
     blocks.push_back({0, chosen[0].col});
@@ -85,12 +91,15 @@ void SetBlocks(const LinkMarks& chosen, std::pmr::memory_resource* scratch) {
         }
     }
     blocks.push_back({chosen.back().col + 1, ColumnCount - 1});
-    SetBlockRanges(blocks);
+    if (lists)
+        lists->SetBlockRanges(blocks);
+    else
+        SetBlockRanges(blocks);
 }
 
 }  // namespace
 
-StageResult TryAnalyseRungBlocks(int k, const RungGrid& grid) {
+StageResult TryAnalyseRungBlocks(int k, const RungGrid& grid, DeferredTextLists* lists) {
     const IndexRange rung = ListItem(RungRowRanges, k);
     if (rung.first == rung.last)
         return std::nullopt;
@@ -99,7 +108,7 @@ StageResult TryAnalyseRungBlocks(int k, const RungGrid& grid) {
     CollectLinkMarks(grid, rung, marks);
     if (StageResult stop = PairMarks(marks))
         return stop;
-    SetBlocks(marks, arena.Resource());
+    SetBlocks(marks, arena.Resource(), lists);
     return std::nullopt;
 }
 

@@ -13,7 +13,8 @@ namespace vornlet {
 void AnalyseRungBlocks(int k);
 // The same, reading the rung's cells from its grid.
 void AnalyseRungBlocks(int k, const RungGrid& grid);
-// The same, stopping with the error it would raise as a value.
-StageResult TryAnalyseRungBlocks(int k, const RungGrid& grid);
+// The same, stopping with the error it would raise as a value; with lists, BlockRanges waits
+// there.
+StageResult TryAnalyseRungBlocks(int k, const RungGrid& grid, DeferredTextLists* lists = nullptr);
 
 }  // namespace vornlet

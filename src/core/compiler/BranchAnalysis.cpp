@@ -183,11 +183,14 @@ void TranslateBranches(const std::vector<std::string>& branchEnds, TextTree& tre
     for (const std::string& text : branchEnds)
         ends.push_back(EndOf(text));
     BranchLines lines;
-    RaiseStop(TranslateBranches(ReadWorkRows(), ends, tree, counter, parentNumber, budget, lines));
+    const StageResult stop =
+        TranslateBranches(ReadWorkRows(), ends, tree, counter, parentNumber, budget, lines);
+    tree.WriteTexts();  // while the work rows' texts live
+    RaiseStop(stop);
 }
 
 bool ContainsText(const std::string& part, const std::string& text) {
-    const auto lower = [](char ch) { return std::tolower(static_cast<unsigned char>(ch)); };
+    CaseFold lower;
     std::string lowerPart;  // lowered once, not at every comparison
     lowerPart.reserve(part.size());
     for (const char ch : part)
@@ -233,13 +236,14 @@ StageResult TryAnalyseBranches(const WorkGrid& work, WorkBudget* budget) {
     // Each pass expands the ends found by the one before; the fourth level stays unexpanded.
     // The ends a pass finds join endList in the order found, behind the level it reads.
     static const std::string kLoad = "*LD";
+    CaseFold fold;
     size_t levelBegin = 0;
     size_t levelEnd = endList.size();
     for (int pass = 1; pass <= 3; ++pass) {
         for (size_t n = levelBegin; n < levelEnd; ++n) {
             const int node = BranchTree.FindNumber(static_cast<int>(n));
             VORNLET_INVARIANT(node != -1);
-            if (ContainsText(kLoad, BranchTree.Text(node)))
+            if (BranchTree.TextContainsMark(node, kLoad, fold))
                 continue;
             const BranchEnd end = endList[n];
             nested.clear();
@@ -259,8 +263,11 @@ StageResult TryAnalyseBranches(const WorkGrid& work, WorkBudget* budget) {
     return std::nullopt;
 }
 
+// The tree's texts are written while the work rows' texts live.
 void AnalyseBranches(const WorkGrid& work, WorkBudget* budget) {
-    RaiseStop(TryAnalyseBranches(work, budget));
+    const StageResult stop = TryAnalyseBranches(work, budget);
+    BranchTree.WriteTexts();
+    RaiseStop(stop);
 }
 
 void AnalyseBranches(WorkBudget* budget) {

@@ -3,6 +3,9 @@
 // column C; its branch number is its position in the analysis' list of ends.
 #pragma once
 
+#include <array>
+#include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,22 @@ void TranslateBranches(const std::vector<std::string>& branchEnds, TextTree& tre
 
 // Whether part occurs in text, letters compared without regard to case.
 bool ContainsText(const std::string& part, const std::string& text);
+// Characters as ContainsText compares them, std::tolower's values, each asked of the library
+// once while the fold lives (one stage call, within which the locale stays as it is).
+class CaseFold {
+public:
+    CaseFold() { lowered_.fill(-1); }
+    int operator()(char ch) {
+        const auto code = static_cast<unsigned char>(ch);
+        int16_t& lowered = lowered_[code];
+        if (lowered < 0)
+            lowered = static_cast<int16_t>(std::tolower(code));
+        return lowered;
+    }
+
+private:
+    std::array<int16_t, 256> lowered_;
+};
 
 // Rebuilds BranchTree from WorkRows: the branches at the rightmost link, then three passes
 // that hang the nested branches of each branch's left part under it. With a budget, fails with

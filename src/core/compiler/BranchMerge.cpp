@@ -33,23 +33,32 @@ void CutIntoWords(const std::string& text, Words& words, ItemStore& store) {
     }
 }
 
-void EmitChildren(int node, Words& words, ItemStore& store);
+// The words of pass 1, and whether every word that is not empty is known to stay one word
+// (no blank or control character, no leading quote), as the words the tree knows do.
+struct MergeWords {
+    Words words;
+    bool plain = true;
+};
+
+void EmitChildren(int node, MergeWords& words, ItemStore& store);
 
 // The node's left part, then its own words: the words the tree already knows, or its text cut.
-void Emit(int node, Words& words, ItemStore& store) {
+void Emit(int node, MergeWords& words, ItemStore& store) {
     EmitChildren(node, words, store);
-    if (!BranchTree.AppendKnownWords(node, words))
-        CutIntoWords(BranchTree.Text(node), words, store);
+    if (!BranchTree.AppendKnownWords(node, words.words)) {
+        CutIntoWords(BranchTree.Text(node), words.words, store);
+        words.plain = false;
+    }
 }
 
-void EmitChildren(int node, Words& words, ItemStore& store) {
+void EmitChildren(int node, MergeWords& words, ItemStore& store) {
     const std::vector<int>& children = BranchTree.Children(node);
     if (children.size() < 2)
         return;
     Emit(children[0], words, store);
     for (size_t i = 1; i < children.size(); ++i) {
         Emit(children[i], words, store);
-        words.push_back("ORB");
+        words.words.push_back("ORB");
     }
 }
 
@@ -94,32 +103,13 @@ StageResult FoldSingleLoads(const Words& words, long long width, Words& out) {
     return std::nullopt;
 }
 
-// A run of words that pass 4 made one item.
+// A run of words that pass 4 made one item, and whether pass 5 lets it stand alone.
 struct WordRun {
     size_t begin = 0;
     size_t count = 0;
+    bool alone = false;
 };
 using WordRuns = std::pmr::vector<WordRun>;
-
-// Pass 4: a compare mnemonic and its two operands become one item.
-void JoinCompares(const Words& words, WordRuns& items) {
-    items.reserve(words.size());
-    std::optional<WordRun> open;
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (open) {
-            if (++open->count == 3) {
-                items.push_back(*open);
-                open.reset();
-            }
-        } else if (IsCompareMnemonic(words[i])) {
-            open = WordRun{i, 1};
-        } else {
-            items.push_back({i, 1});
-        }
-    }
-    if (open)
-        items.push_back(*open);
-}
 
 void AppendRun(std::string& text, const Words& words, WordRun run) {
     for (size_t w = run.begin; w < run.begin + run.count; ++w) {
@@ -135,15 +125,40 @@ bool StandsAlone(std::string_view word) {
 
 // Whether the item's text, split again at blanks, starts with a word that stands alone. Its
 // first word is the item's own first word unless that one is empty or is read otherwise by the
-// split (a blank or a leading quote, from an unescaped word).
-bool ItemStandsAlone(const Words& words, WordRun run) {
+// split (a blank or a leading quote, from an unescaped word). plain: as for MergeWords.
+bool ItemStandsAlone(const Words& words, WordRun run, bool plain) {
     const std::string_view word = words[run.begin];
-    if (!word.empty() && StaysOneItem(word, {}))  // a blank is no item's character anyway
+    // A blank is no item's character anyway.
+    if (!word.empty() && (plain || StaysOneItem(word, {})))
         return StandsAlone(word);
     std::string text;
     AppendRun(text, words, run);
     const TextItems split(text, ' ', 1);
     return StandsAlone(split.Size() > 0 ? split[0] : std::string_view());
+}
+
+// Pass 4: a compare mnemonic and its two operands become one item; each item is marked as
+// pass 5 reads it.
+void JoinCompares(const Words& words, bool plain, WordRuns& items) {
+    items.reserve(words.size());
+    std::optional<WordRun> open;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (open) {
+            if (++open->count == 3) {
+                items.push_back(*open);
+                open.reset();
+            }
+        } else if (IsCompareMnemonic(words[i])) {
+            open = WordRun{i, 1, true};  // a compare mnemonic stays one word: it stands alone
+        } else if (plain && !words[i].empty()) {
+            // No compare mnemonic, as just seen.
+            items.push_back({i, 1, words[i] == "INV" || IsOrb(words[i])});
+        } else {
+            items.push_back({i, 1, ItemStandsAlone(words, {i, 1}, plain)});
+        }
+    }
+    if (open)
+        items.push_back(*open);
 }
 
 // Pass 5: every other mnemonic is paired with its operand again; each line goes to lines.
@@ -158,7 +173,7 @@ void PairWords(const Words& words, const WordRuns& items, std::vector<std::strin
     };
     std::optional<WordRun> held;
     for (const WordRun item : items) {
-        if (ItemStandsAlone(words, item)) {
+        if (item.alone) {
             line(item, nullptr);
         } else if (!held) {
             held = item;
@@ -172,17 +187,17 @@ void PairWords(const Words& words, const WordRuns& items, std::vector<std::strin
 }
 
 // Passes 2 to 5 on the words of pass 1; appends the lines to lines, or nothing when a fold
-// stops.
-StageResult FinishWords(const Words& words, std::pmr::memory_resource* scratch,
+// stops. The folds add only OR forms, which stay one word each.
+StageResult FinishWords(const MergeWords& words, std::pmr::memory_resource* scratch,
                         std::vector<std::string>& lines) {
     Words contactsFolded(scratch);
-    if (StageResult stop = FoldSingleLoads(words, 2, contactsFolded))
+    if (StageResult stop = FoldSingleLoads(words.words, 2, contactsFolded))
         return stop;
     Words comparesFolded(scratch);
     if (StageResult stop = FoldSingleLoads(contactsFolded, 3, comparesFolded))
         return stop;
     WordRuns items(scratch);
-    JoinCompares(comparesFolded, items);
+    JoinCompares(comparesFolded, words.plain, items);
     PairWords(comparesFolded, items, lines);
     return std::nullopt;
 }
@@ -191,7 +206,7 @@ StageResult FinishWords(const Words& words, std::pmr::memory_resource* scratch,
 
 StageResult TryMergeBranchTree() {
     ScratchArena<4096> arena;
-    Words words(arena.Resource());
+    MergeWords words{Words(arena.Resource())};
     ItemStore store;
     EmitChildren(TextTree::kRoot, words, store);
     return FinishWords(words, arena.Resource(), IntermediateCode);
@@ -203,10 +218,10 @@ void MergeBranchTree() {
 
 void FinishBranchCode(std::vector<std::string>& list) {
     ScratchArena<4096> arena;
-    Words words(arena.Resource());
+    MergeWords words{Words(arena.Resource()), false};
     ItemStore store;
     for (const std::string& text : list)
-        CutIntoWords(text, words, store);
+        CutIntoWords(text, words.words, store);
     std::vector<std::string> lines;
     RaiseStop(FinishWords(words, arena.Resource(), lines));
     list = std::move(lines);

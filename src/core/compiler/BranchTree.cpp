@@ -2,8 +2,10 @@
 #include "compiler/BranchTree.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
+#include "compiler/BranchAnalysis.h"
 #include "sheet/CellCodec.h"
 #include "sheet/SplitText.h"
 
@@ -42,11 +44,12 @@ void TextTree::Clear(std::string_view rootText) {
         nodes_.emplace_back();
     Node& root = nodes_[kRoot];
     root.text.assign(rootText);
+    root.textWritten = true;
     root.children.clear();
     root.number = -1;
     root.wordsKnown = false;
     count_ = 1;
-    words_.clear();
+    lines_.clear();
 }
 
 TextTree::Node& TextTree::NewChild(int parent) {
@@ -59,6 +62,7 @@ TextTree::Node& TextTree::NewChild(int parent) {
     child.children.clear();
     child.number = -1;
     child.wordsKnown = false;
+    child.textWritten = true;
     return child;
 }
 
@@ -70,40 +74,113 @@ int TextTree::AddChild(int parent, std::string text) {
 int TextTree::AddBranch(int parent, int number, std::span<const InstructionWords> lines,
                         bool plainWords) {
     Node& node = NewChild(parent);
+    node.number = number;
+    node.textWritten = false;
+    node.wordsKnown = true;
+    node.linesBegin = static_cast<uint32_t>(lines_.size());
+    for (const InstructionWords& line : lines) {
+        for (size_t w = 0; w < line.count && node.wordsKnown && !plainWords; ++w) {
+            const std::string_view word = line.words[w];
+            // No delimiters to name: a blank is no character of an item anyway.
+            node.wordsKnown = word.empty() || StaysOneItem(word, {});
+        }
+        lines_.push_back(line);
+    }
+    node.linesEnd = static_cast<uint32_t>(lines_.size());
+    return count_ - 1;
+}
+
+void TextTree::WriteText(const Node& node) const {
     std::string& text = node.text;
     char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const auto end = std::to_chars(digits, digits + sizeof digits, node.number).ptr;
     text.assign(digits, end);
     text += '*';
-    node.number = number;
-    node.wordsKnown = true;
-    node.wordsBegin = static_cast<uint32_t>(words_.size());
-    for (const InstructionWords& line : lines) {
+    for (uint32_t l = node.linesBegin; l < node.linesEnd; ++l) {
+        const InstructionWords& line = lines_[l];
         for (size_t w = 0; w < line.count; ++w) {
             if (w > 0)
                 text += ' ';
-            const std::string_view word = line.words[w];
-            if (!word.empty()) {
-                // No delimiters to name: a blank is no character of an item anyway.
-                node.wordsKnown = node.wordsKnown && (plainWords || StaysOneItem(word, {}));
-                words_.push_back(
-                    {static_cast<uint32_t>(text.size()), static_cast<uint32_t>(word.size())});
-            }
-            text += word;
+            text += line.words[w];
         }
         text += "\r\n";
     }
-    node.wordsEnd = static_cast<uint32_t>(words_.size());
-    return count_ - 1;
+    node.textWritten = true;
+}
+
+void TextTree::WriteTexts() {
+    for (int n = 1; n < count_; ++n) {
+        const Node& node = nodes_[static_cast<size_t>(n)];
+        if (!node.textWritten)
+            WriteText(node);
+    }
+}
+
+const std::string& TextTree::Text(int node) const {
+    const Node& n = At(node);
+    if (!n.textWritten)
+        WriteText(n);
+    return n.text;
+}
+
+namespace {
+
+// Whether the lowered part, from its second character on, follows at text[at], each text
+// character lowered as ContainsText lowers it.
+bool RestFollows(std::string_view text, size_t at, std::string_view loweredPart, CaseFold& fold) {
+    if (text.size() - at < loweredPart.size() - 1)
+        return false;
+    for (size_t k = 1; k < loweredPart.size(); ++k) {
+        if (fold(text[at + k - 1]) != static_cast<unsigned char>(loweredPart[k]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The text is the number, "*", and the words separated by blanks and CR LF. A part without
+// blanks, CR and LF matches across no separator: at the number's "*" it must lie in the first
+// word of the first line; at any other "*" within the word that holds it.
+bool TextTree::TextContainsMark(int node, std::string_view part, CaseFold& fold) const {
+    const Node& n = At(node);
+    constexpr size_t kLongestMark = 16;
+    const bool mark = part.size() >= 2 && part.size() <= kLongestMark && part[0] == '*' &&
+                      part.find_first_of(" \r\n") == std::string_view::npos;
+    if (n.textWritten || !mark)
+        return ContainsText(std::string(part), Text(node));
+    std::array<char, kLongestMark> loweredChars{};
+    for (size_t k = 0; k < part.size(); ++k)
+        loweredChars[k] = static_cast<char>(fold(part[k]));
+    const std::string_view lowered(loweredChars.data(), part.size());
+    if (n.linesBegin < n.linesEnd && lines_[n.linesBegin].count > 0 &&
+        RestFollows(lines_[n.linesBegin].words[0], 0, lowered, fold)) {
+        return true;
+    }
+    for (uint32_t l = n.linesBegin; l < n.linesEnd; ++l) {
+        const InstructionWords& line = lines_[l];
+        for (size_t w = 0; w < line.count; ++w) {
+            const std::string_view word = line.words[w];
+            for (size_t at = 0; at < word.size(); ++at) {  // words are short: no memchr call
+                if (word[at] == '*' && RestFollows(word, at + 1, lowered, fold))
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool TextTree::AppendKnownWords(int node, std::pmr::vector<std::string_view>& words) const {
     const Node& n = At(node);
     if (!n.wordsKnown)
         return false;
-    const std::string_view text = n.text;
-    for (uint32_t w = n.wordsBegin; w < n.wordsEnd; ++w)
-        words.push_back(text.substr(words_[w].offset, words_[w].size));
+    for (uint32_t l = n.linesBegin; l < n.linesEnd; ++l) {
+        const InstructionWords& line = lines_[l];
+        for (size_t w = 0; w < line.count; ++w) {
+            if (!line.words[w].empty())
+                words.push_back(line.words[w]);
+        }
+    }
     return true;
 }
 
@@ -142,8 +219,7 @@ std::vector<std::string> TextTree::Outline() const {
     while (!stack.empty()) {
         const auto [node, depth] = stack.back();
         stack.pop_back();
-        lines.push_back(std::string(static_cast<size_t>(depth) * 2, ' ') +
-                        nodes_[static_cast<size_t>(node)].text);
+        lines.push_back(std::string(static_cast<size_t>(depth) * 2, ' ') + Text(node));
         const auto& children = nodes_[static_cast<size_t>(node)].children;
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             stack.emplace_back(*it, depth + 1);

@@ -60,14 +60,15 @@ struct PipelineFragment {
 // and their fragment would be thrown away for the sound translation anyway.
 constexpr long long kBranchWorkPerCell = 1;
 
-PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, const RungGrid& grid) {
+PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, const RungGrid& grid,
+                                       RungTranslationState& translation) {
     PipelineFragment result;
     const size_t start = IntermediateCode.size();
     WorkBudget budget(kBranchWorkPerCell * std::max(grid.RowCount(), 1) * ColumnCount);
     try {
         // Past the budget there is no fragment and no message: the rung's statements come
         // from its network.
-        if (const StageResult stop = TryTranslateRung(k, grid, &budget)) {
+        if (const StageResult stop = TryTranslateRung(k, grid, &budget, &translation)) {
             result.error = stop->Message();
             return result;
         }
@@ -106,11 +107,13 @@ RungError EmptySheet() {
 // The rung's network, which the reader keeps until its next rung; a cell it cannot read
 // refuses the rung as damaged.
 const RungNetwork& ReadNetwork(int k, size_t& codeLinesBefore, const RungRange& range,
-                               const RungGrid& grid, RungNetworkReader& reader) {
+                               const RungGrid& grid, RungNetworkReader& reader,
+                               RungTranslationState& translation) {
     try {
         return reader.Read(grid.rows, grid.firstRow);
     } catch (const VornletError& e) {
-        const PipelineFragment fragment = TranslateWithPipeline(k, codeLinesBefore, grid);
+        const PipelineFragment fragment =
+            TranslateWithPipeline(k, codeLinesBefore, grid, translation);
         const RungFault damaged{kDamagedCellReason, -1, -1};
         throw DamagedCellError(
             Refuse(range, fragment.error.empty() ? e.what() : fragment.error, damaged));
@@ -118,29 +121,31 @@ const RungNetwork& ReadNetwork(int k, size_t& codeLinesBefore, const RungRange& 
 }
 
 // What a compile keeps from rung to rung: the code lines of the rungs before, the operand
-// check of the whole sheet, and the stages' buffers, which each rung writes over.
+// check of the whole sheet, and the stages' buffers, which each rung writes over. The texts
+// of BlockRanges and WorkRows are written once, as the compile ends, however it ends.
 struct RungCompiler {
     size_t codeLines = 0;
     OperandCheck operands;
     RungNetworkReader reader;
     RungMeaning meaning;
     RungGrid grid;
+    RungTranslationState translation;
 };
 
 RungResult CompileRung(int k, RungCompiler& compiler) {
-    auto& [codeLinesBefore, operands, reader, meaning, grid] = compiler;
+    auto& [codeLinesBefore, operands, reader, meaning, grid, translation] = compiler;
     const RungRange range = RangeOf(k);
     ReadRungGrid(range, grid);
     if (range.last < range.first) {
-        TranslateWithPipeline(k, codeLinesBefore, grid);
+        TranslateWithPipeline(k, codeLinesBefore, grid, translation);
         throw EmptySheet();
     }
-    const RungNetwork& network = ReadNetwork(k, codeLinesBefore, range, grid, reader);
+    const RungNetwork& network = ReadNetwork(k, codeLinesBefore, range, grid, reader, translation);
     // The pipeline never runs on a network that is no tree of series-parallel paths. A drawing
     // fault is the rung's own, wherever the rung stands, whatever the pipeline made of it.
     PipelineFragment fragment;
     if (network.tree)
-        fragment = TranslateWithPipeline(k, codeLinesBefore, grid);
+        fragment = TranslateWithPipeline(k, codeLinesBefore, grid, translation);
     if (network.fault)
         throw Refuse(range, "", *network.fault);
     meaning.Read(network);

@@ -5,6 +5,7 @@
 
 #include "compiler/BranchTree.h"
 #include "compiler/ListingGrid.h"
+#include "sheet/LadderSheet.h"
 
 namespace vornlet {
 
@@ -37,7 +38,69 @@ void WriteRangeTexts(std::span<const IndexRange> ranges, std::vector<std::string
         WriteRangeText(ranges[i], texts[i]);
 }
 
+// The run of a plain row's text from the start of cell first to the end of cell last: its
+// cells joined by ";". The row holds at least first ";".
+std::string_view CellRun(std::string_view row, IndexRange cells) {
+    size_t begin = 0;
+    for (int c = 0; c < cells.first; ++c)
+        begin = row.find(';', begin) + 1;
+    size_t end = row.find(';', begin);  // the end of the run's first cell
+    for (int c = cells.first + 1; c <= cells.last && end != std::string_view::npos; ++c)
+        end = row.find(';', end + 1);
+    return row.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+}
+
+// The rows MoveBlockByRows builds from plain rows of ColumnCount cells at least: there the
+// block's cells joined by ";" are the run of the row text from its first cell to its last.
+void WriteMovedPlainRows(std::span<const std::string> rows, IndexRange block) {
+    WorkRows.resize(rows.size());
+    for (size_t j = 0; j < rows.size(); ++j) {
+        std::string& moved = WorkRows[j];
+        moved.assign(CellRun(rows[j], block));
+        for (int c = block.last - block.first + 1; c < ColumnCount; ++c) {
+            moved += ';';
+            moved += EmptyCellText;
+        }
+    }
+}
+
 }  // namespace
+
+DeferredTextLists::~DeferredTextLists() {
+    try {
+        Write();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): out of memory; the compile fails anyway
+    }
+}
+
+void DeferredTextLists::SetBlockRanges(std::span<const IndexRange> ranges) {
+    BlockColumnRanges.assign(ranges.begin(), ranges.end());
+    blocksWaiting_ = true;
+}
+
+void DeferredTextLists::HandRows(int firstRow, int count, std::optional<IndexRange> block) {
+    rowsWaiting_ = true;
+    firstRow_ = firstRow;
+    count_ = count;
+    block_ = block;
+}
+
+void DeferredTextLists::Write() {
+    BranchTree.WriteTexts();  // its words point into the sheet's rows
+    if (blocksWaiting_) {
+        blocksWaiting_ = false;
+        WriteRangeTexts(BlockColumnRanges, BlockRanges);
+    }
+    if (!rowsWaiting_)
+        return;
+    rowsWaiting_ = false;
+    const std::span<const std::string> rows(LadderSheet.data() + firstRow_,
+                                            static_cast<size_t>(count_));
+    if (block_)
+        WriteMovedPlainRows(rows, *block_);
+    else
+        WorkRows.assign(rows.begin(), rows.end());
+}
 
 std::string RangeText(IndexRange range) {
     std::string text;

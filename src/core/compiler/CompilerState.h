@@ -2,6 +2,7 @@
 // content between compiles.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,13 +29,44 @@ extern std::vector<std::string> IntermediateCode;
 int ListingRowCount();
 
 // RungRanges and BlockRanges as the stages read them. Each is written only together with its
-// text list, by the setters below, so the two never disagree.
+// text list, by the setters below (or DeferredTextLists), so the two agree wherever read.
 extern std::vector<IndexRange> RungRowRanges;
 extern std::vector<IndexRange> BlockColumnRanges;
 void SetRungRanges(std::vector<IndexRange> ranges);
 void SetBlockRanges(std::span<const IndexRange> ranges);
 // "first.last" in decimal.
 std::string RangeText(IndexRange range);
+
+// The text lists that a rung's translation writes, BlockRanges and WorkRows, held back as typed
+// values: a compile translates rung after rung, and only what its last rungs wrote remains, so
+// the texts are written once, when the holder goes (the compile ends, however it ends) or is
+// told to. BlockColumnRanges stays current meanwhile. The sheet must stay unchanged until then.
+class DeferredTextLists {
+public:
+    DeferredTextLists() = default;
+    DeferredTextLists(const DeferredTextLists&) = delete;
+    DeferredTextLists& operator=(const DeferredTextLists&) = delete;
+    // Writes what waits; a failure to write (out of memory) is dropped.
+    ~DeferredTextLists();
+
+    // BlockColumnRanges := ranges; BlockRanges follows.
+    void SetBlockRanges(std::span<const IndexRange> ranges);
+    // WorkRows := the sheet rows firstRow on, count of them: whole (no block), or the block's
+    // columns moved to column 0 with empty cells right of them, which needs rows that each
+    // hold ColumnCount plain cells at least.
+    void HandRows(int firstRow, int count, std::optional<IndexRange> block);
+    // WorkRows was written directly: the rows handed before no longer wait.
+    void DropRows() { rowsWaiting_ = false; }
+    // Writes the texts that wait.
+    void Write();
+
+private:
+    bool blocksWaiting_ = false;
+    bool rowsWaiting_ = false;
+    int firstRow_ = 0;
+    int count_ = 0;
+    std::optional<IndexRange> block_;
+};
 
 // Resets the compiler module: empty lists, an empty branch tree, a fresh statement grid (so
 // ListingRowCount 1).

@@ -8,6 +8,7 @@
 #include "compiler/BlockAnalysis.h"
 #include "compiler/BranchAnalysis.h"
 #include "compiler/BranchMerge.h"
+#include "compiler/BranchTree.h"
 #include "compiler/Compiler.h"
 #include "compiler/RungSegmentation.h"
 #include "compiler/SeriesTranslation.h"
@@ -21,6 +22,9 @@
 #include "sheet/UiHooks.h"
 
 namespace vornlet {
+
+// Markers are appended from views: their lengths are known, not counted at each append.
+using namespace std::string_view_literals;
 
 std::string GetListCell(std::span<const std::string> list, int col, int row) {
     const TextItems cells(ListItem(list, row), ';', ItemsThrough(col));
@@ -98,12 +102,12 @@ void AppendWhole(const Add& add) {
     }
 }
 
-void TranslateOneRowRung(const RungGrid& grid) {
-    WorkRows.assign(1, ListItem(LadderSheet, grid.firstRow));
+void TranslateOneRowRung(const RungGrid& grid, DeferredTextLists& lists) {
+    lists.HandRows(grid.firstRow, 1, std::nullopt);
     AppendWhole([&grid](std::vector<std::string>& code) {
         TranslateCells(grid.rows[0], 0 < LineCount, code);
     });
-    IntermediateCode.emplace_back("===");
+    IntermediateCode.emplace_back("==="sv);
 }
 
 // The kind of the block's cell (row, 0) as GetElementKind reads it from BlockRows.
@@ -129,15 +133,15 @@ void TranslateOutputBlock(const WorkGrid& block, const Hand& handToWorkRows) {
         if (!IsOutputRow(block, j))
             continue;
         if (p == 0 && count >= 2)
-            IntermediateCode.emplace_back("MPS");
+            IntermediateCode.emplace_back("MPS"sv);
         if (p > 0)
-            IntermediateCode.emplace_back(p + 1 == count ? "MPP" : "MRD");
+            IntermediateCode.emplace_back(p + 1 == count ? "MPP"sv : "MRD"sv);
         AppendWhole([&block, j, count](std::vector<std::string>& code) {
             if (count < 2)
-                code.emplace_back("+++");
+                code.emplace_back("+++"sv);
             TranslateRow(block, code, j);
         });
-        IntermediateCode.emplace_back("===");
+        IntermediateCode.emplace_back("==="sv);
         ++p;
     }
 }
@@ -172,10 +176,10 @@ StageResult TranslateInnerBlock(const WorkGrid& block, bool firstBlock, WorkBudg
     handToWorkRows();
     if (oneLine) {
         AppendWhole([&block](std::vector<std::string>& code) {
-            code.emplace_back("+++");
+            code.emplace_back("+++"sv);
             TranslateRow(block, code, 0);
         });
-        IntermediateCode.emplace_back("---");
+        IntermediateCode.emplace_back("---"sv);
         SetCaption("oneline ");
         return std::nullopt;
     }
@@ -184,8 +188,8 @@ StageResult TranslateInnerBlock(const WorkGrid& block, bool firstBlock, WorkBudg
     if (StageResult stop = TryMergeBranchTree())
         return stop;
     if (!firstBlock)
-        IntermediateCode.emplace_back("ANB");
-    IntermediateCode.emplace_back("---");
+        IntermediateCode.emplace_back("ANB"sv);
+    IntermediateCode.emplace_back("---"sv);
     return std::nullopt;
 }
 
@@ -202,41 +206,17 @@ std::span<const std::string> SheetRowsOf(const RungGrid& grid) {
     return {LadderSheet.data() + grid.firstRow, grid.rows.size()};
 }
 
-// The run of a plain row's text from the start of cell first to the end of cell last: its
-// cells joined by ";". The row holds at least first ";".
-std::string_view CellRun(std::string_view row, IndexRange cells) {
-    size_t begin = 0;
-    for (int c = 0; c < cells.first; ++c)
-        begin = row.find(';', begin) + 1;
-    size_t end = row.find(';', begin);  // the end of the run's first cell
-    for (int c = cells.first + 1; c <= cells.last && end != std::string_view::npos; ++c)
-        end = row.find(';', end + 1);
-    return row.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
-}
-
-// The rows MoveBlockByRows builds from plain rows of ColumnCount cells at least: there the
-// block's cells joined by ";" are the run of the row text from its first cell to its last.
-void WriteMovedPlainRows(std::span<const std::string> rows, IndexRange block) {
-    WorkRows.resize(rows.size());
-    for (size_t j = 0; j < rows.size(); ++j) {
-        std::string& moved = WorkRows[j];
-        moved.assign(CellRun(rows[j], block));
-        for (int c = block.last - block.first + 1; c < ColumnCount; ++c) {
-            moved += ';';
-            moved += EmptyCellText;
-        }
-    }
-}
-
 // Every cell of the rung stays one cell when moved: the blocks move as typed cells, and
-// WorkRows receives its text once, the rows of the last block handed to it.
-StageResult TranslateRegularRung(const RungGrid& grid, WorkBudget* budget) {
+// WorkRows receives the rows of the last block handed to it, once.
+StageResult TranslateRegularRung(const RungGrid& grid, WorkBudget* budget,
+                                 RungTranslationState& state) {
+    DeferredTextLists& lists = state.lists;
+    WorkGrid& block = state.block;  // its buffers serve every block of every rung
     std::optional<IndexRange> handed;
-    const auto writeWorkRows = [&grid, &handed] {
+    const auto writeWorkRows = [&grid, &handed, &lists] {
         if (handed)
-            WriteMovedPlainRows(SheetRowsOf(grid), *handed);
+            lists.HandRows(grid.firstRow, grid.RowCount(), *handed);
     };
-    WorkGrid block;
     StageResult stop;
     try {
         for (size_t i = 0; i < BlockColumnRanges.size() && !stop; ++i) {
@@ -253,11 +233,16 @@ StageResult TranslateRegularRung(const RungGrid& grid, WorkBudget* budget) {
 }
 
 // Rows that hold blanks, quotes or too few cells: the blocks move as text, as drawn.
-StageResult TranslateIrregularRung(const RungGrid& grid, WorkBudget* budget) {
+StageResult TranslateIrregularRung(const RungGrid& grid, WorkBudget* budget,
+                                   DeferredTextLists& lists) {
     const std::span<const std::string> rungRows = SheetRowsOf(grid);
     std::vector<std::string> blockRows(rungRows.size(), EmptyRowText());
     bool regularRows = true;
     WorkGrid block;
+    const auto hand = [&blockRows, &lists] {
+        lists.DropRows();
+        WorkRows = blockRows;
+    };
     for (size_t i = 0; i < BlockColumnRanges.size(); ++i) {
         const IndexRange columns = BlockColumnRanges[i];
         regularRows =
@@ -265,27 +250,46 @@ StageResult TranslateIrregularRung(const RungGrid& grid, WorkBudget* budget) {
         if (!regularRows)
             MoveBlockByCells(rungRows, blockRows, columns.first, columns.last);
         block.Read(blockRows);
-        if (StageResult stop =
-                TranslateBlock(block, i, budget, [&blockRows] { WorkRows = blockRows; })) {
-            return stop;
+        StageResult stop;
+        // The branch tree's words point into the block's rows, which change or go next.
+        try {
+            stop = TranslateBlock(block, i, budget, hand);
+        } catch (...) {
+            BranchTree.WriteTexts();
+            throw;
         }
+        BranchTree.WriteTexts();
+        if (stop)
+            return stop;
     }
     return std::nullopt;
 }
 
-}  // namespace
-
-StageResult TryTranslateRung(int k, const RungGrid& grid, WorkBudget* budget) {
-    IntermediateCode.emplace_back("[ ]");
-    if (StageResult stop = TryAnalyseRungBlocks(k, grid))
+StageResult TranslateRungInto(int k, const RungGrid& grid, WorkBudget* budget,
+                              RungTranslationState& state) {
+    IntermediateCode.emplace_back("[ ]"sv);
+    if (StageResult stop = TryAnalyseRungBlocks(k, grid, &state.lists))
         return stop;
     const IndexRange rung = ListItem(RungRowRanges, k);
     if (rung.first == rung.last) {
-        TranslateOneRowRung(grid);
+        TranslateOneRowRung(grid, state.lists);
         return std::nullopt;
     }
-    return grid.Regular() ? TranslateRegularRung(grid, budget)
-                          : TranslateIrregularRung(grid, budget);
+    return grid.Regular() ? TranslateRegularRung(grid, budget, state)
+                          : TranslateIrregularRung(grid, budget, state.lists);
+}
+
+}  // namespace
+
+StageResult TryTranslateRung(int k, const RungGrid& grid, WorkBudget* budget,
+                             RungTranslationState* state) {
+    if (state)
+        return TranslateRungInto(k, grid, budget, *state);
+    // Written at once, on a failure too (by the holder going).
+    RungTranslationState own;
+    const StageResult stop = TranslateRungInto(k, grid, budget, own);
+    own.lists.Write();
+    return stop;
 }
 
 void TranslateRung(int k, const RungGrid& grid, WorkBudget* budget) {

@@ -12,6 +12,7 @@
 #include "compiler/RungGrid.h"
 #include "compiler/TranslationStop.h"
 #include "compiler/WorkBudget.h"
+#include "compiler/WorkGrid.h"
 
 namespace vornlet {
 
@@ -33,6 +34,13 @@ void MoveBlockByCells(std::span<const std::string> rungRows, std::vector<std::st
 bool MoveBlockByRows(std::span<const std::string> rungRows, std::vector<std::string>& blockRows,
                      int first, int last);
 
+// What a compile keeps from rung to rung for the translation: the text lists it holds back
+// until it ends, and the buffers of the work rows, which each block writes over.
+struct RungTranslationState {
+    DeferredTextLists lists;
+    WorkGrid block;
+};
+
 // Appends the intermediate code of rung RungRanges[k] to IntermediateCode, starting with its
 // "[ ]". A failure leaves what was appended before it in place. This is one rung's whole
 // contribution, so a caller may compile rung by rung and take the code appended by each call
@@ -43,7 +51,9 @@ void TranslateRung(int k, WorkBudget* budget = nullptr);
 void TranslateRung(int k, const RungGrid& grid, WorkBudget* budget = nullptr);
 // The same, stopping with the list-index error or the budget's end as a value, with what was
 // appended before it left in place. Other errors (a cell that cannot be read) still raise.
-StageResult TryTranslateRung(int k, const RungGrid& grid, WorkBudget* budget = nullptr);
+// With a state, the BlockRanges and WorkRows texts wait in it instead of being written.
+StageResult TryTranslateRung(int k, const RungGrid& grid, WorkBudget* budget = nullptr,
+                             RungTranslationState* state = nullptr);
 
 // TranslateRung for every rung, in order.
 void TranslateRungs();

@@ -24,24 +24,41 @@ InstructionWords CellLine(const Cell& cell, int col, bool readable) {
     return CellInstructionWords(cell.Kind(), col == 0, operand);
 }
 
-std::string LineText(const InstructionWords& line) {
+namespace {
+
+// Writes the line's words joined by single blanks over text, in its storage.
+void WriteLineText(const InstructionWords& line, std::string& text) {
     size_t size = line.count;
     for (size_t w = 0; w < line.count; ++w)
         size += line.words[w].size();
-    std::string text;
+    text.clear();
     text.reserve(size);
     for (size_t w = 0; w < line.count; ++w) {
         if (w > 0)
             text += ' ';
         text += line.words[w];
     }
+}
+
+}  // namespace
+
+std::string LineText(const InstructionWords& line) {
+    std::string text;
+    WriteLineText(line, text);
     return text;
 }
 
+// The line is built where it stays, at the end of lines.
 void TranslateCell(const Cell& cell, int col, bool readable, std::vector<std::string>& lines) {
     const InstructionWords line = CellLine(cell, col, readable);
-    if (line.count > 0)
-        lines.push_back(LineText(line));
+    if (line.count == 0)
+        return;
+    try {
+        WriteLineText(line, lines.emplace_back());
+    } catch (...) {  // out of memory: the line goes whole or not at all
+        lines.pop_back();
+        throw;
+    }
 }
 
 void TranslateCells(const CellRow& cells, bool readable, std::vector<std::string>& lines) {
