@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compiler/ListingGrid.h"
+#include "sheet/Errors.h"
 
 namespace vornlet {
 namespace {
@@ -64,6 +65,21 @@ TEST(ListingGridTest, ANewListingReplacesTypedRowsButNotTheHeader) {
     EXPECT_EQ(RowOf(grid, 5), (Cells{"4", "NOP", "", "", "", ""}));
     EXPECT_EQ(RowOf(grid, 6), (Cells{"5", "END", "", "", "", ""}));
     EXPECT_EQ(grid.RowCount(), 7);
+}
+
+TEST(ListingGridTest, FiveOperandsAnywhereLeaveTheGridAsItWas) {
+    ListingGrid grid;
+    grid.WriteListing(kThree);
+    const StatementList wide = {{"LD", {"X000"}},
+                                {"ADD", {"D000", "D001", "D002", "D003", "D004"}},
+                                {"ADD", {"D000", "D001", "D002", "D003"}},
+                                {"END", {}}};
+    EXPECT_THROW(grid.WriteListing(wide), ListIndexError);
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(RowOf(grid, 2), (Cells{"1", "OUT", "T000", "K10", "", ""}));
+    const StatementList four = {{"ADD", {"D000", "D001", "D002", "D003"}}, {"END", {}}};
+    grid.WriteListing(four);
+    EXPECT_EQ(RowOf(grid, 1), (Cells{"0", "ADD", "D000", "D001", "D002", "D003"}));
 }
 
 TEST(ListingGridTest, RowsAreNumberedFromZeroUnderTheHeader) {

@@ -10,8 +10,16 @@
 namespace vornlet {
 namespace {
 
+// Lines the compiler writes, kept whole, beside lines that need the full split: runs of
+// blanks, blanks at either end, control characters, quotes, a zero.
 const std::vector<std::string> kLines = {
     "LD X000",
+    "END",
+    "LD X\"0",
+    "LD \"X",
+    "LD\x7F X",
+    "LD X000\r\n",
+    "LD X000 \t",
     "OUT T000 K10",
     "",
     "   ",

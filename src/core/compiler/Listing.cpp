@@ -1,6 +1,7 @@
 // The listing value: statements from and to instruction lines, and the summary's line.
 #include "compiler/Listing.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -57,25 +58,69 @@ StatementView StatementList::operator[](size_t n) const {
     const uint32_t first = starts_[n];
     const size_t operands = starts_[n + 1] - first - 1;
     const std::string_view mnemonic(text_.data() + bounds_[first],
-                                    bounds_[first + 1] - bounds_[first]);
+                                    bounds_[first + 1] - bounds_[first] - 1);
     return {mnemonic, OperandViews(text_.data(), bounds_.data() + first + 1, operands)};
 }
 
+namespace {
+
 // Offsets are 32 bits wide: a listing past them could not be held anyway.
+constexpr size_t kMostOffset = std::numeric_limits<uint32_t>::max();
+
+}  // namespace
+
 void StatementList::AddWord(std::string_view word) {
-    constexpr size_t kMost = std::numeric_limits<uint32_t>::max();
-    if (word.size() > kMost - text_.size() || bounds_.size() >= kMost)
+    if (word.size() >= kMostOffset - text_.size() || bounds_.size() >= kMostOffset)
         throw std::bad_alloc();
     text_.append(word);
+    text_ += ' ';
     bounds_.push_back(static_cast<uint32_t>(text_.size()));
 }
 
 void StatementList::EndStatement() {
+    const uint32_t words = static_cast<uint32_t>(bounds_.size() - 1) - starts_.back();
+    widest_ = std::max(widest_, static_cast<size_t>(words) - 1);
     starts_.push_back(static_cast<uint32_t>(bounds_.size() - 1));
+}
+
+// A line of words above blank with single blanks between them, no word starting with a double
+// quote, is split at its blanks and nowhere else: it is kept whole, its words' bounds after
+// its blanks. Such are the lines the compiler writes.
+bool StatementList::AddPlainLine(std::string_view line) {
+    if (line.empty() || line.size() >= kMostOffset - text_.size() ||
+        bounds_.size() + line.size() >= kMostOffset)
+        return false;
+    const size_t boundsBefore = bounds_.size();
+    const uint32_t base = static_cast<uint32_t>(text_.size());
+    bool wordStart = true;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto code = static_cast<unsigned char>(line[i]);
+        if (code == ' ' && !wordStart) {
+            bounds_.push_back(base + static_cast<uint32_t>(i) + 1);
+            wordStart = true;
+        } else if (code > ' ' && !(wordStart && code == '"')) {
+            wordStart = false;
+        } else {
+            bounds_.resize(boundsBefore);
+            return false;
+        }
+    }
+    if (wordStart) {
+        bounds_.resize(boundsBefore);
+        return false;
+    }
+    text_.append(line);
+    text_ += ' ';
+    bounds_.push_back(static_cast<uint32_t>(text_.size()));
+    return true;
 }
 
 // A line without words is a statement with an empty mnemonic, as StatementOf gives it.
 void StatementList::AddLine(std::string_view line, TextItems& words) {
+    if (AddPlainLine(line)) {
+        EndStatement();
+        return;
+    }
     words.Split(line, ' ');
     AddWord(words.Size() == 0 ? std::string_view() : words[0]);
     for (size_t k = 1; k < words.Size(); ++k)

@@ -39,12 +39,14 @@ public:
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     std::string_view operator[](size_t k) const {
-        return {text_ + bounds_[k], bounds_[k + 1] - bounds_[k]};
+        return {text_ + bounds_[k], bounds_[k + 1] - bounds_[k] - 1};
     }
 
 private:
     const char* text_ = nullptr;
-    const uint32_t* bounds_ = nullptr;  // count_ + 1 word bounds: operand k is [k, k + 1)
+    // count_ + 1 word bounds: operand k starts at bounds_[k], and its blank ends before
+    // bounds_[k + 1].
+    const uint32_t* bounds_ = nullptr;
     size_t count_ = 0;
 };
 
@@ -57,9 +59,9 @@ struct StatementView {
     bool operator==(const ListedStatement& other) const;
 };
 
-// The statements of a listing in one text: the words of all statements back to back and the
-// bounds of every word, so that a listing of a hundred thousand statements costs its bytes and
-// a few words each, not a string per word.
+// The statements of a listing in one text: every word followed by one blank, and the bounds of
+// every word, so that a listing of a hundred thousand statements costs its bytes and a few
+// words each, not a string per word.
 class StatementList {
 public:
     StatementList() = default;
@@ -68,6 +70,8 @@ public:
 
     size_t size() const { return starts_.size() - 1; }
     bool empty() const { return size() == 0; }
+    // The most operands of any statement.
+    size_t WidestOperands() const { return widest_; }
     StatementView operator[](size_t n) const;
 
     // The statement of an instruction line, its words split by the one rule (StatementOf);
@@ -97,12 +101,14 @@ public:
     Iterator end() const { return {this, size()}; }
 
 private:
+    bool AddPlainLine(std::string_view line);
     void AddWord(std::string_view word);
     void EndStatement();
 
-    std::string text_;                 // every word, back to back
-    std::vector<uint32_t> bounds_{0};  // word w is text_[bounds_[w], bounds_[w + 1])
+    std::string text_;                 // every word, each followed by one blank
+    std::vector<uint32_t> bounds_{0};  // word w is text_[bounds_[w], bounds_[w + 1] - 1)
     std::vector<uint32_t> starts_{0};  // statement n's words: [starts_[n], starts_[n + 1])
+    size_t widest_ = 0;
 };
 
 // The instruction line: the mnemonic and its operands joined by single blanks.

@@ -86,10 +86,8 @@ void ListingGrid::SetCell(int col, int row, std::string text) {
 }
 
 void ListingGrid::WriteListing(const StatementList& statements) {
-    for (const StatementView statement : statements) {
-        if (statement.operands.size() + 1 >= kColumnCount)
-            throw ListIndexError(static_cast<long long>(kColumnCount));
-    }
+    if (statements.WidestOperands() + 1 >= kColumnCount)
+        throw ListIndexError(static_cast<long long>(kColumnCount));
     // Every row below the header is written over whole, the empty row shown before the first
     // listing too: text typed there would otherwise stay beside the first statement and be
     // sent with it.
