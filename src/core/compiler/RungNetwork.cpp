@@ -19,10 +19,6 @@ bool IsOutputKind(int kind) {
     return IsOutput(KindOf(kind));
 }
 
-bool IsContactKind(int kind) {
-    return IsContact(KindOf(kind)) || IsCompare(KindOf(kind));
-}
-
 namespace {
 
 bool Conducts(int kind) {
