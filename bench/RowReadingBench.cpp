@@ -51,10 +51,10 @@ void BM_WriteListing(benchmark::State& state) {
     LoadMixedSheet(static_cast<int>(state.range(0)));
     const std::vector<std::string> lines = ListingTextLines(CompileListing());
     for (auto _ : state) {
-        std::vector<ListedStatement> statements;
+        StatementList statements;
         TextItems words;
         for (const std::string& line : lines)
-            statements.push_back(StatementOf(line, words));
+            statements.AddLine(line, words);
         WriteListingGrid(statements);
     }
     state.counters["statements"] = static_cast<double>(lines.size());

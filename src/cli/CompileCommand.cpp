@@ -11,15 +11,19 @@ namespace {
 std::string ListingText(const Listing& listing) {
     std::string text;
     for (size_t n = 0; n < listing.statements.size(); ++n) {
-        const ListedStatement& statement = listing.statements[n];
+        const StatementView statement = listing.statements[n];
         size_t cells = statement.operands.size();
         while (cells > 0 && statement.operands[cells - 1].empty())
             --cells;
         text += std::to_string(n);
-        if (cells > 0 || !statement.mnemonic.empty())
-            text += '\t' + statement.mnemonic;
-        for (size_t k = 0; k < cells; ++k)
-            text += '\t' + statement.operands[k];
+        if (cells > 0 || !statement.mnemonic.empty()) {
+            text += '\t';
+            text += statement.mnemonic;
+        }
+        for (size_t k = 0; k < cells; ++k) {
+            text += '\t';
+            text += statement.operands[k];
+        }
         text += '\n';
     }
     return text;

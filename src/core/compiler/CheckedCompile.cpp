@@ -219,10 +219,10 @@ Listing ListEveryRung() {
         const RungResult rung = CompileRung(k, compiler);
         listing.summary.rungs += rung.lines.empty() ? 0 : 1;
         for (const auto& line : rung.lines)
-            listing.statements.push_back(StatementOf(line, words));
+            listing.statements.AddLine(line, words);
     }
     compiler.operands.Finish();
-    listing.statements.push_back({"END", {}});
+    listing.statements.Add("END");
     listing.summary.statements = static_cast<int>(listing.statements.size());
     return listing;
 }

@@ -157,17 +157,17 @@ size_t ResolveRungMarkers(std::span<const std::string> fragment, bool followedBy
         [&resolved](std::string&& line) { resolved.push_back(std::move(line)); });
 }
 
-std::vector<ListedStatement> ListedStatements(const std::vector<std::string>& lines) {
-    std::vector<ListedStatement> statements;
-    statements.reserve(lines.size());
+StatementList ListedStatements(const std::vector<std::string>& lines) {
+    StatementList statements;
+    TextItems words;
     for (const std::string& line : lines) {
         if (line != "[ ]")
-            statements.push_back(StatementOf(line));
+            statements.AddLine(line, words);
     }
     return statements;
 }
 
-void WriteListingGrid(const std::vector<ListedStatement>& statements) {
+void WriteListingGrid(const StatementList& statements) {
     StatementGrid().WriteListing(statements);
     ListingChanged();
 }

@@ -38,12 +38,12 @@ size_t ResolveRungMarkers(std::span<const std::string> fragment, bool followedBy
                           size_t linesBefore, std::vector<std::string>& resolved);
 
 // The statements of resolved lines: every line but "[ ]", split into its words.
-std::vector<ListedStatement> ListedStatements(const std::vector<std::string>& lines);
+StatementList ListedStatements(const std::vector<std::string>& lines);
 
 // The grid stage: writes the listing into the statement grid (ListingGrid::WriteListing),
 // which sets ListingRowCount, and tells the user interface. A statement of more than four
 // operands fails with the list-index error before anything is written.
-void WriteListingGrid(const std::vector<ListedStatement>& statements);
+void WriteListingGrid(const StatementList& statements);
 
 // Resolves the markers of the whole IntermediateCode, appends "END" and writes the grid. A
 // failure leaves the grid and ListingRowCount as they were.

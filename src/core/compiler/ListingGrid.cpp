@@ -9,22 +9,66 @@
 
 namespace vornlet {
 
-ListingGrid::ListingGrid() : rows_(2) {
-    rows_[0] = {"No.", "Cmd", "Data...", "...", "...", "..."};
+namespace {
+
+std::string NumberText(int n) {
+    char number[16];
+    const auto written = std::to_chars(std::begin(number), std::end(number), n);
+    return std::string(number, written.ptr);
+}
+
+// A listed statement's cells as the grid shows them: number, mnemonic, operands.
+std::string StatementCell(const StatementView& statement, int n, int col) {
+    if (col == 0)
+        return NumberText(n);
+    if (col == 1)
+        return std::string(statement.mnemonic);
+    const size_t k = static_cast<size_t>(col) - 2;
+    return k < statement.operands.size() ? std::string(statement.operands[k]) : std::string();
+}
+
+}  // namespace
+
+ListingGrid::ListingGrid() : typed_(1) {
+    typed_[0] = {"No.", "Cmd", "Data...", "...", "...", "..."};
 }
 
 void ListingGrid::SetRowCount(int count) {
-    const Row header = rows_[0];
-    rows_.resize(static_cast<size_t>(std::max(count, 1)));
-    rows_[0] = header;
+    rowCount_ = std::max(count, 1);
+    if (typed_.size() > static_cast<size_t>(rowCount_))
+        typed_.resize(static_cast<size_t>(rowCount_));
+    shown_ = std::min(shown_, rowCount_ - 1);
 }
 
-const std::string& ListingGrid::Cell(int col, int row) const {
-    static const std::string empty;
+bool ListingGrid::ShowsStatement(int row) const {
+    return row >= 1 && row <= shown_ &&
+           (static_cast<size_t>(row) >= typed_.size() || typed_[static_cast<size_t>(row)].empty());
+}
+
+std::string ListingGrid::Cell(int col, int row) const {
     if (row < 0 || row >= RowCount() || col < 0 || col >= kColumnCount)
-        return empty;
-    const Row& cells = rows_[static_cast<size_t>(row)];
-    return static_cast<size_t>(col) < cells.size() ? cells[static_cast<size_t>(col)] : empty;
+        return {};
+    if (ShowsStatement(row))
+        return StatementCell(statements_[static_cast<size_t>(row) - 1], row - 1, col);
+    if (static_cast<size_t>(row) >= typed_.size())
+        return {};
+    const Row& cells = typed_[static_cast<size_t>(row)];
+    return static_cast<size_t>(col) < cells.size() ? cells[static_cast<size_t>(col)]
+                                                   : std::string();
+}
+
+ListingGrid::Row& ListingGrid::TypedRow(int row) {
+    const bool statement = ShowsStatement(row);
+    if (static_cast<size_t>(row) >= typed_.size())
+        typed_.resize(static_cast<size_t>(row) + 1);
+    Row& cells = typed_[static_cast<size_t>(row)];
+    if (statement) {
+        const StatementView shown = statements_[static_cast<size_t>(row) - 1];
+        cells.resize(shown.operands.size() + 2);
+        for (size_t col = 0; col < cells.size(); ++col)
+            cells[col] = StatementCell(shown, row - 1, static_cast<int>(col));
+    }
+    return cells;
 }
 
 void ListingGrid::SetCell(int col, int row, std::string text) {
@@ -32,7 +76,7 @@ void ListingGrid::SetCell(int col, int row, std::string text) {
         throw ListIndexError(row);
     if (col < 0 || col >= kColumnCount)
         throw ListIndexError(col);
-    Row& cells = rows_[static_cast<size_t>(row)];
+    Row& cells = TypedRow(row);
     if (static_cast<size_t>(col) >= cells.size()) {
         if (text.empty())
             return;
@@ -41,26 +85,16 @@ void ListingGrid::SetCell(int col, int row, std::string text) {
     cells[static_cast<size_t>(col)] = std::move(text);
 }
 
-void ListingGrid::WriteListing(const std::vector<ListedStatement>& statements) {
-    for (const ListedStatement& statement : statements) {
-        if (statement.operands.size() + 1 >= kColumnCount)
-            throw ListIndexError(static_cast<long long>(kColumnCount));
-    }
+void ListingGrid::WriteListing(const StatementList& statements) {
+    if (statements.WidestOperands() + 1 >= kColumnCount)
+        throw ListIndexError(static_cast<long long>(kColumnCount));
     // Every row below the header is written over whole, the empty row shown before the first
     // listing too: text typed there would otherwise stay beside the first statement and be
-    // sent with it. Rows keep their buffers from the listing before.
-    SetRowCount(static_cast<int>(statements.size()) + 1);
-    for (size_t n = 0; n < statements.size(); ++n) {
-        Row& row = rows_[n + 1];
-        const ListedStatement& statement = statements[n];
-        row.resize(statement.operands.size() + 2);
-        char number[24];
-        const auto written = std::to_chars(std::begin(number), std::end(number), n);
-        row[0].assign(number, written.ptr);
-        row[1] = statement.mnemonic;
-        for (size_t k = 0; k < statement.operands.size(); ++k)
-            row[k + 2] = statement.operands[k];
-    }
+    // sent with it.
+    statements_ = statements;
+    typed_.resize(1);
+    shown_ = static_cast<int>(statements.size());
+    rowCount_ = shown_ + 1;
     listed_ = true;
 }
 
