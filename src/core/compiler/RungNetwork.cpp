@@ -696,7 +696,9 @@ Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
             const KindRole role = RoleOfKind(kind);
             cells[j] = {kind, link, role.role};
             const bool joins = link && r > 0;
-            root[j] = static_cast<int>(joins ? root[j - columns] : j);
+            // Read either way, so that the choice is a select rather than a branch.
+            const int above = root[r > 0 ? j - columns : j];
+            root[j] = joins ? above : static_cast<int>(j);
             const int col = static_cast<int>(c);
             if (joins)
                 Slot(net.links, links++) = {line, col, node(j, col)};
