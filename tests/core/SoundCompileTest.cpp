@@ -312,6 +312,55 @@ INSTANTIATE_TEST_SUITE_P(
                      CheckVerdict::Invalid}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The check reads a line in place when splitting it at blanks and controls and joining the
+// words gives it back, eight characters at a time; any other line is split. Either way a line
+// means what its words mean: each case replaces one line of a right fragment, on both sides of
+// where eight characters read together end.
+struct LineFormCase {
+    const char* name;
+    size_t line;
+    std::string text;
+    CheckVerdict verdict;
+    friend void PrintTo(const LineFormCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LineFormTest : public SoundCompileTest, public ::testing::WithParamInterface<LineFormCase> {};
+
+TEST_P(LineFormTest, ReadsTheLineAsItsWords) {
+    const RungNetwork net = AnalyseRungNetwork(BuildRows({"=D000,K10 X001 ~~ {MOV,K10,D000}"}));
+    std::vector<std::string> fragment = {"LD= D000 K10", "AND X001", "MOV K10 D000"};
+    const RungMeaning meaning(net);
+    ASSERT_EQ(meaning.Check(fragment), CheckVerdict::Same);
+    fragment[GetParam().line] = GetParam().text;
+    EXPECT_EQ(meaning.Check(fragment), GetParam().verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineFormTest,
+    ::testing::Values(
+        LineFormCase{"TwoBlanksInTheFirstEight", 0, "LD=  D000 K10", CheckVerdict::Same},
+        LineFormCase{"TwoBlanksInTheNextEight", 0, "LD= D000  K10", CheckVerdict::Same},
+        LineFormCase{"TwoBlanksWhereEightEnd", 2, "MOV K10  D000", CheckVerdict::Same},
+        LineFormCase{"BlanksAtTheStart", 1, "  AND X001", CheckVerdict::Same},
+        LineFormCase{"BlankAtTheEndOfEight", 1, "AND X001 ", CheckVerdict::Same},
+        LineFormCase{"BlankAtTheEndOfTwelve", 0, "LD= D000 K10 ", CheckVerdict::Same},
+        LineFormCase{"QuotedOperand", 1, "AND \"X001\"", CheckVerdict::Same},
+        LineFormCase{"QuotedOperandPastEight", 0, "LD= D000 \"K10\"", CheckVerdict::Same},
+        LineFormCase{"TabBetweenWords", 1, "AND\tX001", CheckVerdict::Same},
+        LineFormCase{"TabPastEight", 2, "MOV K10\tD000", CheckVerdict::Same},
+        LineFormCase{"ControlInAWord", 1,
+                     "AND X0\x01"
+                     "01",
+                     CheckVerdict::Differs},
+        LineFormCase{"HighByteInAWord", 1,
+                     "AND X\xE9"
+                     "01",
+                     CheckVerdict::Differs},
+        LineFormCase{"OtherOperand", 1, "AND X002", CheckVerdict::Differs},
+        LineFormCase{"OtherOutputPastEight", 2, "MOV K10 D001", CheckVerdict::Differs},
+        LineFormCase{"OnlyBlanks", 1, "   ", CheckVerdict::Differs}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The compile reads every rung with one reader: what a tall rung left in its buffers must not
 // show in the next, shorter one.
 TEST_F(SoundCompileTest, OneReaderReadsEachRungAsIfAlone) {

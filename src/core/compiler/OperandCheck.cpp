@@ -41,39 +41,39 @@ RungError Refusal(int firstLine, int lastLine, int row, int col, const std::stri
 void OperandCheck::CheckRung(const RungNetwork& network, int firstLine, int lastLine) {
     // Contacts and outputs each come in line, then column order; walked side by side, every
     // cell is checked in that order, and the first at fault is the one refused.
-    const std::vector<NetEdge>& edges = network.edges;
-    const std::vector<NetOutput>& outputs = network.outputs;
-    size_t e = 0;
-    size_t o = 0;
-    const auto nextContact = [&edges, &e] {
-        while (e < edges.size() && !IsContactKind(edges[e].kind))
-            ++e;
+    // The walk keeps its ends in locals: the edges are most of a rung's cells, lines mostly.
+    const NetEdge* edge = network.edges.data();
+    const NetEdge* const edgesEnd = edge + network.edges.size();
+    const NetOutput* out = network.outputs.data();
+    const NetOutput* const outputsEnd = out + network.outputs.size();
+    const auto nextContact = [&edge, edgesEnd] {
+        while (edge != edgesEnd && !IsContactKind(edge->kind))
+            ++edge;
     };
-    for (nextContact(); e < edges.size() || o < outputs.size(); nextContact()) {
-        const bool contact = e < edges.size() &&
-                             (o == outputs.size() || std::pair(edges[e].row, edges[e].col) <
-                                                         std::pair(outputs[o].row, outputs[o].col));
+    for (nextContact(); edge != edgesEnd || out != outputsEnd; nextContact()) {
+        const bool contact = edge != edgesEnd && (out == outputsEnd || edge->row < out->row ||
+                                                  (edge->row == out->row && edge->col < out->col));
         if (contact) {
-            const NetEdge& edge = edges[e++];
-            const std::string reason = ContactRefusal(edge, words_);
+            const std::string reason = ContactRefusal(*edge, words_);
             if (!reason.empty())
-                throw Refusal(firstLine, lastLine, network.firstRow + edge.row, edge.col, reason);
+                throw Refusal(firstLine, lastLine, network.firstRow + edge->row, edge->col, reason);
+            ++edge;
             continue;
         }
-        const NetOutput& out = outputs[o++];
-        const int row = network.firstRow + out.row;
-        StatementWords(out.line, words_);
-        const StatementDecode decoded = DecodeStatement(words_);
-        std::string reason = decoded.reason;
+        const NetOutput& output = *out++;
+        const int row = network.firstRow + output.row;
+        StatementWords(output.line, words_);
+        StatementDecode decoded = DecodeStatement(words_);
+        std::string reason = std::move(decoded.reason);
         if (reason.empty() && decoded.statement && decoded.statement->op == Op::Mc) {
             reason = zones_.Open(decoded.statement->operands[0].value,
                                  static_cast<int>(openedAt_.size()));
-            openedAt_.push_back({firstLine, lastLine, row, out.col});
+            openedAt_.push_back({firstLine, lastLine, row, output.col});
         } else if (reason.empty() && decoded.statement && decoded.statement->op == Op::Mcr) {
             reason = zones_.Close(decoded.statement->operands[0].value);
         }
         if (!reason.empty())
-            throw Refusal(firstLine, lastLine, row, out.col, reason);
+            throw Refusal(firstLine, lastLine, row, output.col, reason);
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -39,38 +41,90 @@ struct Mnemonic {
     int kind = 0;  // the contact kind the suffix names
 };
 
-// The contact kind a mnemonic names by what follows its family's prefix.
-std::optional<int> SuffixKind(std::string_view suffix) {
-    static constexpr std::array<std::pair<std::string_view, int>, 10> suffixes = {{
-        {"", 4},
-        {"I", 5},
-        {"P", 6},
-        {"F", 7},
-        {"=", 10},
-        {">", 11},
-        {"<", 12},
-        {"<>", 13},
-        {"<=", 14},
-        {">=", 15},
-    }};
-    for (const auto& [text, kind] : suffixes) {
-        if (suffix == text)
-            return kind;
+// The contact kind a mnemonic names by what follows its family's prefix: none, I, P, F for
+// the contacts on a device, =, >, <, <>, <=, >= for the compare contacts.
+constexpr std::optional<int> SuffixKind(std::string_view suffix) {
+    if (suffix.empty())
+        return 4;
+    if (suffix.size() == 1) {
+        switch (suffix[0]) {
+            case 'I':
+                return 5;
+            case 'P':
+                return 6;
+            case 'F':
+                return 7;
+            case '=':
+                return 10;
+            case '>':
+                return 11;
+            case '<':
+                return 12;
+            default:
+                return std::nullopt;
+        }
     }
+    if (suffix == "<>")
+        return 13;
+    if (suffix == "<=")
+        return 14;
+    if (suffix == ">=")
+        return 15;
     return std::nullopt;
 }
 
 // A contact of the family whose prefix m starts with; Output when there is none.
-Mnemonic Family(std::string_view m, std::string_view prefix, Mnemonic::Op op) {
-    if (m.substr(0, prefix.size()) == prefix) {
+constexpr Mnemonic Family(std::string_view m, std::string_view prefix, Mnemonic::Op op) {
+    if (m.starts_with(prefix)) {
         if (const std::optional<int> kind = SuffixKind(m.substr(prefix.size())))
             return {op, *kind};
     }
     return {Mnemonic::Op::Output, 0};
 }
 
+// A line is read eight characters at a time, each a byte of a word, the first the lowest:
+// a mask has the high bit of every byte that is so, exact for each byte, with no carry from
+// one to the next.
+static_assert(std::endian::native == std::endian::little);
+constexpr uint64_t kEach = 0x0101010101010101ULL;
+constexpr uint64_t kHigh = 0x8080808080808080ULL;
+constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL;
+uint64_t ZeroBytes(uint64_t x) {
+    return ~(((x & kLow) + kLow) | x | kLow);
+}
+uint64_t BytesOf(uint64_t x, char c) {
+    return ZeroBytes(x ^ (kEach * static_cast<unsigned char>(c)));
+}
+// The controls, below the blank; bytes from 0x80 up are none.
+uint64_t ControlBytes(uint64_t x) {
+    return ~(((x & kLow) + kEach * (0x80 - ' ')) | x) & kHigh;
+}
+template <typename Word>
+Word Load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Up to eight characters from p, n of them left; past the end, letters, which break
+// nothing. Loads of a fixed size, overlapping where fewer are left: a copy of n bytes into
+// the word would be stored a byte at a time and then read at once, which stalls the load.
+uint64_t Chunk(const char* p, size_t n) {
+    if (n >= 8)
+        return Load<uint64_t>(p);
+    uint64_t x = 0;
+    if (n >= 4) {
+        x = Load<uint32_t>(p) | (uint64_t{Load<uint32_t>(p + n - 4)} << ((n - 4) * 8));
+    } else {
+        x = uint64_t{static_cast<unsigned char>(p[0])} |
+            uint64_t{static_cast<unsigned char>(p[n / 2])} << (n / 2 * 8) |
+            uint64_t{static_cast<unsigned char>(p[n - 1])} << ((n - 1) * 8);
+    }
+    return x | (kEach * static_cast<unsigned char>('A')) << (n * 8);
+}
+
 // The first letter tells the families apart; every other mnemonic is an output.
-Mnemonic ParseMnemonic(std::string_view m) {
+constexpr Mnemonic ParseMnemonic(std::string_view m) {
     using Op = Mnemonic::Op;
     const char first = m.empty() ? '\0' : m[0];
     switch (first) {
@@ -96,6 +150,75 @@ Mnemonic ParseMnemonic(std::string_view m) {
         default:
             return {Op::Output, 0};
     }
+}
+
+// The mnemonics that are no output, each as one word: its characters, the first the lowest
+// byte, and its length in the highest. The table is the check's own: built when compiling, by
+// the parser above, from every mnemonic that it reads as another statement, and never from the
+// statement table the translations write from. It finds a mnemonic with one probe mostly and
+// without a branch on its letters, which the mixed statements of a fragment make guess wrong.
+constexpr uint64_t MnemonicKey(std::string_view m) {
+    uint64_t key = uint64_t{m.size()} << 56;
+    for (size_t i = 0; i < m.size(); ++i)
+        key |= uint64_t{static_cast<unsigned char>(m[i])} << (8 * i);
+    return key;
+}
+
+constexpr size_t kMnemonicSlots = 128;  // a quarter of them taken
+constexpr size_t MnemonicSlot(uint64_t key) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 57);
+}
+
+struct MnemonicSlotEntry {
+    uint64_t key = 0;  // 0: free
+    Mnemonic mnemonic;
+};
+
+constexpr std::array<MnemonicSlotEntry, kMnemonicSlots> kMnemonicTable = [] {
+    std::array<MnemonicSlotEntry, kMnemonicSlots> table{};
+    const auto add = [&table](std::string_view m) {
+        const Mnemonic mnemonic = ParseMnemonic(m);
+        if (mnemonic.op == Mnemonic::Op::Output)
+            return;
+        const uint64_t key = MnemonicKey(m);
+        size_t slot = MnemonicSlot(key);
+        while (table[slot].key != 0)
+            slot = (slot + 1) % kMnemonicSlots;
+        table[slot] = {key, mnemonic};
+    };
+    // Every mnemonic the parser reads as no output: a family's prefix and a suffix, or one of
+    // the others it names.
+    constexpr std::array<std::string_view, 3> prefixes = {"LD", "AND", "OR"};
+    constexpr std::array<std::string_view, 10> suffixes = {"",  "I", "P",  "F",  "=",
+                                                           ">", "<", "<>", "<=", ">="};
+    for (const std::string_view prefix : prefixes) {
+        for (const std::string_view suffix : suffixes) {
+            std::array<char, 8> text{};
+            for (size_t i = 0; i < prefix.size(); ++i)
+                text[i] = prefix[i];
+            for (size_t i = 0; i < suffix.size(); ++i)
+                text[prefix.size() + i] = suffix[i];
+            add(std::string_view(text.data(), prefix.size() + suffix.size()));
+        }
+    }
+    for (const std::string_view other : {"ANB", "ANI", "ORB", "MPS", "MRD", "MPP", "INV"})
+        add(other);
+    return table;
+}();
+
+// What ParseMnemonic reads m as, from the table.
+Mnemonic ReadMnemonic(std::string_view m) {
+    constexpr size_t kLongest = 7;  // the length takes the eighth byte of the key
+    if (m.empty() || m.size() > kLongest)
+        return {Mnemonic::Op::Output, 0};
+    const uint64_t bytes = Chunk(m.data(), m.size()) & ((uint64_t{1} << (8 * m.size())) - 1);
+    const uint64_t key = bytes | uint64_t{m.size()} << 56;
+    for (size_t slot = MnemonicSlot(key); kMnemonicTable[slot].key != 0;
+         slot = (slot + 1) % kMnemonicSlots) {
+        if (kMnemonicTable[slot].key == key)
+            return kMnemonicTable[slot].mnemonic;
+    }
+    return {Mnemonic::Op::Output, 0};
 }
 
 }  // namespace
@@ -174,10 +297,15 @@ public:
         return in;
     }
     Value Count() const { return static_cast<Value>(nodes_.size() + 2); }
-    // Forgets every expression; the storage stays for the next rung.
+    // Forgets every expression; the storage stays for the next rung. A slot is taken only
+    // when its stamp is the current one, so a new stamp frees them all without a pass over
+    // them.
     void Clear() {
         nodes_.clear();
-        slots_.assign(kInitialSlots, 0);
+        if (++stamp_ == 0) {  // the stamps went round: the old ones might come again
+            slots_.assign(slots_.size(), Entry{});
+            stamp_ = 1;
+        }
     }
 
 private:
@@ -194,36 +322,43 @@ private:
     size_t Slot(uint64_t key) const {
         return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & (slots_.size() - 1);
     }
-    // The one value of each expression, found in an open-addressed table of values (0: free).
+    // The one value of each expression, found in an open-addressed table of values and their
+    // keys, so that a probe reads one slot only.
     Value Make(uint64_t op, Value a, Value b) {
         if ((nodes_.size() + 1) * 2 > slots_.size())
             Grow();
         const uint64_t key = Key(op, a, b);
         const size_t mask = slots_.size() - 1;
         for (size_t i = Slot(key);; i = (i + 1) & mask) {
-            const Value v = slots_[i];
-            if (v == 0) {
-                slots_[i] = Count();
+            Entry& slot = slots_[i];
+            if (slot.stamp != stamp_) {
+                slot = {key, Count(), stamp_};
                 nodes_.push_back({op, a, b});
-                return slots_[i];
+                return slot.value;
             }
-            const Made& m = nodes_[v - 2];
-            if (Key(m.op, m.a, m.b) == key)
-                return v;
+            if (slot.key == key)
+                return slot.value;
         }
     }
     void Grow() {
-        slots_.assign(std::max(kInitialSlots, slots_.size() * 2), 0);
+        slots_.assign(std::max(kInitialSlots, slots_.size() * 2), Entry{});
         const size_t mask = slots_.size() - 1;
         for (Value v = 2; v < Count(); ++v) {
             const Made& m = nodes_[v - 2];
-            size_t i = Slot(Key(m.op, m.a, m.b));
-            while (slots_[i] != 0)
+            const uint64_t key = Key(m.op, m.a, m.b);
+            size_t i = Slot(key);
+            while (slots_[i].stamp == stamp_)
                 i = (i + 1) & mask;
-            slots_[i] = v;
+            slots_[i] = {key, v, stamp_};
         }
     }
-    std::vector<Value> slots_;
+    struct Entry {
+        uint64_t key = 0;
+        Value value = 0;
+        uint32_t stamp = 0;  // free unless the current stamp
+    };
+    std::vector<Entry> slots_;
+    uint32_t stamp_ = 1;
     std::vector<Made> nodes_;  // value v is nodes_[v - 2]
 };
 
@@ -252,7 +387,7 @@ public:
         size_t i = Slot(hash);
         for (; slots_[i] != 0; i = (i + 1) & (slots_.size() - 1)) {
             const Entry& e = entries_[slots_[i] - 1];
-            if (e.hash == hash && e.family == family && OperandsOf(e) == operands)
+            if (e.hash == hash && e.family == family && SameText(OperandsOf(e), operands))
                 return {static_cast<int>(slots_[i] - 1), false};
         }
         const int place = Size();
@@ -281,6 +416,16 @@ private:
         int number;
     };
 
+    // Operands are a word or two: a loop of a few bytes costs less than a call of memcmp.
+    static bool SameText(std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
     static uint64_t Hash(int family, std::string_view operands) {
         uint64_t h = 0xcbf29ce484222325ULL ^ static_cast<uint64_t>(family);
         for (const char ch : operands)
@@ -339,30 +484,23 @@ public:
     std::string_view Text() const { return text_; }
 
 private:
-    // The characters that may break a line's normal form: the controls, the double quote that
-    // may open a quoted word, and the blank.
-    static constexpr std::array<bool, 256> kBreaks = [] {
-        std::array<bool, 256> breaks{};
-        for (int code = 0; code <= ' '; ++code)
-            breaks[static_cast<size_t>(code)] = true;
-        breaks[static_cast<unsigned char>('"')] = true;
-        return breaks;
-    }();
-
-    // Words of printable characters other than a double quote, one blank between neighbours:
-    // the split at blanks and the join give the line back unchanged. firstBlank: where the
-    // first blank stands, if there is one.
+    // Words of printable characters other than a double quote (which may open a quoted
+    // word), one blank between neighbours: the split at blanks and the join give the line back
+    // unchanged. firstBlank: where the first blank stands, if there is one.
     static bool InNormalForm(std::string_view line, size_t& firstBlank) {
         if (line.empty() || line.front() == ' ' || line.back() == ' ')
             return false;
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (!kBreaks[static_cast<unsigned char>(line[i])])
-                continue;
-            if (line[i] != ' ' || line[i - 1] == ' ')
-                return false;
-            firstBlank = std::min(firstBlank, i);
+        uint64_t broken = 0;
+        uint64_t blankBefore = 0;  // the high bit of the byte before the chunk, if a blank
+        for (size_t i = 0; i < line.size(); i += 8) {
+            const uint64_t x = Chunk(line.data() + i, line.size() - i);
+            const uint64_t blanks = BytesOf(x, ' ');
+            broken |= ControlBytes(x) | BytesOf(x, '"') | (blanks & ((blanks << 8) | blankBefore));
+            if (blanks != 0 && firstBlank == std::string_view::npos)
+                firstBlank = i + static_cast<size_t>(std::countr_zero(blanks)) / 8;
+            blankBefore = blanks >> 56;
         }
-        return true;
+        return broken == 0;
     }
 
     std::string_view text_;
@@ -373,11 +511,36 @@ private:
     std::string joinedText_;
 };
 
-// The stacks a fragment is run with: the block stack of loads, the output stack of MPS.
+// A statement of a fragment as the run reads it from its text, once: where the shared
+// expressions cannot decide, the decision diagrams run the same steps again.
+struct Step {
+    Mnemonic::Op op = Mnemonic::Op::Output;
+    int kind = 0;           // of a contact
+    int place = 0;          // of a contact's condition
+    bool sameLine = false;  // of an output: its line is the one of the rung's output it is
+};
+
+// Every statement but a load, MRD and MPP works on a result that must be there.
+bool NeedsResult(Mnemonic::Op op) {
+    using Op = Mnemonic::Op;
+    return op != Op::Load && op != Op::Mrd && op != Op::Mpp;
+}
+
+// What a fragment is run with: the block stack of loads, the output stack of MPS, and the
+// outputs met so far.
 template <typename Value>
-struct RunStacks {
+struct Machine {
     std::vector<Value> blocks;
     std::vector<Value> saved;
+    size_t outputIndex = 0;
+    bool same = true;
+
+    void Start() {
+        blocks.clear();
+        saved.clear();
+        outputIndex = 0;
+        same = true;
+    }
 };
 
 }  // namespace
@@ -392,8 +555,9 @@ struct RungMeaning::Impl {
     ExprAlgebra::Value treeValues = 0;  // the values the tree's outputs are made of
     bool known = false;
     std::shared_ptr<ConditionTable> table;  // set when meanings are to be compared
-    RunStacks<ExprAlgebra::Value> exprStacks;
+    Machine<ExprAlgebra::Value> exprMachine;
     FragmentLine line;
+    std::vector<Step> steps;  // of the fragment being checked
 
     void Read(const RungNetwork& net);
 
@@ -423,15 +587,14 @@ struct RungMeaning::Impl {
     }
 
     template <typename Algebra>
-    typename Algebra::Value Condition(Algebra& alg, int kind, std::string_view operands) {
-        return Negated(alg, kind, alg.Var(VarOf(alg, PlaceOf(kind, operands))));
+    typename Algebra::Value Condition(Algebra& alg, int kind, int place) {
+        return Negated(alg, kind, alg.Var(VarOf(alg, place)));
     }
 
     // The condition of a contact cell of the rung, named when first met.
     template <typename Algebra, typename Cell>
     typename Algebra::Value CellCondition(Algebra& alg, const Cell& cell) {
-        const int place = Meet(cell.kind, cell.operands, cell.row, cell.col);
-        return Negated(alg, cell.kind, alg.Var(VarOf(alg, place)));
+        return Condition(alg, cell.kind, Meet(cell.kind, cell.operands, cell.row, cell.col));
     }
 
     template <typename Algebra>
@@ -486,10 +649,21 @@ struct RungMeaning::Impl {
         outputsBuilt = true;
     }
 
+    // Reads the fragment's lines into steps and runs them in shared expressions as it goes,
+    // so that a condition is named only by a step that may run.
+    CheckVerdict ReadAndRun(const std::vector<std::string>& fragment);
+    // Runs the steps read again, in decision diagrams.
+    CheckVerdict RunSteps();
+
     template <typename Algebra>
-    CheckVerdict Run(Algebra& alg, const std::vector<typename Algebra::Value>& expected,
-                     const std::vector<std::string>& fragment,
-                     RunStacks<typename Algebra::Value>& stacks);
+    bool Apply(Algebra& alg, const std::vector<typename Algebra::Value>& expected, const Step& step,
+               Machine<typename Algebra::Value>& m);
+    template <typename Value>
+    static CheckVerdict Finish(const Machine<Value>& m, size_t outputCount) {
+        if (!m.saved.empty())
+            return CheckVerdict::Invalid;
+        return m.same && m.outputIndex == outputCount ? CheckVerdict::Same : CheckVerdict::Differs;
+    }
 
     // The power at every node with INV read as a wire, flowing rightwards only or both ways.
     std::vector<bdd> Connectivity(const RungNetwork& net, bool bothWays) {
@@ -527,24 +701,39 @@ struct RungMeaning::Impl {
         return IsContactKind(e.kind) ? CellCondition(alg, e) : bddtrue;
     }
 
-    // Per cell of the rung: the place of its condition, -1 for a cell that is no contact or
-    // not met yet. Each contact's condition is then found once, however often the meaning
-    // reads the contact.
-    std::vector<int> cellVar;
+    // Per cell of the rung: the place of its condition, for the cells met in this rung, the
+    // ones whose stamp is the rung's. Each contact's condition is then found once, however
+    // often the meaning reads the contact; a new stamp forgets every cell without a pass over
+    // them.
+    struct CellMet {
+        uint32_t stamp = 0;
+        int place = 0;
+    };
+    std::vector<CellMet> cells;
+    uint32_t stamp = 0;
 
     static size_t CellOf(int row, int col) {
         return static_cast<size_t>(row) * static_cast<size_t>(ColumnCount) +
                static_cast<size_t>(col);
     }
 
+    // Forgets the cells met in earlier rungs; a rung of rows rows follows.
+    void ForgetCells(int rows) {
+        if (++stamp == 0) {  // the stamps went round: the old ones might come again
+            cells.assign(cells.size(), CellMet{});
+            stamp = 1;
+        }
+        if (cells.size() < CellOf(rows, 0))
+            cells.resize(CellOf(rows, 0));
+    }
+
     // The conditions are named in the order the tree meets them, then the rest in line order,
     // and take their places in that order.
     int Meet(int kind, const std::string& operands, int row, int col) {
-        int& place = cellVar[CellOf(row, col)];
-        if (place >= 0)
-            return place;
-        place = vars.Place(ConditionFamily(kind), operands).place;
-        return place;
+        CellMet& cell = cells[CellOf(row, col)];
+        if (cell.stamp != stamp)
+            cell = {stamp, vars.Place(ConditionFamily(kind), operands).place};
+        return cell.place;
     }
 
     void NameConditions(const NetSeries& path) {
@@ -602,7 +791,7 @@ void RungMeaning::Impl::Read(const RungNetwork& net) {
     expr.Clear();
     treeValues = 0;
     const int rows = net.edges.empty() ? 0 : net.edges.back().row + 1;  // in line order
-    cellVar.assign(CellOf(rows, 0), -1);
+    ForgetCells(rows);
     NameOutputs(net);
     // A network that is no tree of series-parallel paths, or one with elements off every
     // path, is refused before it is read: its diagrams could grow without bound on a mesh.
@@ -656,87 +845,107 @@ CheckVerdict RungMeaning::Check(const std::vector<std::string>& fragment) const 
         return CheckVerdict::NoMeaning;
     Impl& m = *impl_;
     // Whether a fragment is valid depends on its steps alone, not on the values it computes.
-    const CheckVerdict shared = m.Run(m.expr, m.exprOutputs, fragment, m.exprStacks);
+    const CheckVerdict shared = m.ReadAndRun(fragment);
     if (shared != CheckVerdict::Differs)
         return shared;
     m.BuildOutputs();
-    BddAlgebra alg;
-    RunStacks<bdd> stacks;
-    return m.Run(alg, m.outputs, fragment, stacks);
+    return m.RunSteps();
 }
 
-template <typename Algebra>
-CheckVerdict RungMeaning::Impl::Run(Algebra& alg,
-                                    const std::vector<typename Algebra::Value>& expected,
-                                    const std::vector<std::string>& fragment,
-                                    RunStacks<typename Algebra::Value>& stacks) {
-    auto& blocks = stacks.blocks;
-    auto& saved = stacks.saved;
-    blocks.clear();
-    saved.clear();
-    size_t outputIndex = 0;
-    bool same = true;
+CheckVerdict RungMeaning::Impl::ReadAndRun(const std::vector<std::string>& fragment) {
+    steps.clear();
+    Machine<ExprAlgebra::Value>& m = exprMachine;
+    m.Start();
+    size_t outputsRead = 0;
     for (const auto& text : fragment) {
         if (!line.Read(text))
             continue;
-        const Mnemonic mn = ParseMnemonic(line.Mnemonic());
-        using Op = Mnemonic::Op;
-        if (mn.op != Op::Load && mn.op != Op::Mrd && mn.op != Op::Mpp && blocks.empty()) {
+        const Mnemonic mn = ReadMnemonic(line.Mnemonic());
+        if (NeedsResult(mn.op) && m.blocks.empty())
             return CheckVerdict::Invalid;
+        Step& step = steps.emplace_back();
+        step.op = mn.op;
+        step.kind = mn.kind;
+        using Op = Mnemonic::Op;
+        if (mn.op == Op::Load || mn.op == Op::And || mn.op == Op::Or) {
+            step.place = PlaceOf(mn.kind, line.Operands());
+        } else if (mn.op == Op::Output) {
+            step.sameLine = outputsRead < outputLines.size() &&
+                            std::string_view(outputLines[outputsRead]) == line.Text();
+            ++outputsRead;
         }
-        switch (mn.op) {
-            case Op::Load:
-                blocks.push_back(Condition(alg, mn.kind, line.Operands()));
-                break;
-            case Op::And:
-                blocks.back() = alg.And(blocks.back(), Condition(alg, mn.kind, line.Operands()));
-                break;
-            case Op::Or:
-                blocks.back() = alg.Or(blocks.back(), Condition(alg, mn.kind, line.Operands()));
-                break;
-            case Op::Inv:
-                blocks.back() = alg.Not(blocks.back());
-                break;
-            case Op::Anb:
-            case Op::Orb: {
-                if (blocks.size() < 2)
-                    return CheckVerdict::Invalid;
-                const auto b = blocks.back();
-                blocks.pop_back();
-                blocks.back() =
-                    mn.op == Op::Anb ? alg.And(blocks.back(), b) : alg.Or(blocks.back(), b);
-                break;
-            }
-            case Op::Mps:
-                if (saved.size() >= static_cast<size_t>(kOutputStackDepth)) {
-                    return CheckVerdict::Invalid;
-                }
-                saved.push_back(blocks.back());
-                break;
-            case Op::Mrd:
-            case Op::Mpp:
-                if (saved.empty())
-                    return CheckVerdict::Invalid;
-                if (blocks.empty())
-                    blocks.push_back(alg.False());
-                blocks.back() = saved.back();
-                if (mn.op == Op::Mpp)
-                    saved.pop_back();
-                break;
-            case Op::Output:
-                if (outputIndex >= expected.size() || outputLines[outputIndex] != line.Text() ||
-                    expected[outputIndex] != blocks.back()) {
-                    same = false;
-                }
-                ++outputIndex;
-                break;
-        }
+        if (!Apply(expr, exprOutputs, step, m))
+            return CheckVerdict::Invalid;
     }
-    if (!saved.empty())
-        return CheckVerdict::Invalid;
-    if (outputIndex != expected.size())
-        same = false;
-    return same ? CheckVerdict::Same : CheckVerdict::Differs;
+    return Finish(m, exprOutputs.size());
+}
+
+CheckVerdict RungMeaning::Impl::RunSteps() {
+    BddAlgebra alg;
+    Machine<bdd> m;
+    for (const Step& step : steps) {
+        if (!Apply(alg, outputs, step, m))
+            return CheckVerdict::Invalid;
+    }
+    return Finish(m, outputs.size());
+}
+
+// One step; false where the fragment is invalid there.
+template <typename Algebra>
+bool RungMeaning::Impl::Apply(Algebra& alg, const std::vector<typename Algebra::Value>& expected,
+                              const Step& step, Machine<typename Algebra::Value>& m) {
+    auto& blocks = m.blocks;
+    auto& saved = m.saved;
+    using Op = Mnemonic::Op;
+    if (NeedsResult(step.op) && blocks.empty())
+        return false;
+    switch (step.op) {
+        case Op::Load:
+            blocks.push_back(Condition(alg, step.kind, step.place));
+            break;
+        case Op::And:
+            blocks.back() = alg.And(blocks.back(), Condition(alg, step.kind, step.place));
+            break;
+        case Op::Or:
+            blocks.back() = alg.Or(blocks.back(), Condition(alg, step.kind, step.place));
+            break;
+        case Op::Inv:
+            blocks.back() = alg.Not(blocks.back());
+            break;
+        case Op::Anb:
+        case Op::Orb: {
+            if (blocks.size() < 2)
+                return false;
+            const auto b = blocks.back();
+            blocks.pop_back();
+            blocks.back() =
+                step.op == Op::Anb ? alg.And(blocks.back(), b) : alg.Or(blocks.back(), b);
+            break;
+        }
+        case Op::Mps:
+            if (saved.size() >= static_cast<size_t>(kOutputStackDepth))
+                return false;
+            saved.push_back(blocks.back());
+            break;
+        case Op::Mrd:
+        case Op::Mpp:
+            if (saved.empty())
+                return false;
+            if (blocks.empty())
+                blocks.push_back(alg.False());
+            blocks.back() = saved.back();
+            if (step.op == Op::Mpp)
+                saved.pop_back();
+            break;
+        case Op::Output:
+            if (m.outputIndex >= expected.size() || !step.sameLine ||
+                expected[m.outputIndex] != blocks.back()) {
+                m.same = false;
+            }
+            ++m.outputIndex;
+            break;
+    }
+    return true;
 }
 
 }  // namespace vornlet

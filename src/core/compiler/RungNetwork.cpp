@@ -21,10 +21,6 @@ bool IsOutputKind(int kind) {
     return IsOutput(KindOf(kind));
 }
 
-bool IsContactKind(int kind) {
-    return IsContact(KindOf(kind)) || IsCompare(KindOf(kind));
-}
-
 namespace {
 
 // What a cell is to the network: a conducting cell is an edge, an output ends a path.

@@ -87,7 +87,10 @@ struct RungNetwork {
 inline constexpr int kOutputStackDepth = 11;
 
 bool IsOutputKind(int kind);
-bool IsContactKind(int kind);
+// Inline: the check walks every edge of every rung with it.
+inline bool IsContactKind(int kind) {
+    return IsContact(KindOf(kind)) || IsCompare(KindOf(kind));
+}
 
 // The condition family of a contact kind: normally open and closed contacts on one device read
 // one condition, so both give the normally open kind.
