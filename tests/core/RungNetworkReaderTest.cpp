@@ -152,5 +152,57 @@ TEST(RungNetworkReaderTest, TreeAfterFaultsAndRefusalsIsTheRungsOwn) {
     EXPECT_NE(alone.find("\nedge 2>3 2 '' 0,2\nedge 3>4 1 '' 0,3\n"), std::string::npos);
 }
 
+// A cell's text; a line of cells ending in a coil on Y000 in the last column, the gap filled
+// with lines, or a line of cells and empty ones.
+std::string CellText(const std::string& kind, const std::string& operands = "0&0&0&0",
+                     bool link = false) {
+    return kind + "@" + (link ? "3" : "0") + "&0@" + operands + "@0";
+}
+std::string LineOf(std::vector<std::string> cells, bool coil) {
+    while (cells.size() < 11)
+        cells.push_back(CellText(coil ? "1" : "0"));
+    cells.push_back(coil ? CellText("8", "Y000&0&0&0") : CellText("0"));
+    std::string row;
+    for (size_t c = 0; c < cells.size(); ++c)
+        row += (c > 0 ? ";" : "") + cells[c];
+    return row;
+}
+std::string ContactX(int n, bool link = false) {
+    return CellText("4", "X00" + std::to_string(n) + "&0&0&0", link);
+}
+
+// The reduction works only where the step before changed something: these rungs need groups
+// that show only after series steps, groups nested in a branch and lines side by side, and
+// their trees are the ones the reduction of every node in every pass gives.
+TEST(RungNetworkReaderTest, TreesThatTakeSeveralRoundsOfReduction) {
+    const struct {
+        std::vector<std::string> rows;
+        std::string tree;
+    } cases[] = {
+        {{LineOf({ContactX(0), ContactX(1)}, true), LineOf({ContactX(2), ContactX(3, true)}, false),
+          LineOf({ContactX(4, true)}, false)},
+         "{ outputs{(2 0 '' 0,0 [(0 4 'X000' 0,0)(0 4 'X001' 0,1)] [(2 0 '' 1,0 [(0 4 'X002' "
+         "1,0)] [(0 4 'X004' 2,0)])(0 4 'X003' 1,1)]) outputs 0}}"},
+        {{LineOf({CellText("1"), CellText("1")}, true),
+          LineOf({CellText("1"), CellText("1", "0&0&0&0", true)}, false),
+          LineOf({ContactX(5), CellText("1", "0&0&0&0", true)}, false)},
+         "{ outputs{(2 0 '' 0,0 [] [] [(0 4 'X005' 2,0)]) outputs 0}}"},
+        // Compare operands joined with the empty ones left out.
+        {{LineOf({CellText("10", "&K5&0&0"), CellText("11", "D000&&0&0"),
+                  CellText("12", "D000&K5&0&0"), CellText("13", "&&0&0")},
+                 true)},
+         "{ outputs{(0 10 'K5' 0,0)(0 11 'D000' 0,1)(0 12 'D000 K5' 0,2)(0 13 '' 0,3) outputs "
+         "0}}"},
+    };
+    RungNetworkReader reader;
+    for (const auto& c : cases) {
+        const std::string read = DescribeRead(reader, c.rows);
+        EXPECT_EQ(read.substr(read.find("\ntree ")),
+                  "\ntree " + c.tree +
+                      "\nevery cell used 1, unused contacts 0\nfault none\nbackflow none")
+            << read;
+    }
+}
+
 }  // namespace
 }  // namespace vornlet

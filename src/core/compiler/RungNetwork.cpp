@@ -6,7 +6,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <numeric>
+#include <ranges>
 #include <string_view>
 
 #include "compiler/StatementTable.h"
@@ -21,18 +23,38 @@ bool IsOutputKind(int kind) {
 
 namespace {
 
-bool Conducts(int kind) {
-    return kind == KindValue(ElementKind::HorizontalLine) ||
-           kind == KindValue(ElementKind::Inverter) || IsContactKind(kind);
-}
-
 // What a cell is to the network: a conducting cell is an edge, an output ends a path.
 enum class CellRole : uint8_t { None, Edge, Output };
 
-CellRole RoleOf(int kind) {
-    if (Conducts(kind))
-        return CellRole::Edge;
-    return IsOutputKind(kind) ? CellRole::Output : CellRole::None;
+// What each element kind is to the network, and how many operands a contact of it carries.
+struct KindRole {
+    CellRole role = CellRole::None;
+    uint8_t operands = 0;
+};
+inline constexpr size_t kKindRoles = 17;
+constexpr std::array<KindRole, kKindRoles> MakeKindRoles() {
+    std::array<KindRole, kKindRoles> roles{};
+    for (size_t k = 0; k < kKindRoles; ++k) {
+        const auto kind = static_cast<ElementKind>(k);
+        const bool conducts = kind == ElementKind::HorizontalLine ||
+                              kind == ElementKind::Inverter || IsContact(kind) || IsCompare(kind);
+        roles[k].role = conducts         ? CellRole::Edge
+                        : IsOutput(kind) ? CellRole::Output
+                                         : CellRole::None;
+    }
+    for (const StatementForms& forms : kStatementForms) {
+        const auto k = static_cast<size_t>(forms.kind);
+        if (IsContact(forms.kind) || IsCompare(forms.kind))
+            roles[k].operands = static_cast<uint8_t>(forms.operands);
+    }
+    return roles;
+}
+inline constexpr std::array<KindRole, kKindRoles> kRoleOfKind = MakeKindRoles();
+
+// A kind outside the table is no element: it plays no part.
+KindRole RoleOfKind(int kind) {
+    return static_cast<unsigned>(kind) < kKindRoles ? kRoleOfKind[static_cast<size_t>(kind)]
+                                                    : KindRole{};
 }
 
 // What the network reads of every cell before it knows which cells it needs the operands of.
@@ -49,16 +71,20 @@ void WriteOutputLine(const Cell& cell, std::string& line) {
     JoinWordsInto(line, std::span(words.words.data(), words.count));
 }
 
-// The operands of a contact or compare; nothing for a line or an INV, whose operand fields
-// nobody reads.
-void WriteContactOperands(const Cell& cell, int kind, std::string& operands) {
-    const StatementForms* forms = IsContactKind(kind) ? FormsOfKind(KindOf(kind)) : nullptr;
-    if (forms == nullptr) {
-        operands.clear();
+// The operands of a contact or compare, count of them joined as JoinWords joins words (the
+// empty ones left out); nothing for a line or an INV, whose operand fields nobody reads.
+void WriteContactOperands(const Cell& cell, size_t count, std::string& operands) {
+    const std::string_view first = cell.OperandOrEmpty(0);
+    if (count == 1) {
+        operands.assign(first);
+        return;
+    }
+    if (count == 2 && (first.empty() || cell.OperandOrEmpty(1).empty())) {
+        operands.assign(first.empty() ? cell.OperandOrEmpty(1) : first);
         return;
     }
     std::array<std::string_view, Cell::kStoredOperands> op;
-    const auto count = std::min(op.size(), static_cast<size_t>(forms->operands));
+    count = std::min(op.size(), count);
     for (size_t k = 0; k < count; ++k)
         op[k] = cell.OperandOrEmpty(k);
     JoinWordsInto(operands, std::span(op.data(), count));
@@ -113,6 +139,12 @@ template <typename T>
 class Spares {
 public:
     void Resize(std::vector<T>& v, size_t n) {
+        if (v.size() != n)
+            Move(v, n);
+    }
+
+private:
+    void Move(std::vector<T>& v, size_t n) {
         while (v.size() > n) {
             spare_.push_back(std::move(v.back()));
             v.pop_back();
@@ -127,7 +159,6 @@ public:
         }
     }
 
-private:
     std::vector<T> spare_;
 };
 
@@ -226,46 +257,54 @@ struct PathEdge {
 };
 
 // The working state of one reduction, kept from rung to rung.
+// What the reduction knows of a node, kept up to date by each step.
+struct ReducerNode {
+    int in = 0;        // alive edges into the node
+    int out = 0;       // alive edges out of it
+    int inEdge = -1;   // the one edge in, where in is 1
+    int outEdge = -1;  // the one edge out, where out is 1
+    int head = -1;     // a parallel pass: its first alive in-edge, in index order
+    int tail = -1;
+    int mark = 0;         // the pass that last took the node up as a candidate
+    bool merged = false;  // a series step joined its two sides through it
+};
+
+// The working state of one reduction, kept from rung to rung.
 struct ReducerBuffers {
     std::vector<PathEdge> edges;
     PathPool pool;
-    std::vector<char> merged;  // nodes a series step joined their two sides through
+    std::vector<ReducerNode> nodes;
     std::vector<int> alive;
-    std::vector<uint64_t> joinable;  // per node, a bit: a series step joins through it
-    std::vector<int> inHead;         // per node: its first alive in-edge, in index order
-    std::vector<int> nextIn;         // per edge: the next alive in-edge of its node
-    std::vector<char> grouped;
+    std::vector<int> nextIn;   // per edge: the next alive in-edge of its node
+    std::vector<int> grouped;  // per edge: the parallel pass that put it in a group
+    int passes = 0;            // the parallel passes so far
     std::vector<size_t> group;
+    std::vector<int> parallelAt;  // nodes a parallel pass may find a group at
+    std::vector<int> seriesAt;    // nodes a series pass may join through
     std::vector<int> inCount;
-    std::vector<int> outCount;
-    std::vector<int> inEdge;  // the one edge into a node, where it has one
-    std::vector<int> outEdge;
     std::vector<int> firstChild;  // per node: the first of its alive edges in childEdges
     std::vector<int> childEdges;
     std::vector<int> firstOutput;
     std::vector<int> nodeOutputs;
 };
 
-// Groups the ids 0 .. idCount-1 by key (-1: in no group): the ids of key k are
-// ids[offsets[k]] .. ids[offsets[k+1]-1], in ascending order.
-template <typename Key>
-void GroupBy(int keyCount, int idCount, const Key& key, std::vector<int>& offsets,
+// Groups the ids (ascending) by key: the ids of key k are ids[offsets[k]] ..
+// ids[offsets[k+1]-1], in ascending order.
+template <typename Ids, typename Key>
+void GroupBy(int keyCount, const Ids& from, const Key& key, std::vector<int>& offsets,
              std::vector<int>& ids) {
     offsets.assign(static_cast<size_t>(keyCount) + 1, 0);
-    for (int i = 0; i < idCount; ++i) {
-        if (const int k = key(i); k >= 0)
-            ++offsets[static_cast<size_t>(k) + 1];
-    }
-    std::partial_sum(offsets.begin(), offsets.end(), offsets.begin());
-    ids.resize(static_cast<size_t>(offsets.back()));
+    int* const offset = offsets.data();
+    for (const int i : from)
+        ++offset[key(i) + 1];
+    std::partial_sum(offset, offset + keyCount + 1, offset);
+    ids.resize(static_cast<size_t>(offset[keyCount]));
     // Each group's offset is advanced while it is filled, then every offset moved back.
-    for (int i = 0; i < idCount; ++i) {
-        if (const int k = key(i); k >= 0)
-            ids[static_cast<size_t>(offsets[static_cast<size_t>(k)]++)] = i;
-    }
-    for (int k = keyCount; k > 0; --k)
-        offsets[static_cast<size_t>(k)] = offsets[static_cast<size_t>(k) - 1];
-    offsets[0] = 0;
+    int* const id = ids.data();
+    for (const int i : from)
+        id[offset[key(i)]++] = i;
+    std::copy_backward(offset, offset + keyCount, offset + keyCount + 1);
+    offset[0] = 0;
 }
 
 class Reducer {
@@ -276,25 +315,52 @@ public:
           hasOutput_(hasOutput),
           b_(buffers),
           edges_(buffers.edges),
-          alive_(buffers.alive) {
-        b_.merged.assign(static_cast<size_t>(nodeCount), 0);
-        alive_.clear();
+          alive_(buffers.alive),
+          nodes_(buffers.nodes) {
+        nodes_.assign(static_cast<size_t>(nodeCount), ReducerNode{});
+        alive_.resize(edges_.size());
+        size_t alive = 0;
+        b_.parallelAt.clear();
         for (size_t i = 0; i < edges_.size(); ++i) {
-            if (edges_[i].alive)
-                alive_.push_back(static_cast<int>(i));
+            const PathEdge& e = edges_[i];
+            if (!e.alive)
+                continue;
+            const int id = static_cast<int>(i);
+            alive_[alive++] = id;
+            ReducerNode& to = nodes_[static_cast<size_t>(e.to)];
+            ReducerNode& from = nodes_[static_cast<size_t>(e.from)];
+            if (++to.in == 2)
+                b_.parallelAt.push_back(e.to);
+            to.inEdge = id;
+            ++from.out;
+            from.outEdge = id;
         }
+        alive_.resize(alive);
+        // Parallel passes are counted over the reader's life, so that the marks of the rungs
+        // before never equal this rung's passes.
+        if (b_.passes > std::numeric_limits<int>::max() - nodeCount - 1) {
+            b_.passes = 0;
+            b_.grouped.assign(b_.grouped.size(), 0);
+        }
+        b_.grouped.resize(edges_.size());
     }
 
-    // Parallel steps, then series steps, until neither changes anything. A series pass leaves
+    // Parallel steps, then series steps, until neither changes anything. Each pass looks only
+    // where the steps before it changed something: at the start, a parallel group can only
+    // be at a node with two edges in, and any node may be joined through. A series pass leaves
     // no node it could join through (joining through one node changes no other node's
-    // counts), so after the first round a series pass can find work only where the parallel
-    // pass before it merged something.
+    // counts), so later ones look only at the ends of what the parallel pass before merged; a
+    // parallel pass merges every group there is, so later ones look only where a joined edge
+    // now leads to a node with two edges in.
     void Reduce() {
+        b_.seriesAt.resize(static_cast<size_t>(nodeCount_ - 1));
+        std::iota(b_.seriesAt.begin(), b_.seriesAt.end(), 1);
         for (bool first = true;; first = false) {
             const bool parallel = MergeParallel();
             if (!parallel && !first)
                 return;
-            DropDead();
+            if (parallel)
+                DropDead();
             if (!MergeSeries() && !parallel)
                 return;
             DropDead();
@@ -303,6 +369,11 @@ public:
 
     // The node fed from two sides, where the network is no tree; -1 when it is one.
     int BridgeNode() const {
+        const bool anyTwice = std::any_of(alive_.begin(), alive_.end(), [this](int i) {
+            return nodes_[static_cast<size_t>(edges_[static_cast<size_t>(i)].to)].in > 1;
+        });
+        if (!anyTwice)
+            return -1;
         std::vector<int>& in = b_.inCount;
         in.assign(static_cast<size_t>(nodeCount_), 0);
         for (const int i : alive_) {
@@ -324,19 +395,15 @@ public:
     }
 
     // Whether a series step removed the node: it lay inside a path of the reduced network.
-    bool Merged(int node) const { return b_.merged[static_cast<size_t>(node)] != 0; }
+    bool Merged(int node) const { return nodes_[static_cast<size_t>(node)].merged; }
 
     // Writes the tree over root, reusing the buffers root and the spares hold.
     void WriteTree(const RungNetwork& net, TreeSpares& spares, ForkNode& root) {
         GroupBy(
-            nodeCount_, static_cast<int>(edges_.size()),
-            [this](int i) {
-                const PathEdge& e = edges_[static_cast<size_t>(i)];
-                return e.alive ? e.from : -1;
-            },
+            nodeCount_, alive_, [this](int i) { return edges_[static_cast<size_t>(i)].from; },
             b_.firstChild, b_.childEdges);
         GroupBy(
-            nodeCount_, static_cast<int>(net.outputs.size()),
+            nodeCount_, std::views::iota(0, static_cast<int>(net.outputs.size())),
             [&net](int i) { return net.outputs[static_cast<size_t>(i)].node; }, b_.firstOutput,
             b_.nodeOutputs);
         spares.items.Resize(root.path, 0);
@@ -359,35 +426,51 @@ private:
         }
     }
 
-    // Every group of alive edges with the same two ends, in index order, merged into one.
+    // Every group of alive edges with the same two ends merged into one, each group's edges
+    // in index order. Groups are disjoint, so the order they are merged in is free.
     bool MergeParallel() {
-        const auto n = static_cast<size_t>(nodeCount_);
-        b_.inHead.assign(n, -1);
+        if (b_.parallelAt.empty())
+            return false;
+        const int pass = ++b_.passes;
+        for (const int v : b_.parallelAt) {
+            ReducerNode& node = nodes_[static_cast<size_t>(v)];
+            node.mark = pass;
+            node.head = node.tail = -1;
+        }
+        // The in-edges of each node looked at, in index order.
         b_.nextIn.resize(edges_.size());
-        b_.grouped.assign(edges_.size(), 0);
-        for (auto i = alive_.rbegin(); i != alive_.rend(); ++i) {
-            const auto to = static_cast<size_t>(edges_[static_cast<size_t>(*i)].to);
-            b_.nextIn[static_cast<size_t>(*i)] = b_.inHead[to];
-            b_.inHead[to] = *i;
-        }
-        // Each group starts at its first edge; groups are disjoint, so their order is free.
-        bool changed = false;
         for (const int i : alive_) {
-            if (b_.grouped[static_cast<size_t>(i)] == 0 && MergeFrom(i))
-                changed = true;
+            ReducerNode& node = nodes_[static_cast<size_t>(edges_[static_cast<size_t>(i)].to)];
+            if (node.mark != pass)
+                continue;
+            b_.nextIn[static_cast<size_t>(i)] = -1;
+            if (node.tail < 0)
+                node.head = i;
+            else
+                b_.nextIn[static_cast<size_t>(node.tail)] = i;
+            node.tail = i;
         }
+        bool changed = false;
+        for (const int v : b_.parallelAt) {
+            for (int i = nodes_[static_cast<size_t>(v)].head; i >= 0;
+                 i = b_.nextIn[static_cast<size_t>(i)]) {
+                if (b_.grouped[static_cast<size_t>(i)] != pass && MergeFrom(i, pass))
+                    changed = true;
+            }
+        }
+        b_.parallelAt.clear();
         return changed;
     }
 
     // Merges edge first with the later in-edges of its node that leave the same node.
-    bool MergeFrom(int first) {
+    bool MergeFrom(int first, int pass) {
         std::vector<size_t>& group = b_.group;
         group.assign(1, static_cast<size_t>(first));
         const int from = edges_[static_cast<size_t>(first)].from;
         for (int i = b_.nextIn[static_cast<size_t>(first)]; i >= 0;
              i = b_.nextIn[static_cast<size_t>(i)]) {
             if (edges_[static_cast<size_t>(i)].from == from) {
-                b_.grouped[static_cast<size_t>(i)] = 1;
+                b_.grouped[static_cast<size_t>(i)] = pass;
                 group.push_back(static_cast<size_t>(i));
             }
         }
@@ -403,6 +486,7 @@ private:
                    std::pair(edges_[b].row, edges_[b].col);
         });
         PathEdge& kept = edges_[ids[0]];
+        CountMerge(static_cast<int>(ids[0]), static_cast<int>(ids.size()));
         // Lines side by side are one line: only a branch with an element in it makes
         // a parallel.
         const bool onlyLines = std::all_of(ids.begin(), ids.end(),
@@ -428,53 +512,58 @@ private:
         kept.path = parallel;
     }
 
+    // A group of count edges became the one edge kept: both its ends lose the others, and
+    // the next series pass looks at both.
+    void CountMerge(int kept, int count) {
+        const PathEdge& e = edges_[static_cast<size_t>(kept)];
+        ReducerNode& from = nodes_[static_cast<size_t>(e.from)];
+        ReducerNode& to = nodes_[static_cast<size_t>(e.to)];
+        from.out -= count - 1;
+        to.in -= count - 1;
+        if (from.out == 1)
+            from.outEdge = kept;
+        if (to.in == 1)
+            to.inEdge = kept;
+        b_.seriesAt.push_back(e.from);
+        b_.seriesAt.push_back(e.to);
+    }
+
+    // Joins through every node the pass looks at that has one edge in, one out and no output.
+    // Joining through one node changes no other node's counts, so the order is free.
     bool MergeSeries() {
-        const auto n = static_cast<size_t>(nodeCount_);
-        b_.inCount.assign(n, 0);
-        b_.outCount.assign(n, 0);
-        b_.inEdge.resize(n);
-        b_.outEdge.resize(n);
-        for (const int i : alive_) {
-            const auto to = static_cast<size_t>(edges_[static_cast<size_t>(i)].to);
-            const auto from = static_cast<size_t>(edges_[static_cast<size_t>(i)].from);
-            if (b_.inCount[to]++ == 0)
-                b_.inEdge[to] = i;
-            if (b_.outCount[from]++ == 0)
-                b_.outEdge[from] = i;
-        }
-        // Joining through one node changes no other node's counts, so the nodes to join
-        // through are known before the first join; they are joined in node order.
-        std::vector<uint64_t>& joinable = b_.joinable;
-        joinable.assign((n + 63) / 64, 0);
         bool changed = false;
-        for (const int i : alive_) {
-            const auto v = static_cast<size_t>(edges_[static_cast<size_t>(i)].to);
-            if (v > 0 && !hasOutput_[v] && b_.inCount[v] == 1 && b_.outCount[v] == 1)
-                joinable[v / 64] |= uint64_t{1} << (v % 64);
-        }
-        for (size_t word = 0; word < joinable.size(); ++word) {
-            for (uint64_t bits = joinable[word]; bits != 0; bits &= bits - 1) {
-                JoinThrough(word * 64 + static_cast<size_t>(std::countr_zero(bits)));
+        for (const int v : b_.seriesAt) {
+            const ReducerNode& node = nodes_[static_cast<size_t>(v)];
+            if (v > 0 && node.in == 1 && node.out == 1 && !hasOutput_[static_cast<size_t>(v)]) {
+                JoinThrough(static_cast<size_t>(v));
                 changed = true;
             }
         }
+        b_.seriesAt.clear();
         return changed;
     }
 
     // The series step through node v: its one edge in takes over the path of its one edge out.
     void JoinThrough(size_t v) {
-        PathEdge& first = edges_[static_cast<size_t>(b_.inEdge[v])];
-        PathEdge& second = edges_[static_cast<size_t>(b_.outEdge[v])];
+        ReducerNode& node = nodes_[v];
+        PathEdge& first = edges_[static_cast<size_t>(node.inEdge)];
+        PathEdge& second = edges_[static_cast<size_t>(node.outEdge)];
         b_.pool.Append(first.path, second.path);
         first.row = std::min(first.row, second.row);
         first.col = std::min(first.col, second.col);
         first.to = second.to;
         second.alive = false;
         // The edge into the far end is now the joined one.
-        const auto target = static_cast<size_t>(second.to);
-        if (b_.inEdge[target] == b_.outEdge[v])
-            b_.inEdge[target] = b_.inEdge[v];
-        b_.merged[v] = 1;
+        ReducerNode& target = nodes_[static_cast<size_t>(second.to)];
+        if (target.inEdge == node.outEdge)
+            target.inEdge = node.inEdge;
+        node.merged = true;
+        node.in = node.out = 0;
+        // The joined edge may now lie beside another edge into the far end.
+        if (target.in > 1 && target.mark != -1) {
+            target.mark = -1;
+            b_.parallelAt.push_back(second.to);
+        }
     }
 
     // Steps leave dead edges behind; the later passes walk the alive ones only.
@@ -487,6 +576,7 @@ private:
     ReducerBuffers& b_;
     std::vector<PathEdge>& edges_;
     std::vector<int>& alive_;  // the alive edges, in index order
+    std::vector<ReducerNode>& nodes_;
 };
 
 }  // namespace
@@ -503,6 +593,7 @@ struct RungNetworkReader::Buffers {
     // for all of them; links join only vertical neighbours, so no union-find is needed.
     std::vector<int> root;
     std::vector<int> id;  // node of each junction's root, or -1
+    std::vector<int> nodeColumn;
     std::vector<char> fromRail;
     std::vector<char> hasOutput;
     std::vector<char> toOutput;
@@ -539,7 +630,6 @@ struct Graph {
 void StartNetwork(RungNetwork& net, int firstRow) {
     net.firstRow = firstRow;
     net.nodeCount = 1;
-    net.nodeColumn.assign(1, -1);
     net.everyCellUsed = false;
     net.unusedContacts = 0;
     net.fault.reset();
@@ -562,17 +652,29 @@ Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
     RungNetwork& net = b.net;
     StartNetwork(net, firstRow);
     const auto columns = static_cast<size_t>(ColumnCount);
-    b.cells.resize(rows.size() * columns);
-    b.root.resize(rows.size() * columns);
-    b.id.assign(rows.size() * columns, -1);
-    const auto node = [&b, &net, columns](size_t r, int c) {
-        if (c < 0)
-            return 0;
-        int& n = b.id[static_cast<size_t>(b.root[r * columns + static_cast<size_t>(c)])];
-        if (n < 0) {
-            n = net.nodeCount++;
-            net.nodeColumn.push_back(c);
-        }
+    const size_t junctions = rows.size() * columns;
+    b.cells.resize(junctions);
+    b.root.resize(junctions);
+    b.id.assign(junctions, -1);
+    // Each node's column, written as it is numbered: there are at most as many nodes as
+    // junctions, and the rail; and one slot more for the write past the last node below.
+    b.nodeColumn.resize(junctions + 2);
+    // Raw pointers, since the byte-wide stores below could otherwise alias the vectors' own.
+    NetCell* const cells = b.cells.data();
+    int* const root = b.root.data();
+    int* const id = b.id.data();
+    int* const column = b.nodeColumn.data();
+    column[0] = -1;
+    int nodeCount = 1;
+    // Without a branch, since whether a junction is new follows no pattern: the column is
+    // written to the next free slot either way, and kept only when the node is new.
+    const auto node =
+        [ root, id, column, &nodeCount ](size_t j, int c) __attribute__((always_inline)) {
+        int& n = id[root[j]];
+        const bool fresh = n < 0;
+        column[nodeCount] = c;
+        n = fresh ? nodeCount : n;
+        nodeCount += fresh ? 1 : 0;
         return n;
     };
     size_t edges = 0;
@@ -581,37 +683,45 @@ Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
     for (size_t r = 0; r < rows.size(); ++r) {
         const CellRow& row = rows[r];
         const size_t present = std::min(row.Size(), columns);
+        const auto line = static_cast<int>(r);
         for (size_t c = 0; c < present; ++c) {
             const Cell& drawn = row[c];
             const size_t j = r * columns + c;
-            NetCell& cell = b.cells[j];
-            cell.kind = drawn.KindNumber();
-            cell.link = drawn.HasLink();
-            cell.role = RoleOf(cell.kind);
-            const bool joins = cell.link && r > 0;
-            b.root[j] = static_cast<int>(joins ? b.root[j - columns] : j);
+            const int kind = drawn.KindNumber();
+            const bool link = drawn.HasLink();
+            const KindRole role = RoleOfKind(kind);
+            cells[j] = {kind, link, role.role};
+            const bool joins = link && r > 0;
+            // Read either way, so that the choice is a select rather than a branch.
+            const int above = root[r > 0 ? j - columns : j];
+            root[j] = joins ? above : static_cast<int>(j);
             const int col = static_cast<int>(c);
             if (joins)
-                Slot(net.links, links++) = {static_cast<int>(r), col, node(r, col)};
-            if (cell.role == CellRole::Edge) {
+                Slot(net.links, links++) = {line, col, node(j, col)};
+            if (role.role == CellRole::Edge) {
+                const int from = c == 0 ? 0 : node(j - 1, col - 1);
+                const int to = node(j, col);
                 NetEdge& e = Slot(net.edges, edges++);
-                e.from = node(r, col - 1);
-                e.to = node(r, col);
-                e.kind = cell.kind;
-                WriteContactOperands(drawn, cell.kind, e.operands);
-                e.row = static_cast<int>(r);
+                e.from = from;
+                e.to = to;
+                e.kind = kind;
+                WriteContactOperands(drawn, role.operands, e.operands);
+                e.row = line;
                 e.col = col;
-            } else if (cell.role == CellRole::Output) {
+            } else if (role.role == CellRole::Output) {
+                const int from = c == 0 ? 0 : node(j - 1, col - 1);
                 NetOutput& out = Slot(net.outputs, outputs++);
                 WriteOutputLine(drawn, out.line);
-                out.row = static_cast<int>(r);
+                out.row = line;
                 out.col = col;
-                out.node = node(r, col - 1);
+                out.node = from;
             }
         }
         if (present < columns)
             row.At(static_cast<long long>(present));  // the list-index error of a short row
     }
+    net.nodeCount = nodeCount;
+    net.nodeColumn.assign(column, column + nodeCount);
     net.edges.resize(edges);
     net.outputs.resize(outputs);
     net.links.resize(links);
@@ -622,10 +732,14 @@ Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
 // in line order, so a sweep in that order (against them: in the reverse order) settles all but
 // what links carry between lines; another sweep is needed only when a node is marked after an
 // edge out of it was passed, unmarked.
-void Reach(const RungNetwork& net, bool forward, std::vector<char>& seen,
-           std::vector<char>& passed) {
+void Reach(const RungNetwork& net, bool forward, std::vector<char>& seenNodes,
+           std::vector<char>& passedNodes) {
+    // Raw pointers, since the byte-wide stores could otherwise alias the vectors' own.
+    char* const seen = seenNodes.data();
+    passedNodes.resize(seenNodes.size());
+    char* const passed = passedNodes.data();
     bool again = true;
-    const auto step = [&seen, &passed, &again, forward](const NetEdge& e) {
+    const auto step = [seen, passed, &again, forward](const NetEdge& e) {
         const auto a = static_cast<size_t>(forward ? e.from : e.to);
         const auto b = static_cast<size_t>(forward ? e.to : e.from);
         if (!seen[a]) {
@@ -637,15 +751,17 @@ void Reach(const RungNetwork& net, bool forward, std::vector<char>& seen,
         seen[b] = 1;
         again = again || passed[b] != 0;
     };
+    const NetEdge* const first = net.edges.data();
+    const NetEdge* const last = first + net.edges.size();
     while (again) {
         again = false;
-        passed.assign(seen.size(), 0);
+        std::fill(passed, passed + seenNodes.size(), 0);
         if (forward) {
-            for (const auto& e : net.edges)
-                step(e);
-        } else {
-            for (auto e = net.edges.rbegin(); e != net.edges.rend(); ++e)
+            for (const NetEdge* e = first; e != last; ++e)
                 step(*e);
+        } else {
+            for (const NetEdge* e = last; e != first;)
+                step(*--e);
         }
     }
 }
@@ -870,11 +986,14 @@ void TakeUsedEdges(RungNetwork& net, Buffers& b, std::optional<RungFault>& fault
     rb.edges.clear();
     rb.pool.Clear();
     b.used.assign(net.edges.size(), 0);
+    const char* const fromRail = b.fromRail.data();
+    const char* const toOutput = b.toOutput.data();
+    char* const used = b.used.data();
     for (size_t i = 0; i < net.edges.size(); ++i) {
         const NetEdge& e = net.edges[i];
         const bool isLine = KindOf(e.kind) == ElementKind::HorizontalLine;
-        if (b.fromRail[static_cast<size_t>(e.from)] && b.toOutput[static_cast<size_t>(e.to)]) {
-            b.used[i] = 1;
+        if (fromRail[static_cast<size_t>(e.from)] && toOutput[static_cast<size_t>(e.to)]) {
+            used[i] = 1;
             PathEdge& pe = rb.edges.emplace_back(PathEdge{e.from, e.to, {}, e.row, e.col, true});
             if (!isLine) {
                 const auto type = KindOf(e.kind) == ElementKind::Inverter ? NetItem::Type::Inv
