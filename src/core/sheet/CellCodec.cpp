@@ -317,10 +317,8 @@ void CellRow::Parse(std::string_view rowText, size_t limit) {
         cells_.Next() = ParseCell(Keep(cells[c], rowText, store_), store_);
 }
 
-const Cell& CellRow::At(long long col) const {
-    if (col < 0 || col >= static_cast<long long>(cells_.Size()))
-        throw ListIndexError(col);
-    return cells_[static_cast<size_t>(col)];
+void CellRow::FailAt(long long col) {
+    throw ListIndexError(col);
 }
 
 bool CellHeadRow::ScanPlainRow(std::string_view rowText, size_t limit) {
@@ -336,12 +334,6 @@ void CellHeadRow::Parse(std::string_view rowText, size_t limit) {
     unplain_.Parse(rowText, limit);
     for (size_t c = 0; c < unplain_.Size(); ++c)
         heads_.Next() = unplain_[c];
-}
-
-const CellHead& CellHeadRow::At(long long col) const {
-    if (col < 0 || col >= static_cast<long long>(heads_.Size()))
-        throw ListIndexError(col);
-    return heads_[static_cast<size_t>(col)];
 }
 
 namespace {

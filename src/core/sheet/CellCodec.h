@@ -197,11 +197,18 @@ public:
     void Parse(std::string_view rowText, size_t limit = kAll);
     size_t Size() const { return cells_.Size(); }
     // Cell col, or the list-index error with col.
-    const Cell& At(long long col) const;
+    const Cell& At(long long col) const {
+        if (col < 0 || col >= static_cast<long long>(cells_.Size()))
+            FailAt(col);
+        return cells_[static_cast<size_t>(col)];
+    }
     const Cell& operator[](size_t col) const { return cells_[col]; }
     // Whether the row's text has no blank, control character or double quote: its cells are
     // then the runs between the ";" and each stays one cell when joined and split again.
     bool Plain() const { return plain_; }
+
+    // The list-index error of At.
+    [[noreturn]] static void FailAt(long long col);
 
 private:
     static constexpr size_t kTypicalCells = 12;  // a sheet row's cells, reserved at once
@@ -223,7 +230,11 @@ public:
     void Parse(std::string_view rowText, size_t limit = kAll);
     size_t Size() const { return heads_.Size(); }
     // Head col, or the list-index error with col.
-    const CellHead& At(long long col) const;
+    const CellHead& At(long long col) const {
+        if (col < 0 || col >= static_cast<long long>(heads_.Size()))
+            CellRow::FailAt(col);
+        return heads_[static_cast<size_t>(col)];
+    }
 
 private:
     // The heads of a plain row in one pass; false when the row is not plain after all.
