@@ -113,7 +113,9 @@ protected:
 };
 
 // One cell, read once: its head and its operands. Every field is split when the cell is
-// parsed; the views stay valid while the cell's text and its ItemStore live.
+// parsed, and the operand field into its items too unless the cell is plain, whose items are
+// the runs between its "&" and are cut when read; the views stay valid while the cell's text
+// and its ItemStore live.
 class Cell : public CellHead {
 public:
     // Operand k (below kStoredOperands), empty when the operand list has no item k; fails
@@ -127,6 +129,8 @@ public:
     std::string OperandText(size_t k) const;
     // The painter's tolerant read of operand k.
     std::string_view OperandOrEmpty(size_t k) const {
+        if (operandsInField_)
+            return FieldOperand(k);
         return k < operandCount_ ? operands_[k] : std::string_view();
     }
 
@@ -134,6 +138,8 @@ public:
 
 private:
     [[noreturn]] static void FailOperand();
+    // Operand k cut from the operand field of a plain cell, where the split cuts at each "&".
+    std::string_view FieldOperand(size_t k) const;
 
     friend Cell ParseCell(std::string_view cellText, ItemStore& store);
     friend Cell ParsePlainCell(std::string_view cellText);
@@ -143,15 +149,19 @@ private:
     void Reset() {
         CellHead::Reset();
         operandCount_ = 0;
+        operandsInField_ = false;
     }
     // Fills a fresh cell from its text; cut(text, delimiter, items) splits as the split rule
     // does.
     template <typename Cut>
     static void Read(Cell& cell, std::string_view cellText, Cut&& cut);
 
-    std::string_view operandField_;  // for the rare operand beyond the fourth
+    std::string_view operandField_;
+    // The operands as the split gave them, where it had to unescape; a plain cell's operands
+    // are cut from its field when read instead, since most cells' operands are never read.
     std::array<std::string_view, kStoredOperands> operands_{};
     uint8_t operandCount_ = 0;  // at most kStoredOperands
+    bool operandsInField_ = false;
 };
 
 // Reads one CellText; never fails (the reads of the cell do).
