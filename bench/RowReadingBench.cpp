@@ -1,6 +1,7 @@
 // The compile's reading of the sheet and writing of its listing, timed apart from the stages
 // between them, on the floor benchmark's mixed sheets: BM_ReadRows is the segmentation and
-// every rung's rows read into its grid; BM_WriteListing forms the listing's statements from
+// every rung's rows read into its grid (BM_SegmentRungs and BM_ReadRungGrids each apart);
+// BM_WriteListing forms the listing's statements from
 // the compiled lines and writes them to the statement grid.
 #include <benchmark/benchmark.h>
 
@@ -47,6 +48,25 @@ void BM_ReadRows(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(cells);
 }
 
+// The two reads apart: the segmentation's heads of every row, and every rung's rows whole.
+void BM_SegmentRungs(benchmark::State& state) {
+    LoadMixedSheet(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        SegmentRungs();
+    state.counters["rungs"] = static_cast<double>(RungRowRanges.size());
+}
+
+void BM_ReadRungGrids(benchmark::State& state) {
+    LoadMixedSheet(static_cast<int>(state.range(0)));
+    SegmentRungs();
+    RungGrid grid;
+    for (auto _ : state) {
+        for (const IndexRange& rung : RungRowRanges)
+            ReadRungGrid(rung, grid);
+        benchmark::DoNotOptimize(grid.rows.data());
+    }
+}
+
 void BM_WriteListing(benchmark::State& state) {
     LoadMixedSheet(static_cast<int>(state.range(0)));
     const std::vector<std::string> lines = ListingTextLines(CompileListing());
@@ -61,6 +81,8 @@ void BM_WriteListing(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadRows)->ArgName("lines")->Arg(7500)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SegmentRungs)->ArgName("lines")->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRungGrids)->ArgName("lines")->Arg(60000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteListing)->ArgName("lines")->Arg(7500)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -111,6 +111,20 @@ TEST(CellCodecTest, RowsSplitAsSplitTextSplitsThem) {
         "4@0&0@X000&0&0&0@0;4@3&0@ABCDEFGHIJ\"K&0&0&0@0;1@0&0@0&0&0&0@0",
         "4@0&0@ABCDEFGHIJKLMNOP\x01Q;5@3&0@X",
         "4@3&0@ABCDEFGHIJKLMNOPQRSTUVWXYZ;5@3&0@X ;6@0",
+        // Operand fields read sixteen bytes at a time: the field's end and the cell's in the
+        // block, past it, at a blank, quote, control character or zero, or with no field after.
+        "4@0&0@X000&0&0&0@0;1@0&0@0&0&0&0@0;8@0&0@Y000&0&0&0@0",
+        "4@0&0@A&B&C&D&E&F@0@9@8;1@0&0@0&0&0&0@0;4@0&0@;1@0&0@0&0&0&0@0",
+        "4@0&0@X000&0&0&0;1@0&0@0&0&0&0@0;4@0&0@&&&&;1@0&0@0&0&0&0@0",
+        "4@0&0@@@;1@0&0@0&0&0&0@0;4@0&0@X@@0&0;1@0&0@0&0&0&0@0",
+        "4@0&0@X000&0&0&0@0 ;1@0&0@0&0&0&0@0",
+        "4@0&0@X000&\"0&0&0@0;1@0&0@0&0&0&0@0",
+        "4@0&0@X000&0&0&0@\x01;1@0&0@0&0&0&0@0",
+        "4@0&0@X000&0&0&0@0;1@0&0@0&0&0&0@0\t;1@0&0@0&0&0&0@0",
+        "4@0&0@X000&0&0&0@0;1@0&0@0&0&0&0@0;4@0&0@X0" + std::string(1, '\0') +
+            "&0@0;1@0&0@0&0&0&0@0",
+        "4@0&0@ABCDEFGHIJKLMNO&0&0&0@0;1@0&0@0&0&0&0@0",
+        "4@0&0@ABCDEFGHIJKLMNOP@0;1@0&0@0&0&0&0@0",
     };
     for (const std::string& row : rows) {
         for (const size_t limit : {size_t{1}, size_t{2}, CellRow::kAll}) {

@@ -6,6 +6,11 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "sheet/Errors.h"
 #include "sheet/IntegerText.h"
@@ -143,6 +148,27 @@ std::string_view View(const char* from, const char* to) {
     return std::string_view(from, static_cast<size_t>(to - from));
 }
 
+#if defined(__SSE2__)
+constexpr size_t kStopBlock = 16;
+
+// The bytes of the 16 from p that stop a scan in a row, bit k for byte k: those that end a
+// cell (";", and the bytes that are not plain), and those that end a field ("@" too).
+struct Stops {
+    uint32_t cell;
+    uint32_t field;
+};
+
+Stops StopsAt(const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto equal = [&bytes](char ch) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(ch)); };
+    // The unsigned bytes up to 32 are those that their minimum with 32 leaves unchanged.
+    const __m128i blanks = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(32)), bytes);
+    const __m128i cellEnds = _mm_or_si128(_mm_or_si128(blanks, equal('"')), equal(';'));
+    const auto cell = static_cast<uint32_t>(_mm_movemask_epi8(cellEnds));
+    return {cell, cell | static_cast<uint32_t>(_mm_movemask_epi8(equal('@')))};
+}
+#endif
+
 }  // namespace
 
 // The split of a plain text in one pass: the fields are the runs between the delimiters.
@@ -186,18 +212,40 @@ struct PlainScan {
             return m != Mark::NotPlain;
         const char* const start = ++p;
         cell.fields_ = 3;
-        for (const char* item = p;; item = ++p) {
-            while ((m = At<kInRow>(p, end)) == Mark::Text)
-                ++p;
-            if (cell.operandCount_ < Cell::kStoredOperands && (m == Mark::ItemEnd || p != start))
-                cell.operands_[cell.operandCount_++] = View(item, p);
-            if (m != Mark::ItemEnd)
-                break;
+        cell.operandsInField_ = true;
+        if constexpr (kInRow) {
+            if (const std::optional<bool> plain = Tail(cell, p, end))
+                return *plain;
         }
+        while ((m = At<kInRow>(p, end)) <= Mark::ItemEnd)
+            ++p;
         cell.operandField_ = View(start, p);
         while (m <= Mark::FieldEnd)
             m = At<kInRow>(++p, end);
         return m != Mark::NotPlain;
+    }
+
+    // The operand field from p and the rest of the cell, from the marks of the 16 bytes at p
+    // where the cell's end lies within them: what Whole would give; nothing, with nothing
+    // written and p kept, where it does not.
+    static std::optional<bool> Tail(Cell& cell, const char*& p, const char* end) {
+#if defined(__SSE2__)
+        if (end - p < static_cast<ptrdiff_t>(kStopBlock))
+            return std::nullopt;
+        const Stops stops = StopsAt(p);
+        if (stops.cell == 0)
+            return std::nullopt;
+        // The field ends at the cell's end at the latest, so within the block too.
+        cell.operandField_ =
+            std::string_view(p, static_cast<size_t>(std::countr_zero(stops.field)));
+        p += std::countr_zero(stops.cell);
+        return *p == ';';
+#else
+        (void)cell;
+        (void)p;
+        (void)end;
+        return std::nullopt;
+#endif
     }
 
     // The head only, in a row already known to be plain; p is left at the next ";" or end.
@@ -231,6 +279,14 @@ struct PlainScan {
 
     // p to the next ";" or end, the same test of each byte on the way.
     static bool SkipToCellEnd(const char*& p, const char* end) {
+#if defined(__SSE2__)
+        for (; end - p >= static_cast<ptrdiff_t>(kStopBlock); p += kStopBlock) {
+            if (const uint32_t stops = StopsAt(p).cell; stops != 0) {
+                p += std::countr_zero(stops);
+                return *p == ';';
+            }
+        }
+#endif
         for (; end - p >= 8; p += 8) {
             const uint64_t x = Word(p);
             if (const uint64_t stops = BytesEqual(x, ';') | NotPlainBytes(x); stops != 0) {
@@ -289,6 +345,25 @@ void Cell::FailOperand() {
     throw ListIndexError(2);
 }
 
+std::string_view Cell::FieldOperand(size_t k) const {
+    // An empty field has no item; the split keeps four.
+    if (k >= kStoredOperands || operandField_.empty())
+        return {};
+    const char* item = operandField_.data();
+    const char* const end = item + operandField_.size();
+    for (; k > 0; --k) {
+        while (item != end && *item != '&')
+            ++item;
+        if (item == end)
+            return {};
+        ++item;
+    }
+    const char* to = item;
+    while (to != end && *to != '&')
+        ++to;
+    return View(item, to);
+}
+
 std::string Cell::OperandText(size_t k) const {
     if (k < kStoredOperands || fields_ < 3)
         return std::string(Operand(k));
@@ -317,10 +392,8 @@ void CellRow::Parse(std::string_view rowText, size_t limit) {
         cells_.Next() = ParseCell(Keep(cells[c], rowText, store_), store_);
 }
 
-const Cell& CellRow::At(long long col) const {
-    if (col < 0 || col >= static_cast<long long>(cells_.Size()))
-        throw ListIndexError(col);
-    return cells_[static_cast<size_t>(col)];
+void CellRow::FailAt(long long col) {
+    throw ListIndexError(col);
 }
 
 bool CellHeadRow::ScanPlainRow(std::string_view rowText, size_t limit) {
@@ -336,12 +409,6 @@ void CellHeadRow::Parse(std::string_view rowText, size_t limit) {
     unplain_.Parse(rowText, limit);
     for (size_t c = 0; c < unplain_.Size(); ++c)
         heads_.Next() = unplain_[c];
-}
-
-const CellHead& CellHeadRow::At(long long col) const {
-    if (col < 0 || col >= static_cast<long long>(heads_.Size()))
-        throw ListIndexError(col);
-    return heads_[static_cast<size_t>(col)];
 }
 
 namespace {

@@ -113,7 +113,9 @@ protected:
 };
 
 // One cell, read once: its head and its operands. Every field is split when the cell is
-// parsed; the views stay valid while the cell's text and its ItemStore live.
+// parsed, and the operand field into its items too unless the cell is plain, whose items are
+// the runs between its "&" and are cut when read; the views stay valid while the cell's text
+// and its ItemStore live.
 class Cell : public CellHead {
 public:
     // Operand k (below kStoredOperands), empty when the operand list has no item k; fails
@@ -127,6 +129,8 @@ public:
     std::string OperandText(size_t k) const;
     // The painter's tolerant read of operand k.
     std::string_view OperandOrEmpty(size_t k) const {
+        if (operandsInField_)
+            return FieldOperand(k);
         return k < operandCount_ ? operands_[k] : std::string_view();
     }
 
@@ -134,6 +138,8 @@ public:
 
 private:
     [[noreturn]] static void FailOperand();
+    // Operand k cut from the operand field of a plain cell, where the split cuts at each "&".
+    std::string_view FieldOperand(size_t k) const;
 
     friend Cell ParseCell(std::string_view cellText, ItemStore& store);
     friend Cell ParsePlainCell(std::string_view cellText);
@@ -143,15 +149,19 @@ private:
     void Reset() {
         CellHead::Reset();
         operandCount_ = 0;
+        operandsInField_ = false;
     }
     // Fills a fresh cell from its text; cut(text, delimiter, items) splits as the split rule
     // does.
     template <typename Cut>
     static void Read(Cell& cell, std::string_view cellText, Cut&& cut);
 
-    std::string_view operandField_;  // for the rare operand beyond the fourth
+    std::string_view operandField_;
+    // The operands as the split gave them, where it had to unescape; a plain cell's operands
+    // are cut from its field when read instead, since most cells' operands are never read.
     std::array<std::string_view, kStoredOperands> operands_{};
     uint8_t operandCount_ = 0;  // at most kStoredOperands
+    bool operandsInField_ = false;
 };
 
 // Reads one CellText; never fails (the reads of the cell do).
@@ -197,11 +207,18 @@ public:
     void Parse(std::string_view rowText, size_t limit = kAll);
     size_t Size() const { return cells_.Size(); }
     // Cell col, or the list-index error with col.
-    const Cell& At(long long col) const;
+    const Cell& At(long long col) const {
+        if (col < 0 || col >= static_cast<long long>(cells_.Size()))
+            FailAt(col);
+        return cells_[static_cast<size_t>(col)];
+    }
     const Cell& operator[](size_t col) const { return cells_[col]; }
     // Whether the row's text has no blank, control character or double quote: its cells are
     // then the runs between the ";" and each stays one cell when joined and split again.
     bool Plain() const { return plain_; }
+
+    // The list-index error of At.
+    [[noreturn]] static void FailAt(long long col);
 
 private:
     static constexpr size_t kTypicalCells = 12;  // a sheet row's cells, reserved at once
@@ -223,7 +240,11 @@ public:
     void Parse(std::string_view rowText, size_t limit = kAll);
     size_t Size() const { return heads_.Size(); }
     // Head col, or the list-index error with col.
-    const CellHead& At(long long col) const;
+    const CellHead& At(long long col) const {
+        if (col < 0 || col >= static_cast<long long>(heads_.Size()))
+            CellRow::FailAt(col);
+        return heads_[static_cast<size_t>(col)];
+    }
 
 private:
     // The heads of a plain row in one pass; false when the row is not plain after all.
