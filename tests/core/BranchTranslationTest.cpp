@@ -184,6 +184,21 @@ TEST_F(CompilerTest, ContainsTextIgnoresCase) {
     EXPECT_TRUE(ContainsText("ld x", "0*LD X000"));      // a part that starts with a letter
 }
 
+// An operand that the split unescapes lives in the work grid's own storage, not in WorkRows:
+// the branch stages must have written their texts before that grid goes.
+TEST_F(CompilerTest, BranchWordsUnescapedFromWorkRowsOutliveTheirGrid) {
+    WorkRows = BuildRows({"X000", "X002|"});
+    const size_t at = WorkRows[1].find("X002");
+    ASSERT_NE(at, std::string::npos);
+    WorkRows[1].replace(at, 4, "\"X0\"\"02\"");
+    LineCount = static_cast<int>(WorkRows.size());
+    AnalyseBranches();
+    EXPECT_EQ(BranchTree.Outline(), (std::vector<std::string>{"0*LD X000\r\n", "1*LD X0\"02\r\n"}));
+    IntermediateCode = {"[ ]"};
+    MergeBranchTree();
+    EXPECT_EQ(IntermediateCode, (std::vector<std::string>{"[ ]", "LD X000", "OR X0\"02"}));
+}
+
 TEST_F(CompilerTest, FinishBranchCodeReplacesTheList) {
     std::vector<std::string> list{"0*LD X000\r\n", "1*LD X001\r\n", "ORB"};
     IntermediateCode = {"[ ]"};

@@ -183,9 +183,11 @@ void TranslateBranches(const std::vector<std::string>& branchEnds, TextTree& tre
     for (const std::string& text : branchEnds)
         ends.push_back(EndOf(text));
     BranchLines lines;
+    // The tree's words point into the work grid's cells: its texts are written while it lives.
+    const WorkGrid work = ReadWorkRows();
     const StageResult stop =
-        TranslateBranches(ReadWorkRows(), ends, tree, counter, parentNumber, budget, lines);
-    tree.WriteTexts();  // while the work rows' texts live
+        TranslateBranches(work, ends, tree, counter, parentNumber, budget, lines);
+    tree.WriteTexts();
     RaiseStop(stop);
 }
 

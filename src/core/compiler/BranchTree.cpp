@@ -172,7 +172,8 @@ bool TextTree::TextContainsMark(int node, std::string_view part, CaseFold& fold)
 
 bool TextTree::AppendKnownWords(int node, std::pmr::vector<std::string_view>& words) const {
     const Node& n = At(node);
-    if (!n.wordsKnown)
+    // Once the text is written, the words' texts may be gone: the caller cuts the text.
+    if (!n.wordsKnown || n.textWritten)
         return false;
     for (uint32_t l = n.linesBegin; l < n.linesEnd; ++l) {
         const InstructionWords& line = lines_[l];

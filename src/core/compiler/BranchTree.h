@@ -51,8 +51,9 @@ public:
 
     // Appends the words of the node's text after its first "*", as the split at blanks gives
     // them, and returns true, when AddBranch made the node from words that each stay one word
-    // (no blank or control character, no leading quote). Returns false otherwise: the caller
-    // splits the text. The views stay valid while the words' texts live.
+    // (no blank or control character, no leading quote) and its text is not written yet.
+    // Returns false otherwise: the caller splits the text. The views stay valid while the
+    // words' texts live.
     bool AppendKnownWords(int node, std::pmr::vector<std::string_view>& words) const;
 
     // Every node but the root in pre-order, each text preceded by two blanks per level below
