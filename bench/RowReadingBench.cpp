@@ -70,13 +70,8 @@ void BM_ReadRungGrids(benchmark::State& state) {
 void BM_WriteListing(benchmark::State& state) {
     LoadMixedSheet(static_cast<int>(state.range(0)));
     const std::vector<std::string> lines = ListingTextLines(CompileListing());
-    for (auto _ : state) {
-        StatementList statements;
-        TextItems words;
-        for (const std::string& line : lines)
-            statements.AddLine(line, words);
-        WriteListingGrid(statements);
-    }
+    for (auto _ : state)
+        WriteListingGrid(ListedStatements(lines));
     state.counters["statements"] = static_cast<double>(lines.size());
 }
 

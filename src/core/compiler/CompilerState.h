@@ -40,7 +40,8 @@ std::string RangeText(IndexRange range);
 // The text lists that a rung's translation writes, BlockRanges and WorkRows, held back as typed
 // values: a compile translates rung after rung, and only what its last rungs wrote remains, so
 // the texts are written once, when the holder goes (the compile ends, however it ends) or is
-// told to. BlockColumnRanges stays current meanwhile. The sheet must stay unchanged until then.
+// told to. BlockColumnRanges stays current meanwhile. Writing them also writes the branch tree's
+// texts, whose words point into the sheet's rows: the sheet must stay unchanged until then.
 class DeferredTextLists {
 public:
     DeferredTextLists() = default;

@@ -10,12 +10,7 @@
 namespace vornlet {
 
 ListedStatement StatementOf(std::string_view line) {
-    TextItems words;
-    return StatementOf(line, words);
-}
-
-ListedStatement StatementOf(std::string_view line, TextItems& words) {
-    words.Split(line, ' ');
+    const TextItems words(line, ' ');
     ListedStatement statement;
     if (words.Size() == 0)
         return statement;

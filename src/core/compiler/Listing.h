@@ -25,8 +25,6 @@ struct ListedStatement {
 // The words of an instruction line ("OUT T000 K10"), split by the one rule of the system; a
 // line without words gives an empty mnemonic.
 ListedStatement StatementOf(std::string_view line);
-// The same with the split's storage kept by the caller, for one that forms many statements.
-ListedStatement StatementOf(std::string_view line, TextItems& words);
 
 // The operands of a statement held by a StatementList: views into the list's text, valid
 // while the list lives unchanged.

@@ -23,8 +23,7 @@ bool Is(const std::string& line, const char (&marker)[4]) {
 }
 
 bool IsContinuationMarker(const std::string& line) {
-    return line.size() == 3 &&
-           (Is(line, "MPS") || Is(line, "MRD") || Is(line, "MPP") || Is(line, "+++"));
+    return Is(line, "MPS") || Is(line, "MRD") || Is(line, "MPP") || Is(line, "+++");
 }
 
 // Whether the first word of line, as the split at blanks reads it, may begin with initial:
@@ -134,7 +133,7 @@ size_t WalkMarkers(std::span<const std::string> lines, bool followedByRung, size
 
 }  // namespace
 
-std::vector<std::string> ResolveMarkers(std::vector<std::string> lines, bool followedByRung,
+std::vector<std::string> ResolveMarkers(std::span<const std::string> lines, bool followedByRung,
                                         size_t linesBefore) {
     std::vector<std::string> resolved;
     resolved.reserve(lines.size());

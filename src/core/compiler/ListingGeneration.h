@@ -1,9 +1,8 @@
 // Listing generation: intermediate code into the numbered statement list of the grid.
 //
-// The marker passes work on a plain vector of lines, so they serve the whole IntermediateCode
-// as well as one rung's fragment (the lines from its "[ ]" up to, not including, the next
-// rung's "[ ]"): applied fragment by fragment, in order, they give the same lines as applied
-// to the whole code. Only the grid stage touches the grid.
+// The marker passes work on lines, so they serve the whole IntermediateCode as well as one
+// rung's fragment (the lines from its "[ ]" up to, not including, the next rung's "[ ]").
+// Only the grid stage touches the grid.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +28,8 @@ namespace vornlet {
 // For a fragment, linesBefore is the number of lines, "===" not counted, of the fragments
 // before it, so that a failure names the index the whole code would name. Applied fragment by
 // fragment, in order, the stages give the same lines as applied to the whole code.
-std::vector<std::string> ResolveMarkers(std::vector<std::string> lines, bool followedByRung = false,
-                                        size_t linesBefore = 0);
+std::vector<std::string> ResolveMarkers(std::span<const std::string> lines,
+                                        bool followedByRung = false, size_t linesBefore = 0);
 
 // The same for one rung's fragment, its "[ ]" lines left out of the lines appended to
 // resolved. Returns the number of lines of the fragment that are not "===".

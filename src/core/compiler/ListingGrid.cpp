@@ -90,8 +90,9 @@ void ListingGrid::WriteListing(const StatementList& statements) {
         throw ListIndexError(static_cast<long long>(kColumnCount));
     // Every row below the header is written over whole, the empty row shown before the first
     // listing too: text typed there would otherwise stay beside the first statement and be
-    // sent with it.
-    statements_ = statements;
+    // sent with it. The copy is made whole before it takes the old list's place, so that
+    // running out of memory leaves the grid as it was.
+    statements_ = StatementList(statements);
     typed_.resize(1);
     shown_ = static_cast<int>(statements.size());
     rowCount_ = shown_ + 1;

@@ -46,7 +46,7 @@ public:
     CheckVerdict Check(const std::vector<std::string>& fragment) const;
 
     // Output i's function as BuDDy's node number: equal numbers are equal functions among the
-    // meanings of one table. Valid while this meaning lives; only where Known().
+    // meanings of one table. Valid until this meaning's next Read; only where Known().
     int OutputDiagram(size_t i) const;
 
 private:

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -57,11 +56,9 @@ KindRole RoleOfKind(int kind) {
                                                     : KindRole{};
 }
 
-// What the network reads of every cell before it knows which cells it needs the operands of.
+// What the network keeps of every cell: its kind, which the check of unreached outputs reads.
 struct NetCell {
     int kind = 0;
-    bool link = false;
-    CellRole role = CellRole::None;
 };
 
 // The instruction line of an output cell, as series translation writes it, in words.
@@ -690,7 +687,7 @@ Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
             const int kind = drawn.KindNumber();
             const bool link = drawn.HasLink();
             const KindRole role = RoleOfKind(kind);
-            cells[j] = {kind, link, role.role};
+            cells[j] = {kind};
             const bool joins = link && r > 0;
             // Read either way, so that the choice is a select rather than a branch.
             const int above = root[r > 0 ? j - columns : j];

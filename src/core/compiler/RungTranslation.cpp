@@ -23,7 +23,6 @@
 
 namespace vornlet {
 
-// Markers are appended from views: their lengths are known, not counted at each append.
 using namespace std::string_view_literals;
 
 std::string GetListCell(std::span<const std::string> list, int col, int row) {

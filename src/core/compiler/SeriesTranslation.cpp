@@ -48,17 +48,10 @@ std::string LineText(const InstructionWords& line) {
     return text;
 }
 
-// The line is built where it stays, at the end of lines.
 void TranslateCell(const Cell& cell, int col, bool readable, std::vector<std::string>& lines) {
     const InstructionWords line = CellLine(cell, col, readable);
-    if (line.count == 0)
-        return;
-    try {
-        WriteLineText(line, lines.emplace_back());
-    } catch (...) {  // out of memory: the line goes whole or not at all
-        lines.pop_back();
-        throw;
-    }
+    if (line.count != 0)
+        lines.push_back(LineText(line));
 }
 
 void TranslateCells(const CellRow& cells, bool readable, std::vector<std::string>& lines) {

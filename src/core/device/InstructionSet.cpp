@@ -1,7 +1,6 @@
 // The table of mnemonics and their operand roles, and the decoding of a statement line.
 #include "device/InstructionSet.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 namespace vornlet {

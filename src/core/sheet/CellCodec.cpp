@@ -248,7 +248,6 @@ struct PlainScan {
 #endif
     }
 
-    // The head only, in a row already known to be plain; p is left at the next ";" or end.
     // The first limit cells of a row, each read into the next slot by scan(slot, p, end),
     // which leaves p at the cell's end. Where the row goes on after them, or its end; null
     // when the cells read are not plain.

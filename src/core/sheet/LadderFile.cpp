@@ -4,10 +4,8 @@
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <mutex>
 #include <system_error>

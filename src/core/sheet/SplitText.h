@@ -47,8 +47,8 @@ private:
     static constexpr size_t kInline = 16;
 
     // The split of a text without blanks, control characters and double quotes, by a
-    // delimiter that is no blank: the runs between delimiters. False, with items pushed that
-    // the caller drops, when the text is not so.
+    // delimiter above the blank: the runs between delimiters (a blank delimiter goes to
+    // CutAtBlanks). False, with items pushed that the caller drops, when the text is not so.
     bool CutPlain(std::string_view text, char delimiter, size_t limit);
     // The same by a blank delimiter, where every blank separates and runs of them count as
     // one: the runs of characters above blank, for a text without a zero and without a double
