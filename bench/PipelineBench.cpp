@@ -39,7 +39,7 @@ Round TranslateEveryRung(RungGrid& grid) {
         ReadRungGrid(RungRowRanges[static_cast<size_t>(k)], grid);
         const auto start = Clock::now();
         const size_t begin = IntermediateCode.size();
-        WorkBudget budget(static_cast<long long>(std::max(grid.RowCount(), 1)) * ColumnCount);
+        WorkBudget budget = RungWorkBudget(grid.RowCount());
         std::vector<std::string> lines;
         try {
             if (TryTranslateRung(k, grid, &budget, &state)) {

@@ -55,16 +55,11 @@ struct PipelineFragment {
     std::string error;                              // the pipeline's own message
 };
 
-// The branch stages may spend this much per cell of the rung. Drawn rungs need less than one
-// unit a cell; tall linked columns make the nested expansions grow with a power of the height,
-// and their fragment would be thrown away for the sound translation anyway.
-constexpr long long kBranchWorkPerCell = 1;
-
 PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, const RungGrid& grid,
                                        RungTranslationState& translation) {
     PipelineFragment result;
     const size_t start = IntermediateCode.size();
-    WorkBudget budget(kBranchWorkPerCell * std::max(grid.RowCount(), 1) * ColumnCount);
+    WorkBudget budget = RungWorkBudget(grid.RowCount());
     try {
         // Past the budget there is no fragment and no message: the rung's statements come
         // from its network.

@@ -3,6 +3,10 @@
 // compile writes the rung's statements from its network instead.
 #pragma once
 
+#include <algorithm>
+
+#include "sheet/LadderSheet.h"
+
 namespace vornlet {
 
 // What the text entries throw once the budget is used up. Not one of the system's errors: the
@@ -22,6 +26,16 @@ public:
 private:
     long long left_;
 };
+
+// The branch stages may spend this much per cell of the rung. Drawn rungs need less than one
+// unit a cell; tall linked columns make the nested expansions grow with a power of the height,
+// and their fragment would be thrown away for the sound translation anyway.
+constexpr long long kBranchWorkPerCell = 1;
+
+// The budget of a compile for the branch stages of a rung of rowCount rows.
+inline WorkBudget RungWorkBudget(int rowCount) {
+    return WorkBudget(kBranchWorkPerCell * std::max(rowCount, 1) * ColumnCount);
+}
 
 // Spends from budget when there is one; the stages run unbounded without.
 [[nodiscard]] inline bool Spend(WorkBudget* budget, long long units = 1) {
