@@ -100,18 +100,61 @@ TEST_P(TallMeshTest, TwoThousandLinesListEachColumnAsOneParallelGroup) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, TallMeshTest, ::testing::Values(OwnDevice, SharedDevice));
 
-// The branch stages grow with the fourth power of a linked mesh's height; within a budget of
-// one unit per cell (what a compile grants) they give up on it, and the check writes the rung.
+// The branch stages grow with the fourth power of a linked mesh's height; within the budget
+// a compile grants they give up on it, and the check writes the rung.
 TEST_F(RungOutcomeTest, BranchAnalysisOfATallMeshOutgrowsItsBudget) {
     BuildSheet(LinkedMesh(100, 11, FewDevices));
     SegmentRungs();
-    WorkBudget budget(100 * 12);
+    WorkBudget budget = RungWorkBudget(100);
     IntermediateCode.clear();
     EXPECT_THROW(TranslateRung(0, &budget), WorkBudgetExceeded);
     const std::vector<RungReport> reports = CheckLadder();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].outcome, RungOutcome::Rewritten);
 }
+
+// Rungs of two and three lines on which the nested expansions walk a lower branch again and
+// again: their listings repeat that branch, yet compute the rung, so they stay the listing.
+struct RepeatedBranchCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<std::string> listing;
+    friend void PrintTo(const RepeatedBranchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RepeatedBranchTest : public RungOutcomeTest,
+                           public ::testing::WithParamInterface<RepeatedBranchCase> {};
+
+TEST_P(RepeatedBranchTest, KeepsThePipelinesListing) {
+    BuildSheet(GetParam().rows);
+    const std::vector<RungReport> reports = CheckLadder();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].outcome, RungOutcome::Kept);
+    const std::vector<std::string> listing = CompiledLines();
+    EXPECT_EQ(listing, GetParam().listing);
+    ExpectListingConducts(listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rungs, RepeatedBranchTest,
+    ::testing::Values(
+        RepeatedBranchCase{
+            "NestedBranchesUnderACompare",
+            {"X002 =D000,K10 - X016 ~~ (Y000)", "X007| /X001 <D000,K10| X016 /X010|",
+             "X016| /X005|"},
+            {"LD X002",       "OR X007",  "OR X016",  "AND= D000 K10", "LD X007",
+             "OR X016",       "ANI X001", "LD X016",  "ANI X005",      "ORB",
+             "AND< D000 K10", "ORB",      "AND X016", "LD X007",       "OR X016",
+             "ANI X001",      "LD X016",  "ANI X005", "ORB",           "AND< D000 K10",
+             "AND X016",      "ANI X010", "ORB",      "OUT Y000"}},
+        RepeatedBranchCase{"ContactClosedAgainByEveryLinkRightOfIt",
+                           {"/X017 ~~ (Y002)", "^X014| . . . . . -| . -| |"},
+                           {"LDI X017", "ORP X014", "ORP X014", "ORP X014", "OUT Y002"}},
+        RepeatedBranchCase{"TwoContactsClosedAgainByALinkRightOfThem",
+                           {"Y010 >=D001,K15 ~~ (Y005)", "<=D000,K5 X010| . . . . . . . . -|"},
+                           {"LD Y010", "AND>= D001 K15", "LD<= D000 K5", "AND X010", "ORB",
+                            "LD<= D000 K5", "AND X010", "ORB", "OUT Y005"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RungOutcomeTest, BranchAnalysisOfADrawnRungStaysWithinItsBudget) {
     BuildSheet({"X000 X001 X003 ~~ (Y000)", "X002| . .|", "X004 X005 X006|"});

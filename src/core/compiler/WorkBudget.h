@@ -27,14 +27,20 @@ private:
     long long left_;
 };
 
-// The branch stages may spend this much per cell of the rung. Drawn rungs need less than one
-// unit a cell; tall linked columns make the nested expansions grow with a power of the height,
-// and their fragment would be thrown away for the sound translation anyway.
+// The branch stages may spend this much per cell of the rung, and a fixed allowance per rung
+// on top. Tall linked columns make the nested expansions grow with a power of the height, and
+// their fragment would be thrown away for the sound translation anyway: beside the allowance
+// they get one unit a cell. A rung of a few lines may need many units a cell, since the
+// expansions walk a lower branch again for every link that closes it and for every branch
+// above whose left part it is (the fullest rungs of six lines take about 1,300 units); cut
+// short, such a rung loses a right listing to the sound translation.
 constexpr long long kBranchWorkPerCell = 1;
+constexpr long long kBranchWorkPerRung = 2048;
 
 // The budget of a compile for the branch stages of a rung of rowCount rows.
 inline WorkBudget RungWorkBudget(int rowCount) {
-    return WorkBudget(kBranchWorkPerCell * std::max(rowCount, 1) * ColumnCount);
+    return WorkBudget(kBranchWorkPerRung +
+                      kBranchWorkPerCell * std::max(rowCount, 1) * ColumnCount);
 }
 
 // Spends from budget when there is one; the stages run unbounded without.
