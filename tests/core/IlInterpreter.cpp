@@ -152,7 +152,7 @@ IlInterpreter::Type IlInterpreter::TypeOf(const Line& line, const std::string& n
     Fail(line, "unknown variable " + name);
 }
 
-IlInterpreter::Value_ IlInterpreter::Operand(const Line& line, const std::string& text) const {
+IlInterpreter::Typed IlInterpreter::Operand(const Line& line, const std::string& text) const {
     if (text == "TRUE" || text == "FALSE")
         return {Type::Bool, text == "TRUE" ? 1 : 0};
     if (text.rfind("T#", 0) == 0) {
@@ -177,14 +177,14 @@ IlInterpreter::Value_ IlInterpreter::Operand(const Line& line, const std::string
     return {type, it == variables_.end() ? 0 : it->second.v};
 }
 
-void IlInterpreter::Store(const Line& line, const std::string& name, Value_ value) {
+void IlInterpreter::Store(const Line& line, const std::string& name, Typed value) {
     if (TypeOf(line, name) != value.type)
         Fail(line, "the result's type does not fit " + name);
     variables_[name] = value;
 }
 
-IlInterpreter::Value_ IlInterpreter::Apply(const Line& line, const std::string& op, Value_ a,
-                                           Value_ b) const {
+IlInterpreter::Typed IlInterpreter::Apply(const Line& line, const std::string& op, Typed a,
+                                          Typed b) const {
     const bool ints = a.type == Type::Int && b.type == Type::Int;
     if (op == "AND" || op == "OR" || op == "XOR") {
         if (a.type != b.type || a.type == Type::Time)
@@ -313,14 +313,14 @@ size_t IlInterpreter::Step(size_t pc) {
     const bool opens = op.back() == '(';
     if (opens)
         op.pop_back();
-    const auto boolean = [&](const Value_& v) {
+    const auto boolean = [&](const Typed& v) {
         if (v.type != Type::Bool)
             Fail(line, "the result is no BOOL");
         return v.v != 0;
     };
-    const auto negated = [&](Value_ v) {
+    const auto negated = [&](Typed v) {
         boolean(v);
-        return Value_{Type::Bool, v.v ? 0 : 1};
+        return Typed{Type::Bool, v.v ? 0 : 1};
     };
     if (op == "LD" || op == "LDN") {
         cr_ = Operand(line, line.operand);
@@ -340,7 +340,7 @@ size_t IlInterpreter::Step(size_t pc) {
         Open deferred = open_.back();
         open_.pop_back();
         std::string o = deferred.op;
-        Value_ inner = cr_;
+        Typed inner = cr_;
         if (o == "ANDN" || o == "ORN" || o == "XORN") {
             o.pop_back();
             inner = negated(inner);
@@ -360,7 +360,7 @@ size_t IlInterpreter::Step(size_t pc) {
             cr_ = Operand(line, line.operand);
     } else {
         std::string o = op;
-        Value_ operand = Operand(line, line.operand);
+        Typed operand = Operand(line, line.operand);
         if (o == "ANDN" || o == "ORN" || o == "XORN") {
             o.pop_back();
             operand = negated(operand);

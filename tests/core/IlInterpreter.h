@@ -32,7 +32,7 @@ public:
 
 private:
     enum class Type { Bool, Int, Time };
-    struct Value_ {
+    struct Typed {
         Type type = Type::Bool;
         int64_t v = 0;
     };
@@ -50,25 +50,25 @@ private:
 
     void Declare(const std::string& line);
     [[noreturn]] void Fail(const Line& line, const std::string& reason) const;
-    Value_ Operand(const Line& line, const std::string& text) const;
-    void Store(const Line& line, const std::string& name, Value_ value);
+    Typed Operand(const Line& line, const std::string& text) const;
+    void Store(const Line& line, const std::string& name, Typed value);
     Type TypeOf(const Line& line, const std::string& name) const;
-    Value_ Apply(const Line& line, const std::string& op, Value_ a, Value_ b) const;
+    Typed Apply(const Line& line, const std::string& op, Typed a, Typed b) const;
     void Call(const Line& line);
     void Execute(Instance& instance, const std::string& name);
     size_t Step(size_t pc);
 
     std::vector<Line> body_;
     std::map<std::string, size_t> labels_;
-    std::map<std::string, Value_> variables_;
+    std::map<std::string, Typed> variables_;
     std::map<std::string, Type> declared_;
     std::map<std::string, Instance> instances_;
     struct Open {
         std::string op;
-        Value_ saved;
+        Typed saved;
     };
     std::vector<Open> open_;
-    Value_ cr_;
+    Typed cr_;
     int cycleMs_;
     int64_t cycle_ = 0;
 };

@@ -205,7 +205,7 @@ private:
                                  std::to_string(Pick(0, 1)));
                 return;
             case 8:
-                lines_.push_back("ADD D000 K" + std::to_string(Pick(-2, 2)) + " D001");
+                lines_.push_back(WordOperation());
                 return;
             default:
                 lines_.push_back("OUT " + bit);
@@ -214,6 +214,31 @@ private:
                 break;
         }
         written_.push_back(bit);
+    }
+
+    // A function box on D000 and D001: divisors and shift counts as the IEC operations
+    // define them (no zero divisor, no negative count).
+    std::string WordOperation() {
+        const std::string d = "D00" + std::to_string(Pick(0, 1));
+        const std::string k = "K" + std::to_string(Pick(-3, 3));
+        switch (Pick(0, 4)) {
+            case 0:
+                return std::string(Pick(0, 1) ? "ADD " : "SUB ") + "D000 " + k + " D001";
+            case 1:
+                return std::string(Pick(0, 1) ? "MUL " : "DIV ") + d + " K" +
+                       std::to_string(Pick(0, 1) ? Pick(2, 300) : -Pick(1, 3)) + " " + d;
+            case 2: {
+                static const char* logic[] = {"WAND", "WOR", "WXOR"};
+                return std::string(logic[Pick(0, 2)]) + " D000 D001 " + d;
+            }
+            case 3: {
+                static const char* shifts[] = {"ROR", "ROL", "SHR", "SHL"};
+                return std::string(shifts[Pick(0, 3)]) + " " + d + " K" +
+                       std::to_string(Pick(0, 17));
+            }
+            default:
+                return "DEC " + d;
+        }
     }
 
     void Rung() {
