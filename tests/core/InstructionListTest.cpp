@@ -32,8 +32,10 @@ struct Event {
 };
 
 // Runs the body of an IL program symbolically: the current result is a truth table, a word
-// operand (before a comparison), or unknown (an instance output it does not model). Jumps are
-// not taken: the code they skip only touches words. Instance numbers are dropped from targets.
+// operand (before a comparison), or unknown (an instance output or a memory it does not
+// model). An edge contact reads the condition of its device's edge, named by the load that
+// sampled it. Jumps are not taken: the code they skip only touches words. Pulse numbers are
+// dropped from targets.
 class IlEvaluator {
 public:
     IlEvaluator(Conditions& conditions, std::map<std::string, std::string> devices)
@@ -68,6 +70,8 @@ private:
     Value Operand(const std::string& operand) {
         if (operand == "TRUE")
             return {conditions_.True(), ""};
+        if (operand.ends_with("_LAST"))
+            return {std::nullopt, ""};
         if (const auto it = stored_.find(operand); it != stored_.end())
             return {it->second, ""};
         if (const auto it = edges_.find(operand); it != edges_.end())
@@ -79,12 +83,8 @@ private:
     }
 
     static std::string Plain(std::string target) {
-        for (const char* prefix : {"PLS", "PLF"}) {
-            if (target.rfind(prefix, 0) == 0) {
-                const size_t dot = target.find('.');
-                return std::string(prefix) + (dot == std::string::npos ? "" : target.substr(dot));
-            }
-        }
+        if (target.starts_with("PULSE"))
+            return "PULSE" + target.substr(target.find('_'));
         return target;
     }
 
@@ -102,6 +102,8 @@ private:
         const std::string& m = w[0];
         const std::string arg = w.size() > 1 ? w[1] : "";
         if (m == "LD" || m == "LDN") {
+            lastLoad_ = arg;
+            lastLoadNegated_ = m == "LDN";
             cr_ = devices_.contains(arg) && arg[0] == '%' && arg[2] == 'W'
                       ? Value{std::nullopt, arg}
                   : std::isdigit(static_cast<unsigned char>(arg[0])) ? Value{std::nullopt, arg}
@@ -133,11 +135,14 @@ private:
             cr_ = {conditions_.Of(compares.at(m) + " " + devices_.at(cr_.word) + " " +
                                   devices_.at(arg)),
                    ""};
+        } else if (m == "ST" && arg.starts_with("EDGE") && !arg.ends_with("_LAST")) {
+            edges_[arg] = (lastLoadNegated_ ? "F " : "P ") + devices_.at(lastLoad_);
         } else if (m == "ST" || m == "S" || m == "R") {
             if (!cr_.bit)
                 return;
-            stored_[arg] = *cr_.bit;
-            if (arg.rfind("MPS", 0) != 0)
+            if (!arg.ends_with("_LAST"))
+                stored_[arg] = *cr_.bit;
+            if (!arg.starts_with("MPS") && !arg.starts_with("EDGE") && arg != "HELD")
                 events_.push_back({m, Plain(arg), *cr_.bit});
         } else if (m == "CAL") {
             const size_t open = line.find('(');
@@ -158,7 +163,9 @@ private:
     Conditions& conditions_;
     std::map<std::string, std::string> devices_;  // IEC operand -> Vornlet operand
     std::map<std::string, TruthTable> stored_;
-    std::map<std::string, std::string> edges_;  // RTn.Q -> its condition key
+    std::map<std::string, std::string> edges_;  // EDGEn (or RTn.Q) -> its condition key
+    std::string lastLoad_;                      // the operand of the last LD or LDN
+    bool lastLoadNegated_ = false;
     std::vector<std::pair<std::string, Value>> open_;
     Value cr_;
     std::vector<Event> events_;
@@ -189,13 +196,14 @@ std::pair<std::string, std::string> ExpectedStore(const std::string& output) {
     if (w[0] == "SET" || w[0] == "RST")
         return {w[0] == "SET" ? "S" : "R", *IecBitOperand(w[1])};
     if (w[0] == "PLS" || w[0] == "PLF")
-        return {"ST", w[0] + ".CLK"};
+        return {"ST", "PULSE_LAST"};
     return {"ST", "EN"};
 }
 
 TEST(InstructionListTest, EveryOutputOfRandomSheetsComputesWhatTheListingComputes) {
     std::mt19937 random(61131);
     int checked = 0;
+    int secondCoils = 0;
     for (int n = 0; n < 200; ++n) {
         StartSheetModule();
         StartCompilerModule();
@@ -207,14 +215,22 @@ TEST(InstructionListTest, EveryOutputOfRandomSheetsComputesWhatTheListingCompute
         LineCount = static_cast<int>(rows.size());
         std::vector<std::string> listing = ListingTextLines(CompileListing());
         listing.pop_back();
-        const std::string il = InstructionListText(listing, "P");
+        std::string il;
+        try {
+            il = InstructionListText(listing, "P");
+        } catch (const InstructionListError& e) {
+            // Two coils on one counter or timer: the one refusal a sheet here can meet.
+            EXPECT_NE(std::string(e.what()).find("a second coil of"), std::string::npos);
+            ++secondCoils;
+            continue;
+        }
         Conditions conditions(CountConditions(rows));
         OutputValues expected;
         ASSERT_TRUE(RunListing(listing, conditions, expected));
         IlEvaluator evaluator(conditions, DeviceNames(listing));
-        std::vector<Event> events = evaluator.Run(il);
-        // A PLS or PLF also stores its pulse, which the evaluator does not model.
-        std::erase_if(events, [](const Event& e) { return e.target == "PLS.Q"; });
+        // A PLS or PLF also stores its pulse, which the evaluator does not model (unknown,
+        // it is no event); the result it stores in its memory is.
+        const std::vector<Event> events = evaluator.Run(il);
         ASSERT_EQ(events.size(), expected.size()) << il;
         ++checked;
         for (size_t i = 0; i < events.size(); ++i) {
@@ -225,7 +241,8 @@ TEST(InstructionListTest, EveryOutputOfRandomSheetsComputesWhatTheListingCompute
         }
     }
     // The seed's sheets with few enough conditions for the truth tables.
-    EXPECT_EQ(checked, 163);
+    EXPECT_EQ(checked + secondCoils, 163);
+    EXPECT_EQ(secondCoils, 1);
 }
 
 class InstructionListGoldenTest : public CompilerTest {};
@@ -237,15 +254,20 @@ TEST_F(InstructionListGoldenTest, BlocksOutputStackEdgesTimersAndFunctionBoxes) 
     EXPECT_EQ(il,
               "PROGRAM main\n"
               "VAR\n"
+              "    EDGE0 : BOOL;\n"
+              "    EDGE0_LAST : BOOL := FALSE;\n"
               "    EN : BOOL;\n"
               "    MPS1 : BOOL;\n"
-              "    RT0 : R_TRIG;\n"
               "    T000 : TON;\n"
               "END_VAR\n"
-              "    CAL RT0(CLK := %IX0.1)\n"
+              "    LD %IX0.1\n"
+              "    ANDN EDGE0_LAST\n"
+              "    ST EDGE0\n"
+              "    LD %IX0.1\n"
+              "    ST EDGE0_LAST\n"
               "    LD %IX0.0\n"
               "    ORN %MX0.2\n"
-              "    AND RT0.Q\n"
+              "    AND EDGE0\n"
               "    ST %QX0.0\n"
               "    LD %IX0.3\n"
               "    OR %IX0.4\n"
@@ -272,12 +294,84 @@ TEST_F(InstructionListGoldenTest, BlocksOutputStackEdgesTimersAndFunctionBoxes) 
               "END_PROGRAM\n");
 }
 
+// An edge sampled after the output that wrote its relay, the result kept across the sample;
+// a timer's set value in D; pulses against their own memories.
+TEST_F(InstructionListGoldenTest, EdgesAfterAnOutputSetValueInDAndPulses) {
+    const std::string il = InstructionListText(
+        {"LD X000", "OUT M000", "ANDF M000", "OUT Y000", "LD X001", "OUT T001 D002", "LD X002",
+         "PLF Y003", "AND X003", "PLS M004", "ADD D001 K-3 D001", "END"},
+        "edges");
+    EXPECT_EQ(il,
+              "PROGRAM edges\n"
+              "VAR\n"
+              "    EDGE0 : BOOL;\n"
+              "    EDGE0_LAST : BOOL := FALSE;\n"
+              "    EN : BOOL;\n"
+              "    HELD : BOOL;\n"
+              "    PULSE0_LAST : BOOL := FALSE;\n"
+              "    PULSE1_LAST : BOOL := FALSE;\n"
+              "    T001 : TON;\n"
+              "END_VAR\n"
+              "    LD %IX0.0\n"
+              "    ST %MX0.0\n"
+              "    ST HELD\n"
+              "    LDN %MX0.0\n"
+              "    AND EDGE0_LAST\n"
+              "    ST EDGE0\n"
+              "    LD %MX0.0\n"
+              "    ST EDGE0_LAST\n"
+              "    LD HELD\n"
+              "    AND EDGE0\n"
+              "    ST %QX0.0\n"
+              "    LD %IX0.1\n"
+              "    ST T001.IN\n"
+              "    LD T#100ms\n"
+              "    MUL %MW2\n"
+              "    ST T001.PT\n"
+              "    CAL T001\n"
+              "    LD T001.IN\n"
+              "    LD %IX0.2\n"
+              "    ST HELD\n"
+              "    NOT\n"
+              "    AND PULSE0_LAST\n"
+              "    ST %QX0.3\n"
+              "    LD HELD\n"
+              "    ST PULSE0_LAST\n"
+              "    AND %IX0.3\n"
+              "    ST HELD\n"
+              "    ANDN PULSE1_LAST\n"
+              "    ST %MX0.4\n"
+              "    LD HELD\n"
+              "    ST PULSE1_LAST\n"
+              "    ST EN\n"
+              "    JMPCN L0\n"
+              "    LD %MW1\n"
+              "    ADD -3\n"
+              "    ST %MW1\n"
+              "    L0: LD EN\n"
+              "END_PROGRAM\n");
+}
+
 TEST(InstructionListRefusalTest, AStatementWithoutAnIlFormIsNamed) {
     try {
         InstructionListText({"LD X000", "MC N0 M100", "END"}, "main");
         FAIL() << "written";
     } catch (const InstructionListError& e) {
         EXPECT_STREQ(e.what(), "statement 1 (MC N0 M100): no IEC instruction list form");
+    }
+}
+
+TEST(InstructionListRefusalTest, ASecondCoilOfATimerOrCounterIsNamed) {
+    // The controller keeps the edge of each coil apart, an IEC instance has one.
+    for (const char* device : {"C001", "T002"}) {
+        const std::string coil = std::string("OUT ") + device + " K3";
+        try {
+            InstructionListText({"LD X000", coil, "LD X001", coil, "END"}, "main");
+            ADD_FAILURE() << device << " written";
+        } catch (const InstructionListError& e) {
+            EXPECT_EQ(std::string(e.what()), "statement 3 (" + coil + "): a second coil of " +
+                                                 device + " has no IL form here");
+        }
     }
 }
 

@@ -90,6 +90,9 @@ const ScanCase kScanCases[] = {
     {"timer_in_units_of_100_ms", "LD X000 / OUT T001 K3 / END", "0 X000 1", 7, "5 T001 1\n", 50},
     {"timer_with_set_value_in_d", "LD X001 / MOV K2 D005 / LD X000 / OUT T000 D005 / END",
      "0 X001 1;0 X000 1", 3, "0 D005 2\n1 T000 1\n"},
+    // The longest scan a setting takes: the time held at its cap, never wrapping negative.
+    {"timer_holds_at_the_cap_with_the_longest_scan", "LD X000 / OUT T000 K5 / MOV T000 D000 / END",
+     "0 X000 1", 4, "0 T000 1\n0 D000 32767\n", INT32_MAX},
     {"counter_counts_rising_edges_only",
      "LD X000 / OUT C000 K2 / MOV C000 D000 / LD X001 / RST C000 / LD C000 / OUT Y000 / END",
      "1 X000 1;3 X000 0;4 X000 1;6 X001 1", 7,
@@ -148,6 +151,15 @@ TEST(ScanPrograms, ANewProgramStartsFromZeros) {
     ASSERT_TRUE(first.Image().Bit(DeviceType::M, 0));
     PlcRuntime second(LoadProgram(Listing("LD X000 / SET M000 / END")));
     EXPECT_FALSE(second.Image().Bit(DeviceType::M, 0));
+}
+
+TEST(ScanPrograms, BlocksJoinedByAnbOrOrbLoadInEveryRung) {
+    // A load after an output starts a rung; one after MPP opens a block of the same rung.
+    for (const char* listing :
+         {"LD X000 / OUT Y000 / LD X001 / LD X002 / ORB / OUT Y001 / END",
+          "LD X000 / MPS / OUT Y000 / MPP / LD X001 / OR X002 / ANB / OUT Y001 / END",
+          "LD X000 / OUT Y000 / AND X001 / OUT Y001 / LD X002 / OUT Y002 / END", "LD X000 / END"})
+        EXPECT_NO_THROW(LoadProgram(Listing(listing))) << listing;
 }
 
 TEST(ScanPrograms, WireLinesLoadAsTheyAreSent) {
@@ -215,6 +227,15 @@ const RefusalCase kRefusals[] = {
      "line 4: MCR N1 does not close the open MC N0"},
     {"no_end", "LD X000 / OUT Y000", "line 2: the program has no END"},
     {"statement_after_end", "END / LD X000", "line 2: a statement follows END"},
+    {"block_never_joined", "LD X000 / LD X001 / OUT Y000 / END",
+     "line 3: the block loaded at line 2 is not closed by ANB or ORB"},
+    {"inner_block_never_joined", "LD X000 / LD X001 / LD X002 / ORB / OUT Y000 / END",
+     "line 5: the block loaded at line 2 is not closed by ANB or ORB"},
+    {"block_open_at_end", "LD X000 / OUT Y000 / LD X001 / LD X002 / END",
+     "line 5: the block loaded at line 4 is not closed by ANB or ORB"},
+    {"result_of_the_output_stack_never_joined",
+     "LD X000 / MPS / OUT Y000 / MPP / LD X001 / OUT Y001 / END",
+     "line 6: the block loaded at line 5 is not closed by ANB or ORB"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Plc, ProgramRefusals, ::testing::ValuesIn(kRefusals),

@@ -175,5 +175,25 @@ TEST(SimulateMeaningTest, SimulatedListingsGiveWhatTheDrawnRungsMean) {
     EXPECT_EQ(simulated, 12);
 }
 
+// The command line's own edges: the longest scan a setting takes, and a listing whose block is
+// never joined, refused before any scan.
+TEST(SimulateListingTest, LongestScanHoldsTheTimerAndAnOpenBlockIsRefused) {
+    TempFolder folder;
+    WriteBytes(folder / "timer.txt", "LD X000\nOUT T000 K5\nMOV T000 D000\nEND\n");
+    WriteBytes(folder / "script", "0 X000 1\n");
+    const VornletcRun timer =
+        RunVornletc(folder, {"simulate", "--listing", folder / "timer.txt", "--scans", "5",
+                             "--scan-ms", "2147483647", "--inputs", folder / "script"});
+    EXPECT_EQ(timer.status, 0) << timer.err;
+    EXPECT_EQ(timer.out, "0 T000 1\n0 D000 32767\n");
+    EXPECT_EQ(timer.err, "");
+
+    WriteBytes(folder / "open.txt", "LD X000\nLD X001\nOUT Y000\nEND\n");
+    const VornletcRun open = RunVornletc(folder, {"simulate", "--listing", folder / "open.txt"});
+    EXPECT_EQ(open.status, 1);
+    EXPECT_EQ(open.out, "");
+    EXPECT_EQ(open.err, "line 3: the block loaded at line 2 is not closed by ANB or ORB\n");
+}
+
 }  // namespace
 }  // namespace vornlet::testing

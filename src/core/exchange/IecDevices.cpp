@@ -58,8 +58,13 @@ std::optional<std::string> IecBitOperand(const std::string& device) {
 }
 
 std::optional<std::string> IecWordOperand(const std::string& operand) {
-    if (!operand.empty() && operand[0] == 'K' && NumberOf(operand))
-        return std::to_string(*NumberOf(operand));
+    if (!operand.empty() && operand[0] == 'K') {
+        const bool negative = operand.size() > 1 && operand[1] == '-';
+        const std::optional<int> magnitude = NumberOf(negative ? "K" + operand.substr(2) : operand);
+        if (!magnitude)
+            return std::nullopt;
+        return std::to_string(negative ? -*magnitude : *magnitude);
+    }
     return Location(operand, false);
 }
 

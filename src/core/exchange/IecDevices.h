@@ -11,7 +11,7 @@ namespace vornlet {
 // "%IX0.1" for X001, "%QX1.0" for Y010, "%MX0.3" for M003, "%MW12" for D012, "5" for K5,
 // "T000.Q" for a contact on T000 and "C001.Q" for one on C001; no value for any other text.
 std::optional<std::string> IecBitOperand(const std::string& device);
-// A word operand of a compare or function box: "%MW12" for D012, "5" for K5.
+// A word operand of a compare or function box: "%MW12" for D012, "5" for K5, "-3" for K-3.
 std::optional<std::string> IecWordOperand(const std::string& operand);
 // Whether the device is a timer (T) or counter (C): the instance the IL declares.
 bool IsTimerDevice(const std::string& device);

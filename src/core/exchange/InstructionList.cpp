@@ -1,7 +1,12 @@
 // The listing's block stack becomes IL's parentheses: a load that opens a block is written as
 // the AND( or OR( of the ANB or ORB that will close it, found by running the stack ahead. The
-// output stack becomes BOOL variables MPS1, MPS2, ...; edge contacts read R_TRIG and F_TRIG
-// instances called at the start of their rung, where the current result is free.
+// output stack becomes BOOL variables MPS1, MPS2, ...
+//
+// Edges keep their memory as the controller does: one BOOL per edge instruction, FALSE before
+// the first scan, updated where the instruction runs. Only outputs change devices and no
+// output stands inside an open block, so an edge contact reads its device as it stands after
+// the rung's last output before it: its sample is written there, at the outermost level, and
+// the contact reads the sampled BOOL. PLS and PLF compare the result with their own memory.
 #include "exchange/InstructionList.h"
 
 #include <map>
@@ -67,7 +72,7 @@ public:
     std::string Program(const std::string& name) {
         for (size_t i = 0; i < statements_.size(); ++i)
             Translate(i);
-        FlushRung();
+        FlushSegment();
         std::string text = "PROGRAM " + name + "\n";
         if (!declarations_.empty()) {
             text += "VAR\n";
@@ -148,16 +153,31 @@ private:
         return *iec;
     }
 
-    // The operand of a contact: its bit, or the edge instance called at the rung's start.
+    // The operand of a contact: its bit, or the BOOL its edge was sampled into.
     std::string ContactOperand(size_t i, ElementKind kind, const std::string& device) {
         const std::string bit = Bit(i, device);
         if (kind != ElementKind::RisingEdge && kind != ElementKind::FallingEdge)
             return bit;
         const bool rising = kind == ElementKind::RisingEdge;
-        const std::string instance = (rising ? "RT" : "FT") + std::to_string(edges_++);
-        declarations_.emplace(instance, rising ? "R_TRIG" : "F_TRIG");
-        prelude_.push_back("CAL " + instance + "(CLK := " + bit + ")");
-        return instance + ".Q";
+        const std::string edge = "EDGE" + std::to_string(edges_++);
+        const std::string last = Memory(edge);
+        declarations_.emplace(edge, "BOOL");
+        samples_.insert(samples_.end(),
+                        {(rising ? "LD " : "LDN ") + bit, (rising ? "ANDN " : "AND ") + last,
+                         "ST " + edge, "LD " + bit, "ST " + last});
+        return edge;
+    }
+
+    // The memory of an edge or pulse: its last value, off before the first scan.
+    std::string Memory(const std::string& name) {
+        const std::string last = name + "_LAST";
+        declarations_.emplace(last, "BOOL := FALSE");
+        return last;
+    }
+
+    std::string Held() {
+        declarations_.emplace("HELD", "BOOL");
+        return "HELD";
     }
 
     // A contact or compare in one of its three forms: "LD", "AND" or "OR" (or a block opened
@@ -192,20 +212,32 @@ private:
         }
     }
 
-    void FlushRung() {
-        for (auto& line : prelude_)
+    // Writes the statements since the last output, their edge samples first. After an output
+    // of the same rung the samples keep the current result in HELD, unless the segment loads
+    // a new one.
+    void FlushSegment() {
+        const bool loads = !rung_.empty() &&
+                           (rung_.front().starts_with("LD ") || rung_.front().starts_with("LDN "));
+        const bool keep = resultLive_ && !samples_.empty() && !loads;
+        if (keep)
+            body_.push_back("ST " + Held());
+        for (auto& line : samples_)
             body_.push_back(std::move(line));
+        if (keep)
+            body_.push_back("LD " + Held());
         for (auto& line : rung_)
             body_.push_back(std::move(line));
-        prelude_.clear();
+        samples_.clear();
         rung_.clear();
     }
 
     void Translate(size_t i) {
         const Statement& s = statements_[i];
         const std::string& m = s.words[0];
-        if (rungStart_.contains(i))
-            FlushRung();
+        if (rungStart_.contains(i)) {
+            FlushSegment();
+            resultLive_ = false;
+        }
         opens_ = false;
         if (const StatementForms* forms = FormsOfLoad(m)) {
             const auto combiner = combiner_.find(i);
@@ -232,6 +264,8 @@ private:
                 --stack_;
         } else {
             Output(i);
+            FlushSegment();
+            resultLive_ = true;
         }
     }
 
@@ -246,16 +280,15 @@ private:
             if (IsTimerDevice(device) || IsCounterDevice(device)) {
                 const bool timer = IsTimerDevice(device);
                 Bit(i, device);
+                // The controller keeps each coil's edge apart; one IEC instance has one.
+                if (!coils_.insert(device).second)
+                    Refuse(i, "a second coil of " + device + " has no IL form here");
                 const std::string input = device + (timer ? ".IN" : ".CU");
                 rung_.push_back("ST " + input);
-                if (s.words.size() == 3) {
-                    const std::string value = Word(i, operand(2));
-                    rung_.push_back(
-                        "CAL " + device +
-                        (timer ? "(PT := T#" + value + "00ms)" : "(PV := " + value + ")"));
-                } else {
+                if (s.words.size() == 3)
+                    SetValue(i, device, timer, operand(2));
+                else
                     rung_.push_back("CAL " + device);
-                }
                 rung_.push_back("LD " + input);
                 return;
             }
@@ -271,16 +304,36 @@ private:
             return;
         }
         if ((m == "PLS" || m == "PLF") && s.words.size() == 2) {
-            const std::string instance = (m == "PLS" ? "PLS" : "PLF") + std::to_string(pulses_++);
-            declarations_.emplace(instance, m == "PLS" ? "R_TRIG" : "F_TRIG");
             const std::string bit = Bit(i, operand(1));
-            rung_.insert(rung_.end(),
-                         {"ST " + instance + ".CLK", "CAL " + instance, "LD " + instance + ".Q",
-                          "ST " + bit, "LD " + instance + ".CLK"});
+            const std::string last = Memory("PULSE" + std::to_string(pulses_++));
+            const std::string held = Held();
+            if (m == "PLS")
+                rung_.insert(rung_.end(), {"ST " + held, "ANDN " + last});
+            else
+                rung_.insert(rung_.end(), {"ST " + held, "NOT", "AND " + last});
+            rung_.insert(rung_.end(), {"ST " + bit, "LD " + held, "ST " + last});
             return;
         }
         Conditional(i);
     }
+
+    // The call of a timer or counter with its set value: a constant as a literal, a register
+    // read in every scan (a timer's as T#100ms times the register, TIME * INT giving TIME).
+    void SetValue(size_t i, const std::string& device, bool timer, const std::string& operand) {
+        const std::string value = Word(i, operand);
+        const bool constant = operand[0] == 'K';
+        if (!timer) {
+            rung_.push_back("CAL " + device + "(PV := " + value + ")");
+        } else if (constant) {
+            rung_.push_back("CAL " + device + "(PT := " + TimeLiteral(std::stoi(value)) + ")");
+        } else {
+            rung_.insert(rung_.end(),
+                         {"LD T#100ms", "MUL " + value, "ST " + device + ".PT", "CAL " + device});
+        }
+    }
+
+    // Units of 100 ms as a TIME literal: "T#5000ms", "T#0ms", "T#-300ms".
+    static std::string TimeLiteral(int units) { return "T#" + std::to_string(units * 100) + "ms"; }
 
     // An instruction that runs only while the result is on: skipped by a jump, with the
     // result kept in EN for the outputs after it.
@@ -314,9 +367,11 @@ private:
     std::set<size_t> rungStart_;
     std::map<size_t, std::string> combiner_;
     std::map<std::string, std::string> declarations_;
-    std::vector<std::string> prelude_;
-    std::vector<std::string> rung_;
+    std::set<std::string> coils_;       // the timers and counters with a coil
+    std::vector<std::string> samples_;  // the edge samples of the statements since the last output
+    std::vector<std::string> rung_;     // those statements
     std::vector<std::string> body_;
+    bool resultLive_ = false;  // an output of the rung came before them
     bool opens_ = false;
     int stack_ = 0;
     int edges_ = 0;

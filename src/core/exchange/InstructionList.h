@@ -1,6 +1,7 @@
 // The statement list as an IEC 61131-3 instruction list: one PROGRAM whose body computes the
-// same outputs with LD, AND, OR, their N forms, AND( and OR( for the blocks, NOT, ST, S and R,
-// edge and timer blocks called where the listing needs them.
+// same outputs, scan by scan, with LD, AND, OR, their N forms, AND( and OR( for the blocks,
+// NOT, ST, S and R, BOOL memories for the edges and pulses, timer and counter blocks called
+// where their coils stand.
 #pragma once
 
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace vornlet {
 
-// A statement the instruction list cannot express: "statement N (WORDS): reason".
+// A statement the instruction list cannot express, or not as the controller runs it:
+// "statement N (WORDS): reason".
 class InstructionListError : public VornletError {
 public:
     using VornletError::VornletError;

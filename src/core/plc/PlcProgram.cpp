@@ -195,6 +195,11 @@ private:
     PlcProgram program_;
     int depth_ = 0;  // results on the block stack
     int saved_ = 0;  // results on the output stack
+    // The line of every load on the block stack, and where the current rung's results start:
+    // a load after an output, with the output stack empty, starts a rung of its own.
+    std::vector<int> loadLines_;
+    int rungBase_ = 0;
+    bool outputSeen_ = true;
     ZoneNesting zones_;
     std::map<int16_t, uint16_t> constantIndex_;
 
@@ -216,28 +221,47 @@ private:
             throw ProgramError(line, what);
     }
 
+    // An output or END that finds more than the rung's one result: a load opened a block
+    // that no ANB or ORB joined, so its result would drive the output alone.
+    void NeedClosedBlocks(int line) const {
+        if (depth_ - rungBase_ > 1)
+            throw ProgramError(line, "the block loaded at line " +
+                                         std::to_string(loadLines_.back()) +
+                                         " is not closed by ANB or ORB");
+    }
+
     // Where the statement finds its result; the stacks as they stand after it.
     void Track(Instruction& in, const Statement& s, int line) {
         const std::string nothing = "nothing is loaded for this statement";
-        switch (ClassOf(s.op)) {
+        const OpClass kind = ClassOf(s.op);
+        switch (kind) {
             case OpClass::Load:
+                if (outputSeen_ && saved_ == 0)
+                    rungBase_ = depth_;
                 in.slot = static_cast<uint16_t>(depth_++);
+                loadLines_.push_back(line);
                 program_.blockSlots = std::max(program_.blockSlots, depth_);
                 break;
             case OpClass::Combine:
+                Need(1, line, nothing);
+                in.slot = static_cast<uint16_t>(depth_ - 1);
+                break;
             case OpClass::Output:
                 Need(1, line, nothing);
+                NeedClosedBlocks(line);
                 in.slot = static_cast<uint16_t>(depth_ - 1);
                 break;
             case OpClass::Block:
                 Need(2, line, "ANB and ORB need two loaded results");
                 in.slot = static_cast<uint16_t>(depth_ - 2);
                 --depth_;
+                loadLines_.pop_back();
                 break;
             case OpClass::Stack:
                 TrackOutputStack(in, s.op, line);
                 break;
             case OpClass::End:
+                NeedClosedBlocks(line);
                 if (saved_ > 0)
                     throw ProgramError(line, "the output stack is not empty at END");
                 if (const auto* open = zones_.Innermost()) {
@@ -247,6 +271,7 @@ private:
                 }
                 break;
         }
+        outputSeen_ = kind == OpClass::Output;
     }
 
     void TrackOutputStack(Instruction& in, Op op, int line) {

@@ -19,6 +19,12 @@ constexpr int kCBits = static_cast<int>(DeviceType::C) * kDeviceCount;
 constexpr int kTWords = kDeviceCount;
 constexpr int kCWords = 2 * kDeviceCount;
 
+// A running timer's time after one more scan, held at the cap: a scan of any length, up to
+// INT32_MAX ms, adds without overflow.
+int32_t AddScan(int32_t ms, int scanMs) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{ms} + scanMs, kTimerMsCap));
+}
+
 int16_t Wrap(int32_t value) {
     return static_cast<int16_t>(static_cast<uint16_t>(value));
 }
@@ -186,7 +192,7 @@ std::vector<RunFault> PlcRuntime::Scan() {
                 break;
             case Code::OutTimer: {
                 int32_t& ms = timerMs_[in.a];
-                ms = on() ? std::min(ms + scanMs_, kTimerMsCap) : 0;
+                ms = on() ? AddScan(ms, scanMs_) : 0;
                 const auto value = static_cast<int16_t>(ms / kTimerUnitMs);
                 w[kTWords + in.a] = value;
                 bits[kTBits + in.a] = ms > 0 && value >= w[in.b];
