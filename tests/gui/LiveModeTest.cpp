@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -79,6 +80,27 @@ TEST_F(LiveModeTest, HoldingCircuitScanByScan) {
         EXPECT_TRUE(Lit(image, col, 0, false)) << col;
     EXPECT_TRUE(Lit(image, 0, 1, false));
     EXPECT_TRUE(LinkLit(image, 0, 1, false));
+}
+
+// The editor's own view, scrolled far down: a click toggles the contact shown under the
+// pointer and the power flow is painted on the rows shown.
+TEST_F(LiveModeTest, ScrolledViewPaintsAndTogglesTheRowsShown) {
+    std::vector<std::string> rows(3000, EmptyRowText());
+    rows.insert(rows.end(), kHoldingCircuit.begin(), kHoldingCircuit.end());
+    UseRows(rows);
+    StartSimulation();
+    QScrollBar* bar = form1().ScrollBox1->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int top = bar->value();
+    ASSERT_GT(top, 2900);
+    QTest::mouseClick(form1().PaintBox1, Qt::LeftButton, {},
+                      QPoint(CellLeft(0) + 25, CellTop(3000 - top) + 20));
+    EXPECT_TRUE(Live().Panel()->Box(0)->isChecked());
+    Live().Step();
+    const QImage shown = form1().PaintBox1->grab().toImage();
+    EXPECT_TRUE(Lit(shown, 1, 3000 - top, true));
+    EXPECT_TRUE(Lit(shown, 0, 3001 - top, true));
+    EXPECT_TRUE(Lit(shown, 1, 2999 - top, false));
 }
 
 TEST_F(LiveModeTest, TimerValueStandsBesideItsSetValue) {

@@ -3,6 +3,7 @@
 // compile reads every line, and the view scrolls by rows to the END row of the longest sheet.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QScrollBar>
 
 #include "MainWindowFixture.h"
@@ -66,6 +67,51 @@ INSTANTIATE_TEST_SUITE_P(Sheets, TallSheetTest,
                          ::testing::Values(TallCase{"BeyondTheWidgetLimit", 420'000},
                                            TallCase{"TheMostLinesAllowed", MaxSheetLines}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class ScrolledViewTest : public test::MainWindowFixture {
+protected:
+    // The centre of a cell as the view shows it, the view scrolled to topRow.
+    static QPoint Shown(int col, int row, int topRow) {
+        return {CellLeft(col) + 25, CellTop(row - topRow) + 20};
+    }
+};
+
+// Far down a sheet, presses, keys, the drawn cursor and a drag all meet the rows shown.
+TEST_F(ScrolledViewTest, PressesKeysAndDragsFarDownActOnTheRowsShown) {
+    EmptyLines(5000);
+    QScrollBar* bar = form1().ScrollBox1->verticalScrollBar();
+    bar->setValue(4000);
+    EXPECT_EQ(form1().PaintBox1->Origin(), QPoint(0, 4000 * RowHeight));
+    QTest::mouseClick(form1().PaintBox1, Qt::LeftButton, {}, Shown(3, 4002, 4000));
+    EXPECT_EQ(CursorCol, 3);
+    EXPECT_EQ(CursorRow, 4002);
+    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("4002"));
+    QTest::keyClick(form1().PaintBox1, Qt::Key_Space);
+    EXPECT_EQ(GetCell(3, 4002), HLineCellText);
+    const QImage shown = form1().PaintBox1->grab().toImage();
+    EXPECT_TRUE(test::PixelIs(shown, CellLeft(3) + 5, WireY(2), test::kYellow));
+    EXPECT_TRUE(test::PixelIs(shown, CellLeft(4) + 5, WireY(2), test::kFace));
+
+    // The cursor leaving the top row scrolls one row, no more.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(form1().PaintBox1, Qt::Key_Up);
+    EXPECT_EQ(CursorRow, 3999);
+    EXPECT_EQ(bar->value(), 3999);
+    const int bottom = 3999 + form1().ScrollBox1->VisibleRows() - 1;
+    while (CursorRow < bottom + 1)
+        QTest::keyClick(form1().PaintBox1, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 4000);
+
+    bar->setValue(3999);
+    QTest::mousePress(form1().PaintBox1, Qt::LeftButton, {}, Shown(2, 3999, 3999));
+    QMouseEvent move(QEvent::MouseMove, Shown(3, 4000, 3999),
+                     form1().PaintBox1->mapToGlobal(Shown(3, 4000, 3999)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form1().PaintBox1, &move);
+    QTest::mouseRelease(form1().PaintBox1, Qt::LeftButton, {}, Shown(3, 4000, 3999));
+    ASSERT_TRUE(form1().Selection().has_value());
+    EXPECT_EQ(*form1().Selection(), (CellRect{2, 3999, 2, 2}));
+}
 
 }  // namespace
 }  // namespace vornlet
