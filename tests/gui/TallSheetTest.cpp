@@ -98,8 +98,9 @@ TEST_F(ScrolledViewTest, PressesKeysAndDragsFarDownActOnTheRowsShown) {
     EXPECT_EQ(CursorRow, 3999);
     EXPECT_EQ(bar->value(), 3999);
     const int bottom = 3999 + form1().ScrollBox1->VisibleRows() - 1;
-    while (CursorRow < bottom + 1)
+    for (int row = CursorRow; row <= bottom; ++row)
         QTest::keyClick(form1().PaintBox1, Qt::Key_Down);
+    EXPECT_EQ(CursorRow, bottom + 1);
     EXPECT_EQ(bar->value(), 4000);
 
     bar->setValue(3999);
