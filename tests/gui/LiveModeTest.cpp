@@ -12,10 +12,12 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include "LiveFixture.h"
 #include "live/InputPanel.h"
 #include "live/TimingChart.h"
+#include "sheet/LadderFile.h"
 
 namespace vornlet::test {
 namespace {
@@ -202,6 +204,35 @@ TEST_F(LiveModeTest, UndoRedoCutAndPasteWaitWhileLive) {
     Action("RunStop")->trigger();
     Action("Redo1")->trigger();
     EXPECT_EQ(GetElementKind(LadderSheet, 1, 5), KindValue(ElementKind::HorizontalLine));
+}
+
+// Replacing the whole sheet is an edit too: while live, New, Open, a drop and Import leave the
+// sheet, its history and its file name as they were, and ask nothing.
+TEST_F(LiveModeTest, NewOpenDropAndImportWaitWhileLive) {
+    UseRows(kHoldingCircuit);
+    PressCell(5, 1);
+    QTest::keyClick(&form1(), Qt::Key_Space);
+    const std::vector<std::string> before = LadderSheet;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString other = folder.filePath(QStringLiteral("other.txt"));
+    WriteLadderFile(QFile::encodeName(other).toStdString(), {EmptyRowText()});
+    StartSimulation();
+
+    ModalAnswers none({});
+    Action("ToolButton1")->trigger();
+    Action("ToolButton5")->trigger();
+    form1().LoadFile(QFile::encodeName(other).toStdString());
+    form1().FormDropFiles({other});
+    for (QAction* action : form1().findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("Import PLCopen XML..."))
+            action->trigger();
+    }
+    EXPECT_TRUE(none.Seen().empty());
+    EXPECT_EQ(LadderSheet, before);
+    EXPECT_EQ(form1().CurrentFile(), "");
+    EXPECT_EQ(form1().UndoStack()->count(), 1);
+    EXPECT_EQ(form1().statusBar()->currentMessage().toStdString(), LiveMode::kEditRefused);
 }
 
 TEST_F(LiveModeTest, SimulateRefusedAsTheCompileButtonRefuses) {
