@@ -129,12 +129,18 @@ TEST_F(FileFlowTest, LinesAreTakenAsTheyAreWithoutCheckingTheirForm) {
     EXPECT_EQ(LineCount, 4);
 }
 
-TEST_F(FileFlowTest, FewerLinesThanTheCursorRowLeaveTheCursorBelowTheEndRow) {
+// Below the END row every edit would be refused without a word.
+TEST_F(FileFlowTest, FewerLinesThanTheCursorRowPutTheCursorOnTheLastLine) {
+    CursorCol = 7;
     CursorRow = 5;
-    WriteBytes(files / "one.txt", LadderBytes(kContactRow + "\r\n"));
-    OpenLadderFile(files / "one.txt");
-    EXPECT_EQ(LineCount, 1);
-    EXPECT_EQ(CursorRow, 5);
+    WriteBytes(files / "two.txt", LadderBytes(kContactRow + "\r\n" + kCoilRow + "\r\n"));
+    OpenLadderFile(files / "two.txt");
+    EXPECT_EQ(LineCount, 2);
+    EXPECT_EQ(CursorRow, 1);
+    EXPECT_EQ(CursorCol, 7);
+    WriteBytes(files / "empty.txt", "");
+    OpenLadderFile(files / "empty.txt");
+    EXPECT_EQ(CursorRow, 0);
 }
 
 TEST_F(FileFlowTest, CancelledOrMissingFilesChangeNothingAndSayNothing) {

@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolBar>

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -66,7 +65,7 @@ TEST_P(EveryChangeTest, UndoRestoresTheSheetAndBothRedoKeysRedoIt) {
     PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(LadderSheet, before);
     EXPECT_EQ(LineCount, static_cast<int>(before.size()));
-    EXPECT_EQ(form1().PaintBox1->height(), (LineCount + 1) * RowHeight);
+    EXPECT_EQ(form1().ScrollBox1->SheetRows(), LineCount + 1);
     EXPECT_FALSE(UndoEnabled());
     EXPECT_TRUE(RedoEnabled());
     EXPECT_FALSE(form1().SheetChanged());

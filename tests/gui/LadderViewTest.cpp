@@ -43,9 +43,7 @@ protected:
 TEST_F(LadderViewTest, NewSheetShowsFrameEndRowAndCursor) {
     ASSERT_EQ(view_.width(), 708);
     ASSERT_EQ(view_.height(), 82);
-    LineCount = 7;
     const QImage image = Render(view_);
-    EXPECT_EQ(LineCount, 1);
     for (const int x : {23, 24, 637, 638}) {
         EXPECT_EQ(test::CountColour(image, QRect(x, 0, 1, 82), kBlue), 82) << "rail x " << x;
     }
@@ -166,6 +164,38 @@ TEST_F(LadderViewTest, DamagedCellsDoNotStopTheSheet) {
     EXPECT_EQ(test::CountColour(image, QRect(CellLeft(0), WireY(3), 561, 1), kBlue), 561);
 }
 
+// The view shows a window onto the sheet; its own height says nothing of the sheet's length.
+TEST_F(LadderViewTest, PaintsLeaveLineCountAsTheSheetHasIt) {
+    LoadSheet(std::vector<std::string>(5, EmptyRowText()));
+    view_.resize(LadderView::ViewWidth, 2 * RowHeight);
+    Render(view_);
+    EXPECT_EQ(LineCount, 5);
+    // Far down, the rows and the END line come from the sheet, not from the view's size.
+    view_.SetOrigin({0, 4 * RowHeight});
+    SetCell(0, 4, "4@0&0@X000&0&0&0@0");
+    const QImage image = Render(view_);
+    EXPECT_EQ(LineCount, 5);
+    EXPECT_TRUE(test::PixelIs(image, CellLeft(0), WireY(0), kBlue));
+    EXPECT_TRUE(test::PixelIs(image, CellLeft(1), WireY(0), kFace));
+    EXPECT_EQ(test::CountColour(image, QRect(CellLeft(0), WireY(1), 561, 1), kBlue), 561);
+}
+
+// Presses are reported in the sheet's pixels, wherever the view's origin stands.
+TEST_F(LadderViewTest, ReportsPressesInSheetPixels) {
+    QSignalSpy pressed(&view_, &LadderView::mousePressed);
+    QSignalSpy dragged(&view_, &LadderView::mouseDragged);
+    view_.SetOrigin({30, 1000 * RowHeight});
+    QTest::mousePress(&view_, Qt::LeftButton, {}, QPoint(10, 5));
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed[0][2].toPoint(), QPoint(40, 1000 * RowHeight + 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(12, 50), view_.mapToGlobal(QPointF(12, 50)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view_, &move);
+    ASSERT_EQ(dragged.count(), 1);
+    EXPECT_EQ(dragged[0][0].toPoint(), QPoint(42, 1000 * RowHeight + 50));
+    QTest::mouseRelease(&view_, Qt::LeftButton, {}, QPoint(12, 50));
+}
+
 // A repaint of part of the view gives there the same pixels as a paint of the whole view.
 TEST_F(LadderViewTest, PartialRepaintMatchesFullPaint) {
     UseRows(8);
@@ -188,11 +218,10 @@ TEST_F(LadderViewTest, PartialRepaintMatchesFullPaint) {
     }
 }
 
-TEST_F(LadderViewTest, PaintingFarDownSetsLineCountAndDrawsOnlyThere) {
+TEST_F(LadderViewTest, PaintingFarDownDrawsOnlyThere) {
     StartSheetModule();
-    LadderSheet.assign(20000, EmptyRowText());
+    LoadSheet(std::vector<std::string>(20000, EmptyRowText()));
     SetCell(0, 19990, "4@0&0@X000&0&0&0@0");
-    LineCount = 0;
     const int height = 20001 * RowHeight;
     const QRect exposed(0, 19990 * RowHeight, 708, 2 * RowHeight);
     QImage image = test::FaceImage(708, exposed.height());

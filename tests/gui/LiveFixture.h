@@ -60,12 +60,17 @@ protected:
         LadderSheet = rows;
     }
 
-    // The view as painted, with the cursor parked on a cell no check looks at.
+    // The whole sheet as the editor's view paints it through the live overlay, however little
+    // of it the window shows, with the cursor parked on a cell no check looks at.
     QImage Painted() {
         CursorCol = 6;
         CursorRow = LineCount;
-        QImage image = FaceImage(form1().PaintBox1->width(), form1().PaintBox1->height());
-        form1().PaintBox1->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_NE(form1().PaintBox1->Live(), nullptr);
+        LadderView whole;
+        whole.SetLiveOverlay(form1().PaintBox1->Live());
+        whole.resize(LadderView::ViewWidth, SheetViewHeight());
+        QImage image = FaceImage(whole.width(), whole.height());
+        whole.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         return image;
     }
 

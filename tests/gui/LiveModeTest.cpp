@@ -8,13 +8,16 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include "LiveFixture.h"
 #include "live/InputPanel.h"
 #include "live/TimingChart.h"
+#include "sheet/LadderFile.h"
 
 namespace vornlet::test {
 namespace {
@@ -79,6 +82,27 @@ TEST_F(LiveModeTest, HoldingCircuitScanByScan) {
         EXPECT_TRUE(Lit(image, col, 0, false)) << col;
     EXPECT_TRUE(Lit(image, 0, 1, false));
     EXPECT_TRUE(LinkLit(image, 0, 1, false));
+}
+
+// The editor's own view, scrolled far down: a click toggles the contact shown under the
+// pointer and the power flow is painted on the rows shown.
+TEST_F(LiveModeTest, ScrolledViewPaintsAndTogglesTheRowsShown) {
+    std::vector<std::string> rows(3000, EmptyRowText());
+    rows.insert(rows.end(), kHoldingCircuit.begin(), kHoldingCircuit.end());
+    UseRows(rows);
+    StartSimulation();
+    QScrollBar* bar = form1().ScrollBox1->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int top = bar->value();
+    ASSERT_GT(top, 2900);
+    QTest::mouseClick(form1().PaintBox1, Qt::LeftButton, {},
+                      QPoint(CellLeft(0) + 25, CellTop(3000 - top) + 20));
+    EXPECT_TRUE(Live().Panel()->Box(0)->isChecked());
+    Live().Step();
+    const QImage shown = form1().PaintBox1->grab().toImage();
+    EXPECT_TRUE(Lit(shown, 1, 3000 - top, true));
+    EXPECT_TRUE(Lit(shown, 0, 3001 - top, true));
+    EXPECT_TRUE(Lit(shown, 1, 2999 - top, false));
 }
 
 TEST_F(LiveModeTest, TimerValueStandsBesideItsSetValue) {
@@ -180,6 +204,35 @@ TEST_F(LiveModeTest, UndoRedoCutAndPasteWaitWhileLive) {
     Action("RunStop")->trigger();
     Action("Redo1")->trigger();
     EXPECT_EQ(GetElementKind(LadderSheet, 1, 5), KindValue(ElementKind::HorizontalLine));
+}
+
+// Replacing the whole sheet is an edit too: while live, New, Open, a drop and Import leave the
+// sheet, its history and its file name as they were, and ask nothing.
+TEST_F(LiveModeTest, NewOpenDropAndImportWaitWhileLive) {
+    UseRows(kHoldingCircuit);
+    PressCell(5, 1);
+    QTest::keyClick(&form1(), Qt::Key_Space);
+    const std::vector<std::string> before = LadderSheet;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString other = folder.filePath(QStringLiteral("other.txt"));
+    WriteLadderFile(QFile::encodeName(other).toStdString(), {EmptyRowText()});
+    StartSimulation();
+
+    ModalAnswers none({});
+    Action("ToolButton1")->trigger();
+    Action("ToolButton5")->trigger();
+    form1().LoadFile(QFile::encodeName(other).toStdString());
+    form1().FormDropFiles({other});
+    for (QAction* action : form1().findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("Import PLCopen XML..."))
+            action->trigger();
+    }
+    EXPECT_TRUE(none.Seen().empty());
+    EXPECT_EQ(LadderSheet, before);
+    EXPECT_EQ(form1().CurrentFile(), "");
+    EXPECT_EQ(form1().UndoStack()->count(), 1);
+    EXPECT_EQ(form1().statusBar()->currentMessage().toStdString(), LiveMode::kEditRefused);
 }
 
 TEST_F(LiveModeTest, SimulateRefusedAsTheCompileButtonRefuses) {

@@ -19,6 +19,7 @@
 #include "app/EditorWindows.h"
 #include "compiler/Compiler.h"
 #include "sheet/LadderSheet.h"
+#include "view/LadderScrollArea.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
 
@@ -102,7 +103,7 @@ protected:
     // A sheet of the given number of empty lines, as the line operations leave it.
     void EmptyLines(int count) {
         LoadSheet(std::vector<std::string>(static_cast<size_t>(count), EmptyRowText()));
-        form1().PaintBox1->setFixedHeight((count + 1) * RowHeight);
+        form1().ScrollBox1->SetSheetHeight(SheetViewHeight());
     }
 
 private:

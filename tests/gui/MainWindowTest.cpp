@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
@@ -40,9 +39,12 @@ TEST_F(MainWindowTest, StartsWithOneEmptyLineAndOnlyTheProjectPanelShown) {
     EXPECT_EQ(CursorCol, 0);
     EXPECT_EQ(CursorRow, 0);
     EXPECT_EQ(PendingKind, 0);
-    EXPECT_EQ(form1().PaintBox1->size(), QSize(708, 82));
+    // The view shows the sheet's two rows of 41 pixels from its top-left corner, one step of
+    // the vertical bar a row.
+    EXPECT_EQ(form1().ScrollBox1->SheetRows(), 2);
     EXPECT_EQ(form1().PaintBox1->pos(), QPoint(0, 0));
-    EXPECT_EQ(form1().ScrollBox1->verticalScrollBar()->singleStep(), 41);
+    EXPECT_EQ(form1().PaintBox1->Origin(), QPoint(0, 0));
+    EXPECT_EQ(form1().ScrollBox1->verticalScrollBar()->singleStep(), 1);
 
     EXPECT_TRUE(form1().Panel1->isVisible());
     EXPECT_EQ(form1().Panel1->width(), 153);
@@ -469,7 +471,7 @@ TEST_F(MainWindowTest, PopupEntriesInsertFillAndDeleteLines) {
     CursorRow = 1;
     Action("Insert")->trigger();
     EXPECT_EQ(LineCount, 2);
-    EXPECT_EQ(form1().PaintBox1->height(), 123);
+    EXPECT_EQ(form1().ScrollBox1->SheetRows(), 3);
     EXPECT_EQ(CursorRow, 1);
     SetCell(0, 1, kContactX000);
     Action("AutoLine1")->trigger();
@@ -479,14 +481,14 @@ TEST_F(MainWindowTest, PopupEntriesInsertFillAndDeleteLines) {
     EXPECT_EQ(GetCell(0, 1), "4@3&0@X000&0&0&0@0");
     Action("Delete")->trigger();
     EXPECT_EQ(LineCount, 1);
-    EXPECT_EQ(form1().PaintBox1->height(), 82);
+    EXPECT_EQ(form1().ScrollBox1->SheetRows(), 2);
     EXPECT_EQ(LadderSheet, std::vector<std::string>{EmptyRowText()});
 }
 
 TEST_F(MainWindowTest, OneWheelNotchScrollsOneRow) {
     EmptyLines(60);
     QScrollBar* bar = form1().ScrollBox1->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 200);
+    ASSERT_GT(bar->maximum(), 5);
     const QPoint inside = CellCentre(2, 1);
     // As the window system delivers it: to the view, which passes it on to its container.
     const auto turn = [&](int delta) {
@@ -496,15 +498,16 @@ TEST_F(MainWindowTest, OneWheelNotchScrollsOneRow) {
         QApplication::instance()->notify(form1().PaintBox1, &wheel);
     };
     turn(-120);
-    EXPECT_EQ(bar->value(), 41);
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(form1().PaintBox1->Origin(), QPoint(0, 41));
     turn(-120);
     turn(120);
-    EXPECT_EQ(bar->value(), 41);
+    EXPECT_EQ(bar->value(), 1);
     // Half notches add up to one.
     turn(-60);
-    EXPECT_EQ(bar->value(), 41);
+    EXPECT_EQ(bar->value(), 1);
     turn(-60);
-    EXPECT_EQ(bar->value(), 82);
+    EXPECT_EQ(bar->value(), 2);
 }
 
 TEST_F(MainWindowTest, AboutShowsAOneLineCredit) {

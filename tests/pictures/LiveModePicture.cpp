@@ -13,6 +13,7 @@
 #include "compiler/Compiler.h"
 #include "live/InputPanel.h"
 #include "sheet/LadderSheet.h"
+#include "view/LadderScrollArea.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     StartCompilerModule();
     EditorWindows windows;
     LoadSheet(testing::BuildRows(kSheet));
-    windows.form1.PaintBox1->setFixedHeight((LineCount + 1) * RowHeight);
+    windows.form1.ScrollBox1->SetSheetHeight(SheetViewHeight());
     windows.form1.resize(980, 600);
     windows.form1.show();
     windows.live.SetScanClock(false);

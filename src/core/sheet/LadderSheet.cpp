@@ -1,6 +1,8 @@
 // Sheet state and the cell codec.
 #include "sheet/LadderSheet.h"
 
+#include <algorithm>
+
 #include "sheet/CellCodec.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderFile.h"
@@ -48,6 +50,9 @@ void StartSheetModule() {
 std::vector<std::string> LoadSheet(std::vector<std::string> rows) {
     LadderSheet.swap(rows);
     LineCount = static_cast<int>(LadderSheet.size());
+    // Below the new END row no edit would land: a shorter sheet takes the cursor to its last
+    // line (the END row of an empty one).
+    CursorRow = std::clamp(CursorRow, 0, std::max(LineCount - 1, 0));
     return rows;
 }
 

@@ -10,7 +10,8 @@ namespace vornlet {
 
 // One RowText per ladder line; index = row number.
 extern std::vector<std::string> LadderSheet;
-// Number of ladder lines; equal to the number of LadderSheet entries.
+// Number of ladder lines; equal to the number of LadderSheet entries. Only the operations that
+// change the rows set it; painting never does.
 extern int LineCount;
 
 extern int ColumnCount;  // 12
@@ -29,8 +30,9 @@ inline constexpr std::string_view InvCellText = "2@0&0@0&0&0&0@0";
 const std::string& EmptyRowText();
 
 // Replaces the whole sheet by rows and sets LineCount to their number: the one way a sheet
-// is loaded, so that the two never disagree. Hands back the rows it replaced, for a caller
-// that has a better moment to release them than now.
+// is loaded, so that the two never disagree. A cursor below the new last line moves up to it.
+// Hands back the rows it replaced, for a caller that has a better moment to release them
+// than now.
 std::vector<std::string> LoadSheet(std::vector<std::string> rows);
 // The ladder view's height for the sheet: one band per line and one for the END row.
 int SheetViewHeight();

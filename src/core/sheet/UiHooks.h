@@ -14,7 +14,9 @@ enum class FileDialogKind { Open, Save };
 struct UiHooks {
     // Invalidate the whole ladder view.
     std::function<void()> requestRepaint;
-    // The ladder view's height in pixels, always (LineCount + 1) * RowHeight.
+    // The height of the whole sheet in the ladder view's pixels, always (LineCount + 1) *
+    // RowHeight: what the view scrolls over. Sent by every operation that adds or removes
+    // lines.
     std::function<void(int)> setViewHeight;
     std::function<void(PointerShape)> setPointer;
     // The command window: its text, emptying it, hiding it.

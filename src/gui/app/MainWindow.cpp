@@ -11,8 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -30,6 +28,7 @@
 #include "sheet/LadderSheet.h"
 #include "transfer/StlWindow.h"
 #include "view/ImageList.h"
+#include "view/LadderScrollArea.h"
 #include "view/LadderView.h"
 #include "view/ViewColours.h"
 
@@ -148,7 +147,7 @@ void TForm1::FormCreate() {
     BlockRanges.clear();
     IntermediateCode.clear();
     LoadSheet({EmptyRowText()});
-    PaintBox1->setFixedHeight(SheetViewHeight());
+    ScrollBox1->SetSheetHeight(SheetViewHeight());
     StartHistory();
 }
 
@@ -169,9 +168,10 @@ void TForm1::SetupRegisterGrid() {
 
 void TForm1::InstallHooks() {
     Hooks().requestRepaint = [this] { PaintBox1->update(); };
-    // Lines come and go with the height: the status bar's line count follows.
+    // Lines come and go with the height: the scroll range and the status bar's line count
+    // follow.
     Hooks().setViewHeight = [this](int height) {
-        PaintBox1->setFixedHeight(height);
+        ScrollBox1->SetSheetHeight(height);
         ShowCursorPosition();
     };
     Hooks().setPointer = [this](PointerShape shape) {
@@ -454,19 +454,14 @@ QSplitter* TForm1::BuildCentre() {
     Panel4 = new QSplitter(Qt::Vertical, this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
 
-    ScrollBox1 = new QScrollArea(Panel4);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setWidgetResizable(false);
-    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ScrollBox1->verticalScrollBar()->setSingleStep(41);
-    ScrollBox1->viewport()->setAutoFillBackground(true);
-    Colour(ScrollBox1->viewport(), QPalette::Window, clBtnFace);
-    ScrollBox1->viewport()->setBackgroundRole(QPalette::Window);
-    ScrollBox1->viewport()->installEventFilter(this);
+    // The view is the scrolling area's viewport: it draws the rows from the area's position.
+    ScrollBox1 = new LadderScrollArea(Panel4);
+    PaintBox1 = ScrollBox1->View();
+    PaintBox1->setAutoFillBackground(true);
+    Colour(PaintBox1, QPalette::Window, clBtnFace);
+    PaintBox1->setBackgroundRole(QPalette::Window);
+    PaintBox1->installEventFilter(this);
     ScrollBox1->installEventFilter(this);
-    PaintBox1 = new LadderView;
-    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    ScrollBox1->setWidget(PaintBox1);
     connect(PaintBox1, &LadderView::mousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position,
                    bool doubleClick) {

@@ -20,7 +20,6 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
-class QScrollArea;
 class QSplitter;
 class QTableWidget;
 class QTextEdit;
@@ -30,6 +29,7 @@ class QUndoStack;
 
 namespace vornlet {
 
+class LadderScrollArea;
 class LadderView;
 class RungError;
 class TForm2;
@@ -58,7 +58,8 @@ public:
     QToolBar* ToolBar2;
     QWidget* Splitter2;
     QSplitter* Panel4;
-    QScrollArea* ScrollBox1;
+    // The view scrolls by rows: PaintBox1 is ScrollBox1's viewport.
+    LadderScrollArea* ScrollBox1;
     LadderView* PaintBox1;
     QWidget* Splitter4;
     QTableWidget* StringGrid1;
@@ -87,6 +88,10 @@ public:
     bool SaveFileAs();
     // Opens a named file (a drop, the open dialog's choice): the history starts afresh.
     void LoadFile(const std::string& name);
+    // Replaces the sheet by a PLCopen project's diagram, as Open replaces it by a file: asks
+    // first where the sheet has changes, starts a new history, and leaves the sheet untitled
+    // and unsaved, so that Save asks for a ladder file instead of covering the one opened.
+    void ImportFile();
     // Adds a group of entries to the File menu, before Exit.
     void AddFileMenuEntries(const QList<QAction*>& actions);
 
@@ -196,6 +201,9 @@ private:
     bool FormCloseQuery();
     std::optional<std::string> AskFileName(FileDialogKind kind);
     void SavedAs(const std::string& name);
+    // After a new, opened or imported sheet: no transfer pending, the file it belongs to, a
+    // new history, the cursor shown.
+    void SheetReplaced(const std::string& file);
     void StartHistory();
 
     static constexpr int kMessagePaneHeight = 101;

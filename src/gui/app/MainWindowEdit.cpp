@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScrollArea>
 #include <QStyle>
 #include <QUndoStack>
 
@@ -15,6 +14,7 @@
 #include "command/CommandInterpreter.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/UiHooks.h"
+#include "view/LadderScrollArea.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
 
@@ -107,9 +107,9 @@ void TForm1::RecordEdit(const QString& text, std::vector<RowSpan> spans,
 void TForm1::CursorMoved() {
     ShowCursorPosition();
     // Only as far as needed: the cell, and at the left edge the rail beside it.
-    const int margin = CursorCol == 0 ? LeftMargin + CellWidth / 2 + 1 : CellWidth / 2 + 1;
-    ScrollBox1->ensureVisible(CellLeft(CursorCol) + CellWidth / 2,
-                              CellTop(CursorRow) + RowHeight / 2, margin, RowHeight / 2 + 1);
+    const int left = CursorCol == 0 ? 0 : CellLeft(CursorCol) - 1;
+    ScrollBox1->ShowSheetRect(
+        QRect(left, CellTop(CursorRow), CellLeft(CursorCol) + CellWidth + 1 - left, RowHeight));
     PaintBox1->update();
 }
 

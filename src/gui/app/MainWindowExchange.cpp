@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,6 +12,7 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "app/MainWindow.h"
 #include "compiler/Compiler.h"
 #include "compiler/RungSegmentation.h"
 #include "events/ErrorHandler.h"
@@ -79,10 +79,8 @@ void ImportPlcopenFile(const QString& fileName) {
     const auto document = ReadWholeFile(Local(fileName), size_t{256} << 20);
     if (!document)
         throw FileOpenError(Local(fileName));
-    std::vector<std::string> rows = ImportPlcopen(*document);
-    LadderSheet = std::move(rows);
-    LineCount = static_cast<int>(LadderSheet.size());
-    SetViewHeight(LineCount * RowHeight + RowHeight);
+    LoadSheet(ImportPlcopen(*document));
+    SetViewHeight(SheetViewHeight());
     RequestRepaint();
 }
 
@@ -118,8 +116,8 @@ int WriteSheetPdf(const QString& fileName, const QString& title) {
     return PrintSheetPages(pdf, title);
 }
 
-void AddExchangeEntries(QMainWindow& window, QMenu& file) {
-    QMainWindow* parent = &window;
+void AddExchangeEntries(TForm1& window, QMenu& file) {
+    TForm1* parent = &window;
     const auto title = [parent] {
         return parent->windowFilePath().isEmpty() ? parent->windowTitle()
                                                   : QFileInfo(parent->windowFilePath()).fileName();
@@ -133,12 +131,7 @@ void AddExchangeEntries(QMainWindow& window, QMenu& file) {
                              ExportPlcopenFile(name);
                      }));
     QObject::connect(file.addAction(QStringLiteral("Import PLCopen XML...")), &QAction::triggered,
-                     parent, Handler([parent, xml] {
-                         const QString name = QFileDialog::getOpenFileName(
-                             parent, QStringLiteral("Import PLCopen XML"), QString(), xml);
-                         if (!name.isEmpty())
-                             ImportPlcopenFile(name);
-                     }));
+                     parent, Handler([parent] { parent->ImportFile(); }));
     QObject::connect(file.addAction(QStringLiteral("Print...")), &QAction::triggered, parent,
                      Handler([parent, title] {
                          QPrinter printer;

@@ -2,6 +2,7 @@
 // the Save / Discard / Cancel question before a changed sheet is closed or replaced.
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <QUndoStack>
 
 #include "app/MainWindow.h"
+#include "app/MainWindowExchange.h"
 #include "app/StandardKeys.h"
 #include "sheet/EditOperations.h"
 #include "sheet/FileSystem.h"
@@ -95,20 +97,20 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::NewFile() {
+    if (EditRefused())
+        return;
     if (!FormCloseQuery())
         return;
     LoadSheet({EmptyRowText()});
     CursorCol = 0;
     CursorRow = 0;
-    ResetDragState();
-    SetPointer(PointerShape::Default);
     SetViewHeight(SheetViewHeight());
-    currentFile_.clear();
-    StartHistory();
-    CursorMoved();
+    SheetReplaced({});
 }
 
 void TForm1::OpenFile() {
+    if (EditRefused())
+        return;
     if (!FormCloseQuery())
         return;
     if (const auto name = AskFileName(FileDialogKind::Open))
@@ -118,14 +120,37 @@ void TForm1::OpenFile() {
 // Opening stops without a word when there is no such file; everything else it does replaces
 // the sheet, or fails before touching it.
 void TForm1::LoadFile(const std::string& name) {
-    if (!FileExists(name))
+    if (EditRefused() || !FileExists(name))
         return;
     OpenLadderFile(name);
-    currentFile_ = name;
     lastDirectory_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).absolutePath();
-    StartHistory();
+    SheetReplaced(name);
     TreeView2->expandAll();
-    ShowCursorPosition();
+}
+
+void TForm1::ImportFile() {
+    if (EditRefused())
+        return;
+    if (!FormCloseQuery())
+        return;
+    QFileDialog dialog(this, QStringLiteral("Import PLCopen XML"), lastDirectory_,
+                       QStringLiteral("PLCopen XML (*.xml)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    ImportPlcopenFile(dialog.selectedFiles().constFirst());
+    SheetReplaced({});
+    // The diagram is in no ladder file yet: it counts as unsaved until saved as one.
+    undoStack_->resetClean();
+}
+
+void TForm1::SheetReplaced(const std::string& file) {
+    ResetDragState();
+    SetPointer(PointerShape::Default);
+    currentFile_ = file;
+    StartHistory();
+    CursorMoved();
 }
 
 bool TForm1::SaveFile() {

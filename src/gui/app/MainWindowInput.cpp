@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QUrl>
 #include <QWheelEvent>
@@ -16,6 +15,7 @@
 #include "command/CommandWindow.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderSheet.h"
+#include "view/LadderScrollArea.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
 
@@ -167,8 +167,9 @@ bool TForm1::ScrollByWheel(const QWheelEvent& event) {
     wheelRemainder_ += event.angleDelta().y();
     const int notches = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;
     wheelRemainder_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    // The bar counts rows.
     QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    bar->setValue(bar->value() - notches * RowHeight);
+    bar->setValue(bar->value() - notches);
     return true;
 }
 
@@ -179,7 +180,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         const int key = VirtualKeyCode(*static_cast<QKeyEvent*>(event));
         return key >= VK_LEFT && key <= VK_DOWN;
     }
-    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+    if (watched == PaintBox1 && event->type() == QEvent::Wheel) {
         return ScrollByWheel(*static_cast<QWheelEvent*>(event));
     }
     return QMainWindow::eventFilter(watched, event);
@@ -194,7 +195,7 @@ void TForm1::wheelEvent(QWheelEvent* event) {
 }
 
 void TForm1::FormDropFiles(const QStringList& names) {
-    if (names.isEmpty())
+    if (names.isEmpty() || EditRefused())
         return;
     const std::string name = QFile::encodeName(names.constFirst().left(255)).toStdString();
     if (FormCloseQuery())

@@ -27,10 +27,16 @@ QRect SelectionPixels(const CellRect& rect) {
 
 LadderView::LadderView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaintBox1"));
-    setFixedWidth(ViewWidth);
     resize(ViewWidth, 82);
     setFont(SheetFont());
     setAutoFillBackground(false);
+}
+
+void LadderView::SetOrigin(QPoint origin) {
+    if (origin == origin_)
+        return;
+    origin_ = origin;
+    update();
 }
 
 void LadderView::SetLiveOverlay(LiveOverlay* overlay) {
@@ -41,8 +47,12 @@ void LadderView::SetLiveOverlay(LiveOverlay* overlay) {
 void LadderView::paintEvent(QPaintEvent* event) {
     QPainter canvas(this);
     canvas.setRenderHint(QPainter::Antialiasing, false);
-    DrawSheetFrame(canvas, height(), event->rect());
-    PaintSheet(canvas, event->rect(), live_);
+    // The painter works in the sheet's pixels; only the exposed rows are drawn, so a view
+    // far down a long sheet costs what one at its top does.
+    canvas.translate(-origin_);
+    const QRect exposed = event->rect().translated(origin_);
+    DrawSheetFrame(canvas, SheetViewHeight(), exposed);
+    PaintSheet(canvas, exposed, live_);
     if (selection_) {
         canvas.setPen(QPen(kSelectionColour, 2));
         canvas.setBrush(Qt::NoBrush);
@@ -57,18 +67,22 @@ void LadderView::SetSelection(std::optional<CellRect> selection) {
     update();
 }
 
+QPoint LadderView::SheetPosition(const QMouseEvent& event) const {
+    return event.position().toPoint() + origin_;
+}
+
 void LadderView::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton)
-        emit mouseDragged(event->position().toPoint());
+        emit mouseDragged(SheetPosition(*event));
 }
 
 void LadderView::mousePressEvent(QMouseEvent* event) {
-    emit mousePressed(event->button(), event->modifiers(), event->position().toPoint(), false);
+    emit mousePressed(event->button(), event->modifiers(), SheetPosition(*event), false);
 }
 
 void LadderView::mouseDoubleClickEvent(QMouseEvent* event) {
     emit doubleClicked();
-    emit mousePressed(event->button(), event->modifiers(), event->position().toPoint(), true);
+    emit mousePressed(event->button(), event->modifiers(), SheetPosition(*event), true);
 }
 
 void LadderView::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,5 +1,7 @@
-// The ladder view PaintBox1: a 708-pixel-wide custom-drawn widget that paints the sheet and
-// reports mouse presses, double-clicks and context-menu requests to whoever routes them.
+// The ladder view PaintBox1: a custom-drawn widget that shows the sheet from an origin in the
+// sheet's pixels and reports mouse presses, double-clicks and context-menu requests, in the
+// sheet's pixels, to whoever routes them. Inside the main window it is the viewport of
+// ScrollBox1, which moves the origin by whole rows; alone it shows the sheet from its top.
 #pragma once
 
 #include <QPoint>
@@ -16,11 +18,16 @@ class LadderView : public QWidget {
     Q_OBJECT
 
 public:
+    // The sheet's width: the rails, the cells and the texts right of the last column.
     static constexpr int ViewWidth = 708;
 
-    // 708 x 82 at start (one line and the END row); the owner sets the height with
-    // setFixedHeight. No background of its own: the container's colour shows through.
+    // 708 x 82 at start (one line and the END row) when used alone. No background of its
+    // own: the container's colour shows through.
     explicit LadderView(QWidget* parent = nullptr);
+
+    // The sheet pixel shown at the view's top-left corner.
+    void SetOrigin(QPoint origin);
+    QPoint Origin() const { return origin_; }
 
     // Live mode paints through overlay; nullptr paints the sheet as it is edited.
     void SetLiveOverlay(LiveOverlay* overlay);
@@ -30,13 +37,13 @@ public:
     std::optional<CellRect> Selection() const { return selection_; }
 
 signals:
-    // Every press, in view pixels. A double-click sends doubleClicked first and then
+    // Every press, in sheet pixels. A double-click sends doubleClicked first and then
     // mousePressed with doubleClick true, as the second press of the pair.
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position,
                       bool doubleClick);
     void doubleClicked();
     void contextMenuRequested(QPoint globalPosition);
-    // The pointer moved with the left button held, in view pixels.
+    // The pointer moved with the left button held, in sheet pixels.
     void mouseDragged(QPoint position);
 
 protected:
@@ -47,6 +54,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QPoint SheetPosition(const QMouseEvent& event) const;
+
+    QPoint origin_;
     LiveOverlay* live_ = nullptr;
     std::optional<CellRect> selection_;
 };

@@ -114,20 +114,25 @@ void DrawLiveCell(QPainter& canvas, int col, int row, const Cell& cell, const Li
 
 void DrawSheetFrame(QPainter& canvas, int height, const QRect& exposed) {
     const int right = LeftMargin + ColumnCount * CellWidth + 1;
-    for (const int x : {LeftMargin - 1, LeftMargin, right, right + 1}) {
-        canvas.fillRect(x, 0, 1, height, clBlue);
+    const int top = std::max(0, exposed.top());
+    const int bottom = std::min(height, exposed.bottom() + 1);
+    if (bottom > top) {
+        for (const int x : {LeftMargin - 1, LeftMargin, right, right + 1})
+            canvas.fillRect(x, top, 1, bottom - top, clBlue);
     }
     const RowRange rows = RowsToDraw(exposed);
     const int lastTick = std::min(height / 41, rows.last);
     for (int i = rows.first; i <= lastTick; ++i)
         canvas.fillRect(2, i * 41 + 22, 18, 1, clBlue);
 
-    LineCount = height / RowHeight - 1;
-    if (LineCount < rows.first || LineCount > rows.last)
+    // The END row follows from the height given; the sheet's LineCount is its own and no
+    // paint changes it.
+    const int endRow = height / RowHeight - 1;
+    if (endRow < rows.first || endRow > rows.last)
         return;
     for (int col = 0; col <= ColumnCount - 2; ++col)
-        DrawHLine(canvas, col, LineCount);
-    DrawCoil(canvas, ColumnCount - 1, LineCount, "END", std::string(), std::string());
+        DrawHLine(canvas, col, endRow);
+    DrawCoil(canvas, ColumnCount - 1, endRow, "END", std::string(), std::string());
 }
 
 void PaintSheet(QPainter& canvas, const QRect& exposed, LiveOverlay* live) {

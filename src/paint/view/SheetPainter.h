@@ -10,8 +10,9 @@ namespace vornlet {
 
 class LiveOverlay;
 
-// Rails over the whole height, the margin ticks, and the END row with its "End" mark.
-// Sets LineCount := height div RowHeight - 1, also when the END row lies outside exposed.
+// Rails, the margin ticks and the END row (row height div RowHeight - 1) with its "End" mark,
+// where they meet exposed; height is the whole sheet's, (LineCount + 1) * RowHeight. Reads
+// nothing of the model and changes nothing.
 void DrawSheetFrame(QPainter& canvas, int height, const QRect& exposed);
 
 // Every cell of the stored rows that meet exposed (each cell's vertical link before its
