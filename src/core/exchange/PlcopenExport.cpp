@@ -1,13 +1,19 @@
 // Each element's input is traced through the wires to every element output or rail that feeds
 // it; the trace, corner by corner, is the route of the connection, from which the import draws
-// the same wires again.
+// the same wires again. The sheet is compiled first: a rung the compiler refuses has no one
+// reading to write, and its wires may run from right to left or join an element to itself.
 #include "exchange/PlcopenExport.h"
 
 #include <pugixml.hpp>
 
+#include <span>
 #include <sstream>
 
+#include "compiler/CheckedCompile.h"
+#include "compiler/CompilerState.h"
+#include "compiler/RungNetwork.h"
 #include "exchange/LadderGrid.h"
+#include "exchange/NegationScope.h"
 #include "exchange/PlcopenForms.h"
 #include "exchange/WireTrace.h"
 #include "sheet/LadderSheet.h"
@@ -52,10 +58,9 @@ public:
                 std::string reason;
                 const GridCell& cell = grid[r][c];
                 auto form = FormOfCell(cell, reason);
-                if (!form && !reason.empty()) {
-                    throw PlcopenExportError("line " + std::to_string(r + 1) + ", column " +
-                                             std::to_string(c + 1) + ": " + reason);
-                }
+                if (!form && !reason.empty())
+                    throw PlcopenExportError(Place(static_cast<int>(r), static_cast<int>(c)) +
+                                             ": " + reason);
                 if (form) {
                     at_[r * static_cast<size_t>(ColumnCount) + c] =
                         static_cast<int>(elements_.size());
@@ -79,6 +84,10 @@ private:
         int col;
         LdForm form;
     };
+
+    static std::string Place(int row, int col) {
+        return "line " + std::to_string(row + 1) + ", column " + std::to_string(col + 1);
+    }
 
     static int IdOf(size_t element) { return kFirstElementId + static_cast<int>(element); }
 
@@ -127,6 +136,11 @@ private:
     void WritePowerIn(pugi::xml_node in, const Element& e) const {
         SetPosition(in, "relPosition", 0, RowWireY(0));
         for (const Feed& feed : tracer_.FeedsOf({e.row, e.col - 1})) {
+            if (feed.source.col >= e.col) {
+                throw PlcopenExportError(Place(e.row, e.col) + ": its wires reach the output in " +
+                                         Place(feed.source.row, feed.source.col) +
+                                         ", which does not stand left of it");
+            }
             pugi::xml_node connection = in.append_child("connection");
             if (feed.source.col < 0) {
                 connection.append_attribute("refLocalId") = kLeftRailId;
@@ -195,6 +209,23 @@ private:
     std::vector<Element> elements_;
 };
 
+// Every rung's INV must invert what its NOT block inverts; the compile has cut the sheet into
+// its rungs.
+void CheckNegationScopes() {
+    for (const IndexRange& range : RungRowRanges) {
+        if (range.last < range.first)
+            continue;
+        const std::span<const std::string> rows(LadderSheet.data() + range.first,
+                                                static_cast<size_t>(range.last - range.first + 1));
+        if (const auto fault = InverterBeyondItsBranch(AnalyseRungNetwork(rows, range.first))) {
+            throw PlcopenExportError(
+                "Rung at lines " + std::to_string(range.first + 1) + " to " +
+                std::to_string(range.last + 1) +
+                " cannot be written as a PLCopen LD network: " + fault->reason);
+        }
+    }
+}
+
 void WriteHeader(pugi::xml_node project, const PlcopenHeader& header) {
     pugi::xml_node file = project.append_child("fileHeader");
     file.append_attribute("companyName") = "Vornlet";
@@ -251,9 +282,11 @@ bool Utf8ToLatin1(const std::string& text, std::string& latin1) {
     return true;
 }
 
-std::string ExportPlcopen(const std::vector<std::string>& rows, const PlcopenHeader& header) {
-    const LadderGrid grid = ReadLadderGrid(rows);
+std::string ExportPlcopen(const PlcopenHeader& header) {
+    const LadderGrid grid = ReadLadderGrid(LadderSheet);
     const Exporter exporter(grid);
+    CompileListing();
+    CheckNegationScopes();
     pugi::xml_document doc;
     pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";

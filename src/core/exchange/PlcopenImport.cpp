@@ -1,17 +1,24 @@
 // The import places the elements, draws the wires of every connection and then traces the
 // drawn grid again: each element must receive power from exactly the elements the document
-// connects it to, and the whole must read as series-parallel rungs.
+// connects it to, and the whole must read as series-parallel rungs. Every name is a device of
+// the controller before it enters a cell: the cell texts have no escaping, and a name with
+// their separators would make other cells. Blocks take and pass their power where IEC 61131-3
+// has them do it for the element they stand for.
 #include "exchange/PlcopenImport.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "compiler/RungNetwork.h"
+#include "compiler/StatementTable.h"
+#include "device/InstructionSet.h"
 #include "exchange/LadderGrid.h"
 #include "exchange/PlcopenExport.h"
 #include "exchange/PlcopenForms.h"
@@ -33,6 +40,7 @@ struct Point {
 
 struct Link {
     long long refLocalId = 0;
+    std::string formalParameter;  // the source block's output, empty for a contact or a rail
     std::vector<Point> route;
 };
 
@@ -42,6 +50,8 @@ struct Placed {
     int row = 0;
     int col = 0;
     std::vector<Link> feeds;
+    std::string powerOut;              // a block's output that passes the power on
+    std::vector<std::string> outputs;  // a block's output variables, as the document has them
 };
 
 std::string_view LocalName(pugi::xml_node node) {
@@ -58,16 +68,19 @@ pugi::xml_node Child(pugi::xml_node node, std::string_view name) {
     return {};
 }
 
+// The text without the blanks around it; blanks inside stay, for the device check to refuse.
 std::string Text(pugi::xml_node node, long long localId) {
     std::string latin1;
     if (!Utf8ToLatin1(node.text().get(), latin1))
         throw PlcopenRefusal(localId, "a name with a character beyond Latin-1");
-    std::string trimmed;
-    for (const char ch : latin1) {
-        if (static_cast<unsigned char>(ch) > 32)
-            trimmed += ch;
-    }
-    return trimmed;
+    const auto blank = [](char ch) { return static_cast<unsigned char>(ch) <= 32; };
+    size_t first = 0;
+    size_t end = latin1.size();
+    while (first < end && blank(latin1[first]))
+        ++first;
+    while (end > first && blank(latin1[end - 1]))
+        --end;
+    return latin1.substr(first, end - first);
 }
 
 long long LocalIdOf(pugi::xml_node node) {
@@ -88,7 +101,9 @@ std::vector<Link> LinksOf(pugi::xml_node pointIn) {
     for (pugi::xml_node connection : pointIn.children()) {
         if (LocalName(connection) != "connection")
             continue;
-        Link link{connection.attribute("refLocalId").as_llong(-1), {}};
+        Link link{connection.attribute("refLocalId").as_llong(-1),
+                  connection.attribute("formalParameter").value(),
+                  {}};
         for (pugi::xml_node position : connection.children()) {
             if (LocalName(position) == "position")
                 link.route.push_back(PositionOf(position));
@@ -109,6 +124,10 @@ LdForm BlockForm(pugi::xml_node block, long long id, std::vector<Link>& feeds) {
         const std::string parameter = variable.attribute("formalParameter").value();
         const pugi::xml_node pointIn = Child(variable, "connectionPointIn");
         if (const pugi::xml_node expression = Child(pointIn, "expression")) {
+            for (const auto& input : form.inputs) {
+                if (input.first == parameter)
+                    throw PlcopenRefusal(id, "a block with two inputs " + parameter);
+            }
             form.inputs.emplace_back(parameter, Text(expression, id));
             continue;
         }
@@ -124,10 +143,53 @@ LdForm BlockForm(pugi::xml_node block, long long id, std::vector<Link>& feeds) {
     return form;
 }
 
+// A block takes its power and its operands at the inputs of Vornlet's form of its element:
+// read elsewhere, the IEC block would compute something else.
+void CheckBlockInputs(const LdForm& read, const LdForm& form, long long id) {
+    const std::string block = "the " + read.typeName + " block";
+    if (form.shape != LdForm::Shape::Block)
+        throw PlcopenRefusal(id, block + " has no set value");
+    if (!read.powerIn.empty() && read.powerIn != form.powerIn) {
+        throw PlcopenRefusal(id, "its power comes into " + read.powerIn + ", where " + block +
+                                     " takes it at " + form.powerIn);
+    }
+    const auto has = [](const LdForm& f, const std::string& parameter) {
+        return std::any_of(f.inputs.begin(), f.inputs.end(),
+                           [&parameter](const auto& input) { return input.first == parameter; });
+    };
+    for (const auto& input : read.inputs) {
+        if (!has(form, input.first)) {
+            throw PlcopenRefusal(
+                id, "an input " + input.first + ", which " + block + " of Vornlet lacks");
+        }
+    }
+    for (const auto& input : form.inputs) {
+        if (!has(read, input.first))
+            throw PlcopenRefusal(id, "its input " + input.first + " has no operand");
+    }
+}
+
+// Why the cell's operands are no statement of the controller, as its instruction line names
+// them; empty when they are.
+std::string OperandFault(const GridCell& cell) {
+    const InstructionWords line = CellInstructionWords(
+        cell.kind, true, [&cell](size_t k) -> std::string_view { return cell.op[k]; });
+    return DecodeStatement(std::span(line.words.data(), line.count)).reason;
+}
+
+std::vector<std::string> OutputNames(pugi::xml_node block) {
+    std::vector<std::string> names;
+    for (pugi::xml_node variable : Child(block, "outputVariables").children()) {
+        if (LocalName(variable) == "variable")
+            names.emplace_back(variable.attribute("formalParameter").value());
+    }
+    return names;
+}
+
 Placed ReadElement(pugi::xml_node node) {
     const std::string_view name = LocalName(node);
     const long long id = LocalIdOf(node);
-    Placed placed{id, {}, 0, 0, {}};
+    Placed placed{id, {}, 0, 0, {}, {}, {}};
     LdForm form;
     if (name == "contact" || name == "coil") {
         form.shape = name == "coil" ? LdForm::Shape::Coil : LdForm::Shape::Contact;
@@ -138,6 +200,7 @@ Placed ReadElement(pugi::xml_node node) {
         placed.feeds = LinksOf(Child(node, "connectionPointIn"));
     } else if (name == "block") {
         form = BlockForm(node, id, placed.feeds);
+        placed.outputs = OutputNames(node);
     } else {
         throw PlcopenRefusal(id,
                              "an element of kind " + std::string(name) + ", which Vornlet lacks");
@@ -146,6 +209,15 @@ Placed ReadElement(pugi::xml_node node) {
     const std::optional<GridCell> cell = CellOfForm(form, reason);
     if (!cell)
         throw PlcopenRefusal(id, reason);
+    if (form.shape == LdForm::Shape::Block) {
+        const std::optional<LdForm> own = FormOfCell(*cell, reason);
+        if (!own)
+            throw PlcopenRefusal(id, reason);
+        CheckBlockInputs(form, *own, id);
+        placed.powerOut = own->powerOut;
+    }
+    if (const std::string fault = OperandFault(*cell); !fault.empty())
+        throw PlcopenRefusal(id, fault);
     placed.cell = *cell;
     const Point at = PositionOf(Child(node, "position"));
     const long col = std::lround((at.x - CellLeft(0)) / CellWidth);
@@ -223,12 +295,39 @@ private:
             throw PlcopenRefusal(e.localId, "it takes power from the output localId " +
                                                 std::to_string(source.localId));
         }
+        CheckSourceOutput(e, link, source);
         if (source.col >= e.col) {
             throw PlcopenRefusal(e.localId, "it takes power from localId " +
                                                 std::to_string(source.localId) +
                                                 ", which does not stand left of it");
         }
         return {source.row, source.col};
+    }
+
+    // A connection from a block leaves it where the block passes the power on. IEC 61131-3
+    // gives ENO the power at EN whatever the block computes, so it is no compare's result.
+    static void CheckSourceOutput(const Placed& e, const Link& link, const Placed& source) {
+        const std::string& output = link.formalParameter;
+        if (source.powerOut.empty() || output == source.powerOut)
+            return;
+        const std::string block = "localId " + std::to_string(source.localId);
+        if (output.empty()) {
+            if (source.outputs.size() <= 1)
+                return;
+            throw PlcopenRefusal(e.localId, "its connection names no output of " + block +
+                                                ", which has " +
+                                                std::to_string(source.outputs.size()));
+        }
+        if (output == "ENO") {
+            throw PlcopenRefusal(e.localId, "it takes power from the ENO of " + block +
+                                                ", which passes the power at the block's EN "
+                                                "whatever the block computes; its result "
+                                                "leaves from " +
+                                                source.powerOut);
+        }
+        throw PlcopenRefusal(e.localId, "it takes power from " + output + " of " + block +
+                                            ", where the block passes its power from " +
+                                            source.powerOut);
     }
 
     void Draw(const Placed& e, const Link& link) {
