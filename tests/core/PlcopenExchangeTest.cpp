@@ -503,5 +503,68 @@ TEST(ImportCommandTest, ANameWithCellSeparatorsIsRefusedAtItsElement) {
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.xml"}));
 }
 
+// Rows drawn cell by cell, not as a series-parallel layout: lines, links, contacts and INVs
+// anywhere in the first columns, an output at the end of some lines. Most do not compile;
+// among those that do are lines off every path that join two points of the paths.
+std::vector<std::string> RandomDrawnSheet(std::mt19937& random) {
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    std::vector<std::string> descriptions;
+    const int rows = pick(1, 3);
+    for (int r = 0; r < rows; ++r) {
+        std::string row;
+        const int width = pick(1, 5);
+        for (int c = 0; c < width; ++c) {
+            const int k = pick(0, 9);
+            std::string token = k < 2   ? "."
+                                : k < 4 ? "-"
+                                : k < 5 ? "INV"
+                                : k < 7 ? "X00" + std::to_string(k)
+                                        : "/X00" + std::to_string(k - 4);
+            if (r > 0 && pick(0, 2) == 0)
+                token += "|";
+            row += token + " ";
+        }
+        if (pick(0, 2) > 0)
+            row += "~~ (Y00" + std::to_string(r) + ")";
+        descriptions.push_back(row);
+    }
+    return BuildRows(descriptions);
+}
+
+TEST(PlcopenExportTest, EverySheetThatCompilesExportsAsANetworkThatPowersItsCoilsAsTheScan) {
+    std::mt19937 random(1131);
+    int compiled = 0;
+    int exported = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const std::vector<std::string> rows = RandomDrawnSheet(random);
+        LoadSheet(rows);
+        std::vector<std::string> listing;
+        try {
+            listing = ListingTextLines(CompileListing());
+        } catch (const RungError&) {
+            continue;
+        }
+        ++compiled;
+        std::string xml;
+        try {
+            xml = ExportPlcopen({});
+        } catch (const PlcopenExportError& e) {
+            EXPECT_THAT(e.what(),
+                        HasSubstr("cannot be written as a PLCopen LD network: the INV in"))
+                << SheetText(rows);
+            continue;
+        }
+        ++exported;
+        std::mt19937 values(static_cast<unsigned>(i));
+        ASSERT_EQ(AssignmentsThatDiffer(rows, listing, xml, values), 0) << "sheet " << i << ":\n"
+                                                                        << SheetText(rows) << "\n"
+                                                                        << xml;
+    }
+    EXPECT_GT(compiled, 900);
+    EXPECT_GT(exported, compiled - 20);
+}
+
 }  // namespace
 }  // namespace vornlet::testing

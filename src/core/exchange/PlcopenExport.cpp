@@ -1,7 +1,9 @@
 // Each element's input is traced through the wires to every element output or rail that feeds
 // it; the trace, corner by corner, is the route of the connection, from which the import draws
 // the same wires again. The sheet is compiled first: a rung the compiler refuses has no one
-// reading to write, and its wires may run from right to left or join an element to itself.
+// reading to write. Power is traced as the compiler reads it, through lines from left to right
+// only, so that a line off every path never leads an element's own output, or one right of
+// it, into its input.
 #include "exchange/PlcopenExport.h"
 
 #include <pugixml.hpp>
@@ -16,6 +18,7 @@
 #include "exchange/NegationScope.h"
 #include "exchange/PlcopenForms.h"
 #include "exchange/WireTrace.h"
+#include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
 #include "view/SheetGeometry.h"
 
@@ -52,7 +55,9 @@ void AppendRoute(pugi::xml_node connection, const std::vector<Junction>& route) 
 class Exporter {
 public:
     explicit Exporter(const LadderGrid& grid)
-        : grid_(grid), tracer_(grid), at_(grid.size() * static_cast<size_t>(ColumnCount), -1) {
+        : grid_(grid),
+          tracer_(grid, WireFlow::Rightward),
+          at_(grid.size() * static_cast<size_t>(ColumnCount), -1) {
         for (size_t r = 0; r < grid.size(); ++r) {
             for (size_t c = 0; c < grid[r].size(); ++c) {
                 std::string reason;
@@ -136,11 +141,7 @@ private:
     void WritePowerIn(pugi::xml_node in, const Element& e) const {
         SetPosition(in, "relPosition", 0, RowWireY(0));
         for (const Feed& feed : tracer_.FeedsOf({e.row, e.col - 1})) {
-            if (feed.source.col >= e.col) {
-                throw PlcopenExportError(Place(e.row, e.col) + ": its wires reach the output in " +
-                                         Place(feed.source.row, feed.source.col) +
-                                         ", which does not stand left of it");
-            }
+            VORNLET_INVARIANT(feed.source.col < e.col);
             pugi::xml_node connection = in.append_child("connection");
             if (feed.source.col < 0) {
                 connection.append_attribute("refLocalId") = kLeftRailId;
