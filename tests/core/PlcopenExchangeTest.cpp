@@ -308,6 +308,31 @@ INSTANTIATE_TEST_SUITE_P(
                         Block(4, 76, 0, "NOT", "EN", From(3), {}, {"ENO", "OUT"}) +
                         Coil(5, 586, 0, "Y000", FromOutput(4, "OUT")),
                     4, "localId 4: its power comes into EN, where the NOT block takes it at IN"},
+        // (not (X000 and X001) or (X000 and X002)) and X003 has no INV: in a branch, INV
+        // would give X000 and (not X001 or X002) and X003.
+        RefusalCase{"NotBlockInABranchBehindAContact",
+                    Contact(3, 25, 0, "X000", From(1)) + Contact(4, 76, 0, "X001", From(3)) +
+                        Block(5, 127, 0, "NOT", "IN", From(4), {}, {"OUT"}) +
+                        Contact(6, 127, 41, "X002", From(3)) +
+                        Contact(7, 178, 0, "X003", FromOutput(5, "OUT") + From(6)) +
+                        Coil(8, 586, 0, "Y000", From(7)),
+                    5,
+                    "localId 5: the NOT block stands in a branch that starts behind a contact: "
+                    "it inverts the power from the left rail, where an INV inverts its branch "
+                    "from the branch's start only"},
+        // The route leaves X001's input downwards, runs right on line 2, down and left on line
+        // 3 to X000: power from X000 would run right to left along line 2.
+        RefusalCase{"RouteThatRunsBackToTheLeft",
+                    Contact(3, 127, 82, "X000", From(1)) +
+                        Contact(4, 280, 0, "X001",
+                                "<connection refLocalId=\"3\"><position x=\"280\" y=\"22\"/>"
+                                "<position x=\"280\" y=\"63\"/><position x=\"382\" y=\"63\"/>"
+                                "<position x=\"382\" y=\"104\"/><position x=\"178\" "
+                                "y=\"104\"/></connection>") +
+                        Coil(5, 586, 0, "Y000", From(4)),
+                    4,
+                    "localId 4: its power from localId 3 would run through lines on the grid "
+                    "from right to left"},
         RefusalCase{"FunctionBoxWithAnInputItLacks",
                     Contact(3, 25, 0, "X000", From(1)) +
                         Block(4, 586, 0, "MOV", "EN", From(3),

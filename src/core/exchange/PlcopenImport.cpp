@@ -20,6 +20,7 @@
 #include "compiler/StatementTable.h"
 #include "device/InstructionSet.h"
 #include "exchange/LadderGrid.h"
+#include "exchange/NegationScope.h"
 #include "exchange/PlcopenExport.h"
 #include "exchange/PlcopenForms.h"
 #include "exchange/WireTrace.h"
@@ -424,13 +425,42 @@ private:
                 e.localId, railDrawn ? "its wires on the grid would also join it to the left rail"
                                      : "its connections cannot be drawn on the grid");
         }
+        // The compiler reads power through lines from left to right only.
+        std::set<long long> rightward;  // the rail as -1
+        for (const Feed& feed : WireTracer(grid_, WireFlow::Rightward).FeedsOf({e.row, e.col - 1}))
+            rightward.insert(IdAtJunction(feed.source));
+        if (railDrawn)
+            drawn.insert(-1);
+        for (const long long id : drawn) {
+            if (!rightward.contains(id)) {
+                throw PlcopenRefusal(
+                    e.localId, "its power from " +
+                                   (id < 0 ? "the left rail" : "localId " + std::to_string(id)) +
+                                   " would run through lines on the grid from right to left");
+            }
+        }
+    }
+
+    // A NOT block inverts the power that reaches it; the INV it becomes inverts its branch
+    // from the branch's start, which is that power only where the branch starts at the rail.
+    void CheckNegationScopes(const RungNetwork& network) const {
+        const auto inverter = InverterBeyondItsBranch(network);
+        if (!inverter)
+            return;
+        const auto at = byCell_.find({inverter->row, inverter->col});
+        throw PlcopenRefusal(at == byCell_.end() ? -1 : elements_[at->second].localId,
+                             "the NOT block stands in a branch that starts behind a contact: it "
+                             "inverts the power from the left rail, where an INV inverts its "
+                             "branch from the branch's start only");
     }
 
     void CheckSeriesParallel() {
         const std::vector<std::string> rows = GridRows(grid_);
         const RungNetwork network = AnalyseRungNetwork(rows);
-        if (network.tree)
+        if (network.tree) {
+            CheckNegationScopes(network);
             return;
+        }
         const RungFault fault =
             network.fault.value_or(RungFault{"a link crosses between branches (a bridge)", -1, -1});
         // The element nearest to the link at fault, on its line.
