@@ -333,6 +333,11 @@ INSTANTIATE_TEST_SUITE_P(
                     4,
                     "localId 4: its power from localId 3 would run through lines on the grid "
                     "from right to left"},
+        RefusalCase{"PositionThatIsNoNumber",
+                    Contact(3, 25, 0, "X000", From(1), "") +
+                        "<coil localId=\"4\"><position x=\"nan\" "
+                        "y=\"1e308\"/><variable>Y000</variable></coil>",
+                    4, "localId 4: its position lies far off the grid"},
         RefusalCase{"FunctionBoxWithAnInputItLacks",
                     Contact(3, 25, 0, "X000", From(1)) +
                         Block(4, 586, 0, "MOV", "EN", From(3),

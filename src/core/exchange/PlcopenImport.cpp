@@ -221,6 +221,10 @@ Placed ReadElement(pugi::xml_node node) {
         throw PlcopenRefusal(id, fault);
     placed.cell = *cell;
     const Point at = PositionOf(Child(node, "position"));
+    // Far off the grid (or no number), a position is refused before it is rounded.
+    constexpr double kFar = 1e9;
+    if (!(std::abs(at.x) < kFar && std::abs(at.y) < kFar))
+        throw PlcopenRefusal(id, "its position lies far off the grid");
     const long col = std::lround((at.x - CellLeft(0)) / CellWidth);
     const long row = std::lround(at.y / RowHeight);
     if (row < 0 || row >= kMaxRows) {
