@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <random>
 #include <set>
 
@@ -447,7 +446,6 @@ TEST(PlcopenExportTest, ExportedInvSheetsPowerTheirCoilsAsTheControllerScanDoes)
     }
     // The generator draws both kinds often: INVs on paths from the rail and in branches that
     // start at it, and INVs in branches that start behind a contact.
-    std::cout << "exported " << exported << ", refused " << refused << "\n";
     EXPECT_GT(exported, 100);
     EXPECT_GT(refused, 25);
 }
