@@ -50,11 +50,17 @@ int ExportCommand(const Args& args) {
         if (args[0] == "--il") {
             document = InstructionListText(ListingTextLines(CompileListing()), program);
         } else {
-            document = ExportPlcopen(LadderSheet, {program, CreationDateTime()});
+            document = ExportPlcopen({program, CreationDateTime()});
         }
     } catch (const RungError& e) {
-        ReportError(file + ": " + e.what());
-        return kExitRefused;
+        // As compile reports it: the message, then the refused rung's lines and the reason.
+        std::string text = file + ": " + e.what();
+        if (e.FirstLine() >= 1 && e.LastLine() >= e.FirstLine()) {
+            text += "\nlines " + std::to_string(e.FirstLine()) + " to " +
+                    std::to_string(e.LastLine()) + ": " + e.Reason();
+        }
+        ReportError(text);
+        return dynamic_cast<const DamagedCellError*>(&e) ? kExitBadInput : kExitRefused;
     } catch (const InstructionListError& e) {
         ReportError(file + ": " + e.what());
         return kExitRefused;

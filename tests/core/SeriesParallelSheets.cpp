@@ -2,7 +2,8 @@
 // branches stand one below the other, each padded to the group's width with lines on its own
 // line, and joined by links at the group's right edge (and left edge, away from the rail).
 // At a group's last column each line is thus empty or the group's output, so the links of
-// neighbouring groups never join what should stay apart.
+// neighbouring groups never join what should stay apart. The INV sheets draw from the same
+// layout with other leaves and outputs.
 #include "SeriesParallelSheets.h"
 
 #include <algorithm>
@@ -51,18 +52,29 @@ std::string Device(std::mt19937& random, const char* letters) {
     return name + "00" + std::to_string(Pick(random, 0, 7));
 }
 
-Cell RandomContact(std::mt19937& random) {
+// What a sheet is drawn from: the devices contacts read, whether series groups hold INVs, and
+// whether every output is a coil of its own Y device (numbered from nextCoil on).
+struct Mix {
+    const char* contactDevices = "XXXMY";
+    bool inverters = false;
+    bool plainCoils = false;
+    int nextCoil = 0;
+};
+
+Cell RandomContact(std::mt19937& random, const Mix& mix) {
     static const int kinds[] = {4, 4, 4, 5, 5, 6, 7, 10, 11, 12, 13, 14, 15};
     Cell cell;
     cell.kind = kinds[Pick(random, 0, 12)];
     if (cell.kind >= 10)
         cell.op = {Device(random, "D"), "K" + std::to_string(Pick(random, 0, 9))};
     else
-        cell.op = {Device(random, "XXXMY")};
+        cell.op = {Device(random, mix.contactDevices)};
     return cell;
 }
 
-Cell RandomOutput(std::mt19937& random) {
+Cell RandomOutput(std::mt19937& random, Mix& mix) {
+    if (mix.plainCoils)
+        return {8, false, {"Y00" + std::to_string(mix.nextCoil++)}};
     Cell cell;
     switch (Pick(random, 0, 6)) {
         case 0:
@@ -85,19 +97,24 @@ Cell RandomOutput(std::mt19937& random) {
 }
 
 // An expression at most width wide and height high.
-Expr RandomExpr(std::mt19937& random, int width, int height, int depth) {
+Expr RandomExpr(std::mt19937& random, int width, int height, int depth, const Mix& mix) {
     const int choice = depth > 2 || width < 2 ? 0 : Pick(random, 0, 2);
     if (choice == 0 || (choice == 2 && height < 2))
-        return {Expr::Type::Leaf, RandomContact(random), {}};
+        return {Expr::Type::Leaf, RandomContact(random, mix), {}};
     Expr group{choice == 1 ? Expr::Type::Series : Expr::Type::Parallel, {}, {}};
     int room = choice == 1 ? width : height;
     const int count = Pick(random, 2, 3);
     for (int i = 0; i < count && room > 0; ++i) {
-        Expr item = choice == 1
-                        ? RandomExpr(random, std::max(1, room - (count - i - 1)), height, depth + 1)
-                        : RandomExpr(random, width, std::max(1, room - (count - i - 1)), depth + 1);
+        Expr item =
+            choice == 1
+                ? RandomExpr(random, std::max(1, room - (count - i - 1)), height, depth + 1, mix)
+                : RandomExpr(random, width, std::max(1, room - (count - i - 1)), depth + 1, mix);
         room -= choice == 1 ? item.Width() : item.Height();
         group.items.push_back(std::move(item));
+        if (choice == 1 && mix.inverters && room > 0 && Pick(random, 0, 1) == 0) {
+            group.items.push_back({Expr::Type::Leaf, {2, false, {}}, {}});
+            --room;
+        }
     }
     if (group.items.size() == 1)
         return std::move(group.items[0]);
@@ -151,22 +168,20 @@ std::string RowText(const std::vector<Cell>& line) {
     return row;
 }
 
-}  // namespace
-
-std::vector<std::string> RandomSeriesParallelSheet(std::mt19937& random, int maxRungs) {
+std::vector<std::string> RandomSheet(std::mt19937& random, int maxRungs, Mix& mix) {
     std::vector<std::string> rows;
     const int rungs = Pick(random, 1, maxRungs);
     for (int k = 0; k < rungs; ++k) {
         if (k > 0)
             rows.push_back(RowText(std::vector<Cell>(12)));
-        const Expr e = RandomExpr(random, 11, 4, 0);
+        const Expr e = RandomExpr(random, 11, 4, 0, mix);
         const int w = e.Width();
         const bool second = Pick(random, 0, 2) == 0;
         Grid grid(static_cast<size_t>(e.Height() + (second ? 1 : 0)), std::vector<Cell>(12));
         Place(e, grid, 0, 0);
         for (int c = w; c < 11; ++c)
             grid[0][static_cast<size_t>(c)].kind = 1;
-        grid[0][11] = RandomOutput(random);
+        grid[0][11] = RandomOutput(random, mix);
         if (second) {
             auto& line = grid.back();
             for (size_t r = 1; r < grid.size(); ++r)
@@ -174,13 +189,25 @@ std::vector<std::string> RandomSeriesParallelSheet(std::mt19937& random, int max
             for (int c = w; c < 11; ++c)
                 line[static_cast<size_t>(c)].kind = 1;
             if (w < 11 && Pick(random, 0, 1) == 0)
-                line[static_cast<size_t>(w)] = RandomContact(random);
-            line[11] = RandomOutput(random);
+                line[static_cast<size_t>(w)] = RandomContact(random, mix);
+            line[11] = RandomOutput(random, mix);
         }
         for (const auto& line : grid)
             rows.push_back(RowText(line));
     }
     return rows;
+}
+
+}  // namespace
+
+std::vector<std::string> RandomSeriesParallelSheet(std::mt19937& random, int maxRungs) {
+    Mix mix;
+    return RandomSheet(random, maxRungs, mix);
+}
+
+std::vector<std::string> RandomInverterSheet(std::mt19937& random, int maxRungs) {
+    Mix mix{"X", true, true, 0};
+    return RandomSheet(random, maxRungs, mix);
 }
 
 }  // namespace vornlet::testing

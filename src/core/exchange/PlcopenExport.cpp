@@ -1,15 +1,24 @@
 // Each element's input is traced through the wires to every element output or rail that feeds
 // it; the trace, corner by corner, is the route of the connection, from which the import draws
-// the same wires again.
+// the same wires again. The sheet is compiled first: a rung the compiler refuses has no one
+// reading to write. Power is traced as the compiler reads it, through lines from left to right
+// only, so that a line off every path never leads an element's own output, or one right of
+// it, into its input.
 #include "exchange/PlcopenExport.h"
 
 #include <pugixml.hpp>
 
+#include <span>
 #include <sstream>
 
+#include "compiler/CheckedCompile.h"
+#include "compiler/CompilerState.h"
+#include "compiler/RungNetwork.h"
 #include "exchange/LadderGrid.h"
+#include "exchange/NegationScope.h"
 #include "exchange/PlcopenForms.h"
 #include "exchange/WireTrace.h"
+#include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
 #include "view/SheetGeometry.h"
 
@@ -46,16 +55,17 @@ void AppendRoute(pugi::xml_node connection, const std::vector<Junction>& route) 
 class Exporter {
 public:
     explicit Exporter(const LadderGrid& grid)
-        : grid_(grid), tracer_(grid), at_(grid.size() * static_cast<size_t>(ColumnCount), -1) {
+        : grid_(grid),
+          tracer_(grid, WireFlow::Rightward),
+          at_(grid.size() * static_cast<size_t>(ColumnCount), -1) {
         for (size_t r = 0; r < grid.size(); ++r) {
             for (size_t c = 0; c < grid[r].size(); ++c) {
                 std::string reason;
                 const GridCell& cell = grid[r][c];
                 auto form = FormOfCell(cell, reason);
-                if (!form && !reason.empty()) {
-                    throw PlcopenExportError("line " + std::to_string(r + 1) + ", column " +
-                                             std::to_string(c + 1) + ": " + reason);
-                }
+                if (!form && !reason.empty())
+                    throw PlcopenExportError(Place(static_cast<int>(r), static_cast<int>(c)) +
+                                             ": " + reason);
                 if (form) {
                     at_[r * static_cast<size_t>(ColumnCount) + c] =
                         static_cast<int>(elements_.size());
@@ -79,6 +89,10 @@ private:
         int col;
         LdForm form;
     };
+
+    static std::string Place(int row, int col) {
+        return "line " + std::to_string(row + 1) + ", column " + std::to_string(col + 1);
+    }
 
     static int IdOf(size_t element) { return kFirstElementId + static_cast<int>(element); }
 
@@ -127,6 +141,7 @@ private:
     void WritePowerIn(pugi::xml_node in, const Element& e) const {
         SetPosition(in, "relPosition", 0, RowWireY(0));
         for (const Feed& feed : tracer_.FeedsOf({e.row, e.col - 1})) {
+            VORNLET_INVARIANT(feed.source.col < e.col);
             pugi::xml_node connection = in.append_child("connection");
             if (feed.source.col < 0) {
                 connection.append_attribute("refLocalId") = kLeftRailId;
@@ -195,6 +210,23 @@ private:
     std::vector<Element> elements_;
 };
 
+// Every rung's INV must invert what its NOT block inverts; the compile has cut the sheet into
+// its rungs.
+void CheckNegationScopes() {
+    for (const IndexRange& range : RungRowRanges) {
+        if (range.last < range.first)
+            continue;
+        const std::span<const std::string> rows(LadderSheet.data() + range.first,
+                                                static_cast<size_t>(range.last - range.first + 1));
+        if (const auto fault = InverterBeyondItsBranch(AnalyseRungNetwork(rows, range.first))) {
+            throw PlcopenExportError(
+                "Rung at lines " + std::to_string(range.first + 1) + " to " +
+                std::to_string(range.last + 1) +
+                " cannot be written as a PLCopen LD network: " + fault->reason);
+        }
+    }
+}
+
 void WriteHeader(pugi::xml_node project, const PlcopenHeader& header) {
     pugi::xml_node file = project.append_child("fileHeader");
     file.append_attribute("companyName") = "Vornlet";
@@ -251,9 +283,11 @@ bool Utf8ToLatin1(const std::string& text, std::string& latin1) {
     return true;
 }
 
-std::string ExportPlcopen(const std::vector<std::string>& rows, const PlcopenHeader& header) {
-    const LadderGrid grid = ReadLadderGrid(rows);
+std::string ExportPlcopen(const PlcopenHeader& header) {
+    const LadderGrid grid = ReadLadderGrid(LadderSheet);
     const Exporter exporter(grid);
+    CompileListing();
+    CheckNegationScopes();
     pugi::xml_document doc;
     pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";

@@ -1,6 +1,7 @@
 // The sheet as a PLCopen TC6 XML 2.01 project: one program POU whose LD body holds the left and
 // right power rails and every element at its grid position, joined as the sheet's wires join
-// them, each connection carrying the route of its wire.
+// them, each connection carrying the route of its wire. Only a sheet that compiles is written,
+// and only where its network reads in IEC 61131-3 LD as its listing does.
 #pragma once
 
 #include <string>
@@ -15,14 +16,16 @@ struct PlcopenHeader {
     std::string creationDateTime = "1970-01-01T00:00:00";  // xsd:dateTime
 };
 
-// An element that has no PLCopen form: "line L, column C: reason".
+// An element that has no PLCopen form ("line L, column C: reason"), or a rung whose network
+// would read otherwise than its listing ("Rung at lines F to L cannot be ...: reason").
 class PlcopenExportError : public VornletError {
 public:
     using VornletError::VornletError;
 };
 
-// The project document, UTF-8. Fails with the conversion error on a damaged cell.
-std::string ExportPlcopen(const std::vector<std::string>& rows, const PlcopenHeader& header);
+// The project document of LadderSheet, UTF-8. Fails with the conversion error on a damaged
+// cell, with PlcopenExportError, and with the compile's RungError where a rung does not compile.
+std::string ExportPlcopen(const PlcopenHeader& header);
 
 // Grid geometry of the exchange: the x of the junction at the right edge of column col (col -1
 // is the left rail), and the y of a row's wire.

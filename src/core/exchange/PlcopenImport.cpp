@@ -1,18 +1,26 @@
 // The import places the elements, draws the wires of every connection and then traces the
 // drawn grid again: each element must receive power from exactly the elements the document
-// connects it to, and the whole must read as series-parallel rungs.
+// connects it to, and the whole must read as series-parallel rungs. Every name is a device of
+// the controller before it enters a cell: the cell texts have no escaping, and a name with
+// their separators would make other cells. Blocks take and pass their power where IEC 61131-3
+// has them do it for the element they stand for.
 #include "exchange/PlcopenImport.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "compiler/RungNetwork.h"
+#include "compiler/StatementTable.h"
+#include "device/InstructionSet.h"
 #include "exchange/LadderGrid.h"
+#include "exchange/NegationScope.h"
 #include "exchange/PlcopenExport.h"
 #include "exchange/PlcopenForms.h"
 #include "exchange/WireTrace.h"
@@ -33,6 +41,7 @@ struct Point {
 
 struct Link {
     long long refLocalId = 0;
+    std::string formalParameter;  // the source block's output, empty for a contact or a rail
     std::vector<Point> route;
 };
 
@@ -42,6 +51,8 @@ struct Placed {
     int row = 0;
     int col = 0;
     std::vector<Link> feeds;
+    std::string powerOut;              // a block's output that passes the power on
+    std::vector<std::string> outputs;  // a block's output variables, as the document has them
 };
 
 std::string_view LocalName(pugi::xml_node node) {
@@ -58,16 +69,19 @@ pugi::xml_node Child(pugi::xml_node node, std::string_view name) {
     return {};
 }
 
+// The text without the blanks around it; blanks inside stay, for the device check to refuse.
 std::string Text(pugi::xml_node node, long long localId) {
     std::string latin1;
     if (!Utf8ToLatin1(node.text().get(), latin1))
         throw PlcopenRefusal(localId, "a name with a character beyond Latin-1");
-    std::string trimmed;
-    for (const char ch : latin1) {
-        if (static_cast<unsigned char>(ch) > 32)
-            trimmed += ch;
-    }
-    return trimmed;
+    const auto blank = [](char ch) { return static_cast<unsigned char>(ch) <= 32; };
+    size_t first = 0;
+    size_t end = latin1.size();
+    while (first < end && blank(latin1[first]))
+        ++first;
+    while (end > first && blank(latin1[end - 1]))
+        --end;
+    return latin1.substr(first, end - first);
 }
 
 long long LocalIdOf(pugi::xml_node node) {
@@ -88,7 +102,9 @@ std::vector<Link> LinksOf(pugi::xml_node pointIn) {
     for (pugi::xml_node connection : pointIn.children()) {
         if (LocalName(connection) != "connection")
             continue;
-        Link link{connection.attribute("refLocalId").as_llong(-1), {}};
+        Link link{connection.attribute("refLocalId").as_llong(-1),
+                  connection.attribute("formalParameter").value(),
+                  {}};
         for (pugi::xml_node position : connection.children()) {
             if (LocalName(position) == "position")
                 link.route.push_back(PositionOf(position));
@@ -109,6 +125,10 @@ LdForm BlockForm(pugi::xml_node block, long long id, std::vector<Link>& feeds) {
         const std::string parameter = variable.attribute("formalParameter").value();
         const pugi::xml_node pointIn = Child(variable, "connectionPointIn");
         if (const pugi::xml_node expression = Child(pointIn, "expression")) {
+            for (const auto& input : form.inputs) {
+                if (input.first == parameter)
+                    throw PlcopenRefusal(id, "a block with two inputs " + parameter);
+            }
             form.inputs.emplace_back(parameter, Text(expression, id));
             continue;
         }
@@ -124,10 +144,53 @@ LdForm BlockForm(pugi::xml_node block, long long id, std::vector<Link>& feeds) {
     return form;
 }
 
+// A block takes its power and its operands at the inputs of Vornlet's form of its element:
+// read elsewhere, the IEC block would compute something else.
+void CheckBlockInputs(const LdForm& read, const LdForm& form, long long id) {
+    const std::string block = "the " + read.typeName + " block";
+    if (form.shape != LdForm::Shape::Block)
+        throw PlcopenRefusal(id, block + " has no set value");
+    if (!read.powerIn.empty() && read.powerIn != form.powerIn) {
+        throw PlcopenRefusal(id, "its power comes into " + read.powerIn + ", where " + block +
+                                     " takes it at " + form.powerIn);
+    }
+    const auto has = [](const LdForm& f, const std::string& parameter) {
+        return std::any_of(f.inputs.begin(), f.inputs.end(),
+                           [&parameter](const auto& input) { return input.first == parameter; });
+    };
+    for (const auto& input : read.inputs) {
+        if (!has(form, input.first)) {
+            throw PlcopenRefusal(
+                id, "an input " + input.first + ", which " + block + " of Vornlet lacks");
+        }
+    }
+    for (const auto& input : form.inputs) {
+        if (!has(read, input.first))
+            throw PlcopenRefusal(id, "its input " + input.first + " has no operand");
+    }
+}
+
+// Why the cell's operands are no statement of the controller, as its instruction line names
+// them; empty when they are.
+std::string OperandFault(const GridCell& cell) {
+    const InstructionWords line = CellInstructionWords(
+        cell.kind, true, [&cell](size_t k) -> std::string_view { return cell.op[k]; });
+    return DecodeStatement(std::span(line.words.data(), line.count)).reason;
+}
+
+std::vector<std::string> OutputNames(pugi::xml_node block) {
+    std::vector<std::string> names;
+    for (pugi::xml_node variable : Child(block, "outputVariables").children()) {
+        if (LocalName(variable) == "variable")
+            names.emplace_back(variable.attribute("formalParameter").value());
+    }
+    return names;
+}
+
 Placed ReadElement(pugi::xml_node node) {
     const std::string_view name = LocalName(node);
     const long long id = LocalIdOf(node);
-    Placed placed{id, {}, 0, 0, {}};
+    Placed placed{id, {}, 0, 0, {}, {}, {}};
     LdForm form;
     if (name == "contact" || name == "coil") {
         form.shape = name == "coil" ? LdForm::Shape::Coil : LdForm::Shape::Contact;
@@ -138,6 +201,7 @@ Placed ReadElement(pugi::xml_node node) {
         placed.feeds = LinksOf(Child(node, "connectionPointIn"));
     } else if (name == "block") {
         form = BlockForm(node, id, placed.feeds);
+        placed.outputs = OutputNames(node);
     } else {
         throw PlcopenRefusal(id,
                              "an element of kind " + std::string(name) + ", which Vornlet lacks");
@@ -146,8 +210,21 @@ Placed ReadElement(pugi::xml_node node) {
     const std::optional<GridCell> cell = CellOfForm(form, reason);
     if (!cell)
         throw PlcopenRefusal(id, reason);
+    if (form.shape == LdForm::Shape::Block) {
+        const std::optional<LdForm> own = FormOfCell(*cell, reason);
+        if (!own)
+            throw PlcopenRefusal(id, reason);
+        CheckBlockInputs(form, *own, id);
+        placed.powerOut = own->powerOut;
+    }
+    if (const std::string fault = OperandFault(*cell); !fault.empty())
+        throw PlcopenRefusal(id, fault);
     placed.cell = *cell;
     const Point at = PositionOf(Child(node, "position"));
+    // Far off the grid (or no number), a position is refused before it is rounded.
+    constexpr double kFar = 1e9;
+    if (!(std::abs(at.x) < kFar && std::abs(at.y) < kFar))
+        throw PlcopenRefusal(id, "its position lies far off the grid");
     const long col = std::lround((at.x - CellLeft(0)) / CellWidth);
     const long row = std::lround(at.y / RowHeight);
     if (row < 0 || row >= kMaxRows) {
@@ -223,12 +300,39 @@ private:
             throw PlcopenRefusal(e.localId, "it takes power from the output localId " +
                                                 std::to_string(source.localId));
         }
+        CheckSourceOutput(e, link, source);
         if (source.col >= e.col) {
             throw PlcopenRefusal(e.localId, "it takes power from localId " +
                                                 std::to_string(source.localId) +
                                                 ", which does not stand left of it");
         }
         return {source.row, source.col};
+    }
+
+    // A connection from a block leaves it where the block passes the power on. IEC 61131-3
+    // gives ENO the power at EN whatever the block computes, so it is no compare's result.
+    static void CheckSourceOutput(const Placed& e, const Link& link, const Placed& source) {
+        const std::string& output = link.formalParameter;
+        if (source.powerOut.empty() || output == source.powerOut)
+            return;
+        const std::string block = "localId " + std::to_string(source.localId);
+        if (output.empty()) {
+            if (source.outputs.size() <= 1)
+                return;
+            throw PlcopenRefusal(e.localId, "its connection names no output of " + block +
+                                                ", which has " +
+                                                std::to_string(source.outputs.size()));
+        }
+        if (output == "ENO") {
+            throw PlcopenRefusal(e.localId, "it takes power from the ENO of " + block +
+                                                ", which passes the power at the block's EN "
+                                                "whatever the block computes; its result "
+                                                "leaves from " +
+                                                source.powerOut);
+        }
+        throw PlcopenRefusal(e.localId, "it takes power from " + output + " of " + block +
+                                            ", where the block passes its power from " +
+                                            source.powerOut);
     }
 
     void Draw(const Placed& e, const Link& link) {
@@ -325,13 +429,42 @@ private:
                 e.localId, railDrawn ? "its wires on the grid would also join it to the left rail"
                                      : "its connections cannot be drawn on the grid");
         }
+        // The compiler reads power through lines from left to right only.
+        std::set<long long> rightward;  // the rail as -1
+        for (const Feed& feed : WireTracer(grid_, WireFlow::Rightward).FeedsOf({e.row, e.col - 1}))
+            rightward.insert(IdAtJunction(feed.source));
+        if (railDrawn)
+            drawn.insert(-1);
+        for (const long long id : drawn) {
+            if (!rightward.contains(id)) {
+                throw PlcopenRefusal(
+                    e.localId, "its power from " +
+                                   (id < 0 ? "the left rail" : "localId " + std::to_string(id)) +
+                                   " would run through lines on the grid from right to left");
+            }
+        }
+    }
+
+    // A NOT block inverts the power that reaches it; the INV it becomes inverts its branch
+    // from the branch's start, which is that power only where the branch starts at the rail.
+    void CheckNegationScopes(const RungNetwork& network) const {
+        const auto inverter = InverterBeyondItsBranch(network);
+        if (!inverter)
+            return;
+        const auto at = byCell_.find({inverter->row, inverter->col});
+        throw PlcopenRefusal(at == byCell_.end() ? -1 : elements_[at->second].localId,
+                             "the NOT block stands in a branch that starts behind a contact: it "
+                             "inverts the power from the left rail, where an INV inverts its "
+                             "branch from the branch's start only");
     }
 
     void CheckSeriesParallel() {
         const std::vector<std::string> rows = GridRows(grid_);
         const RungNetwork network = AnalyseRungNetwork(rows);
-        if (network.tree)
+        if (network.tree) {
+            CheckNegationScopes(network);
             return;
+        }
         const RungFault fault =
             network.fault.value_or(RungFault{"a link crosses between branches (a bridge)", -1, -1});
         // The element nearest to the link at fault, on its line.

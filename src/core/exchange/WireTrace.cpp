@@ -59,7 +59,8 @@ std::vector<Junction> WireTracer::Neighbours(Junction j) const {
     std::vector<Junction> next;
     if (Wire(j.row, j.col))
         next.push_back({j.row, j.col - 1});
-    if (Wire(j.row, j.col + 1))
+    // A step right along a line is power that runs through it from right to left.
+    if (flow_ == WireFlow::BothWays && Wire(j.row, j.col + 1))
         next.push_back({j.row, j.col + 1});
     if (j.row > 0 && linked(j.row, j.col))
         next.push_back({j.row - 1, j.col});

@@ -72,7 +72,7 @@ void ExportPlcopenFile(const QString& fileName) {
     const std::string name = IecIdentifier(Local(QFileInfo(fileName).completeBaseName()));
     const std::string now =
         Local(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-    ReplaceFileAtomically(Local(fileName), ExportPlcopen(LadderSheet, {name, now}));
+    ReplaceFileAtomically(Local(fileName), ExportPlcopen({name, now}));
 }
 
 void ImportPlcopenFile(const QString& fileName) {
