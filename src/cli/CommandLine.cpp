@@ -74,17 +74,18 @@ std::string UsageLine(const CommandSpec& spec) {
 }
 
 std::string HelpText(const CommandSpec& spec) {
-    std::string text = UsageLine(spec) + "\n\n" + std::string(spec.summary) + "\n";
-    if (spec.options.empty())
-        return text;
-    text += "\noptions:\n";
-    for (const OptionSpec& option : spec.options) {
-        std::string name = "  " + std::string(option.name);
-        if (option.kind != OptionKind::Flag)
-            name += " " + std::string(option.valueName);
+    std::string text = UsageLine(spec) + "\n\n" + std::string(spec.summary) + "\n\noptions:\n";
+    const auto describe = [&text](std::string name, std::string_view help) {
         name.resize(std::max<size_t>(name.size() + 1, 24), ' ');
-        text += name + std::string(option.help) + "\n";
+        text += "  " + name + std::string(help) + "\n";
+    };
+    for (const OptionSpec& option : spec.options) {
+        describe(option.kind == OptionKind::Flag
+                     ? std::string(option.name)
+                     : std::string(option.name) + " " + std::string(option.valueName),
+                 option.help);
     }
+    describe("--help", "show this text");
     return text;
 }
 
@@ -93,7 +94,9 @@ void ReportProblem(std::string_view program, const std::string& message) {
 }
 
 int WriteOutput(std::string_view program, std::string_view bytes) {
-    errno = 0;
+    // A write through std::cout that failed before (simulate's) left its reason in errno.
+    if (std::cout.good())
+        errno = 0;
     std::cout.flush();
     if (std::cout.good() &&
         (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()) &&

@@ -30,7 +30,7 @@ std::string UsageText() {
         }
     }
     text +=
-        "  --help                    show this text (vornletc COMMAND --help: one command's)\n"
+        "  --help                    show this text; after a command, that command's usage\n"
         "  --version                 show the version\n"
         "\n"
         "Options may stand anywhere after the command; \"--\" ends them.\n"

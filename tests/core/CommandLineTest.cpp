@@ -49,8 +49,8 @@ protected:
 };
 
 struct CommandCase {
-    std::string command;   // "vornlet-plc" for the controller
-    std::string usage;     // the whole usage line
+    std::string command;                // "vornlet-plc" for the controller
+    std::string usage;                  // the whole usage line
     std::vector<std::string> operands;  // that would do, "@" for the test folder
 };
 
@@ -65,18 +65,22 @@ const std::vector<CommandCase> kCommands = {
     {"send", "usage: vornletc send [--rows] FILE [--host HOST] [--port PORT]", {"@/prog.txt"}},
     {"check", "usage: vornletc check [--rows] FILE", {"@/prog.txt"}},
     {"diff", "usage: vornletc diff [--rows] OLD NEW", {"@/prog.txt", "@/prog.txt"}},
-    {"export", "usage: vornletc export --plcopen|--il [--rows] FILE OUT",
+    {"export",
+     "usage: vornletc export --plcopen|--il [--rows] FILE OUT",
      {"--il", "@/prog.txt", "@/out.il"}},
-    {"import", "usage: vornletc import --plcopen IN.xml OUT",
+    {"import",
+     "usage: vornletc import --plcopen IN.xml OUT",
      {"--plcopen", "@/in.xml", "@/out.txt"}},
-    {"render", "usage: vornletc render [--rows] FILE OUT.svg|OUT.png [--lines A-B]",
+    {"render",
+     "usage: vornletc render [--rows] FILE OUT.svg|OUT.png [--lines A-B]",
      {"@/prog.txt", "@/out.svg"}},
     {"simulate",
      "usage: vornletc simulate [--rows | --listing] FILE [--scans N] [--scan-ms MS] [--inputs "
      "SCRIPT]",
      {"@/prog.txt"}},
-    {"vornlet-plc", "usage: vornlet-plc [--host HOST] [--port PORT] [--modbus-port PORT] "
-                    "[--scan-ms MS]",
+    {"vornlet-plc",
+     "usage: vornlet-plc [--host HOST] [--port PORT] [--modbus-port PORT] "
+     "[--scan-ms MS]",
      {}},
 };
 
@@ -113,13 +117,15 @@ TEST_P(EveryCommandTest, AnUnknownOptionIsWrongUsageWherever) {
         const VornletcRun run = Run(Line(GetParam(), more));
         EXPECT_EQ(run.status, 2) << at;
         EXPECT_EQ(run.out, "") << at;
-        EXPECT_EQ(run.err, Prefix(GetParam()) + "unknown option '--frob'; " + GetParam().usage + "\n")
+        EXPECT_EQ(run.err,
+                  Prefix(GetParam()) + "unknown option '--frob'; " + GetParam().usage + "\n")
             << at;
     }
     // Alone it is no file name either.
     const VornletcRun alone = Run(Line(GetParam(), {"--frob"}));
     EXPECT_EQ(alone.status, 2);
-    EXPECT_EQ(alone.err, Prefix(GetParam()) + "unknown option '--frob'; " + GetParam().usage + "\n");
+    EXPECT_EQ(alone.err,
+              Prefix(GetParam()) + "unknown option '--frob'; " + GetParam().usage + "\n");
     EXPECT_EQ(folder.Entries(), before);
 }
 
@@ -384,8 +390,7 @@ TEST_F(CommandLineTest, SvgCoordinatesStayExactOnATallSheet) {
     EXPECT_NE(svg.find("<text x=\"38\" y=\"1024971\""), std::string::npos);
     EXPECT_NE(svg.find("<rect x=\"76\" y=\"1024981\" width=\"51\" height=\"1\""),
               std::string::npos);
-    EXPECT_NE(svg.find("<rect x=\"2\" y=\"1230022\" width=\"18\" height=\"1\""),
-              std::string::npos);
+    EXPECT_NE(svg.find("<rect x=\"2\" y=\"1230022\" width=\"18\" height=\"1\""), std::string::npos);
 }
 
 // Nobody reads standard output any more: the write fails, and the command says so and exits
@@ -409,8 +414,7 @@ TEST_F(CommandLineTest, AClosedPipeIsAFailedWrite) {
     const VornletcRun run =
         Run({"simulate", "--listing", "@/blink.stl", "--scans", "2000000000"}, start);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n') == std::string::npos ? 0 : run.err.find('\n')),
-              "vornletc: cannot write to standard output");
+    EXPECT_EQ(run.err, "vornletc: cannot write to standard output: Broken pipe\n");
 }
 
 }  // namespace

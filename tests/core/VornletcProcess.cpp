@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <thread>
-#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -65,7 +65,8 @@ VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args,
                   start.addressSpace, start.closedPipe);
     int status = 0;
     rusage usage{};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(start.killAfterSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(start.killAfterSeconds);
     for (;;) {
         const pid_t ended = ::wait4(pid, &status, start.killAfterSeconds > 0 ? WNOHANG : 0, &usage);
         if (ended == pid || (ended < 0 && errno != EINTR))
@@ -75,10 +76,10 @@ VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args,
         if (ended == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    VornletcRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                    start.standardOutput.empty() && !start.closedPipe ? ReadBytes(outName)
-                                                                      : std::string(),
-                    ReadBytes(errName), usage.ru_maxrss};
+    VornletcRun run{
+        WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+        start.standardOutput.empty() && !start.closedPipe ? ReadBytes(outName) : std::string(),
+        ReadBytes(errName), usage.ru_maxrss};
     ::unlink(outName.c_str());
     ::unlink(errName.c_str());
     return run;
