@@ -134,41 +134,45 @@ int CommandLine::WrongUsage(const std::string& reason) const {
     return kExitBadInput;
 }
 
+std::optional<int> CommandLine::TakeOption(const Args& args, size_t& at) {
+    const std::string& arg = args[at];
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const OptionSpec* option = FindOption(*spec_, name);
+    if (option == nullptr)
+        return WrongUsage("unknown option " + Quoted(name));
+    std::string value;
+    if (option->kind == OptionKind::Flag) {
+        if (equals != std::string::npos)
+            return WrongUsage(name + " takes no value");
+    } else if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+    } else if (at + 1 < args.size()) {
+        value = args[++at];
+    } else {
+        return WrongUsage();
+    }
+    if (const auto problem = ValueProblem(*option, value))
+        return WrongUsage("bad value " + Quoted(value) + " for " + name + ": " + *problem);
+    // A later value wins, so that a script may give a default and its caller another.
+    values_.insert_or_assign(name, std::move(value));
+    return std::nullopt;
+}
+
 std::optional<int> ReadCommandLine(const Args& args, CommandLine& line) {
     const CommandSpec& spec = *line.spec_;
     if (AsksForHelp(args))
         return WriteOutput(spec.program, HelpText(spec));
     bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    for (size_t at = 0; at < args.size(); ++at) {
+        const std::string& arg = args[at];
         if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
             line.operands_.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
+        } else if (arg == "--") {
             optionsEnded = true;
-            continue;
+        } else if (const auto status = line.TakeOption(args, at)) {
+            return status;
         }
-        const size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const OptionSpec* option = FindOption(spec, name);
-        if (option == nullptr)
-            return line.WrongUsage("unknown option " + Quoted(name));
-        std::string value;
-        if (option->kind == OptionKind::Flag) {
-            if (equals != std::string::npos)
-                return line.WrongUsage(name + " takes no value");
-        } else if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            return line.WrongUsage();
-        }
-        if (const auto problem = ValueProblem(*option, value))
-            return line.WrongUsage("bad value " + Quoted(value) + " for " + name + ": " + *problem);
-        // A later value wins, so that a script may give a default and its caller another.
-        line.values_.insert_or_assign(name, std::move(value));
     }
     if (line.operands_.size() < spec.fewestOperands || line.operands_.size() > spec.mostOperands ||
         !ChoicesHold(spec, line)) {

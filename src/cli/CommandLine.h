@@ -79,6 +79,9 @@ public:
 
 private:
     friend std::optional<int> ReadCommandLine(const Args& args, CommandLine& line);
+    // Reads the option at args[at] and its value, moving at past them; the status to end with
+    // when it is wrong.
+    std::optional<int> TakeOption(const Args& args, size_t& at);
 
     const CommandSpec* spec_;
     std::map<std::string, std::string, std::less<>> values_;
