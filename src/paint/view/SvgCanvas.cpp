@@ -71,28 +71,23 @@ public:
           size_(size),
           title_(title) {}
 
+    // The document grows in place: a tall sheet's is gigabytes, and a copy would double that.
     bool begin(QPaintDevice*) override {
-        body_.clear();
+        const std::string width = std::to_string(size_.width());
+        const std::string height = std::to_string(size_.height());
+        document_.clear();
+        Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<svg" +
+              Attribute("width", width) + Attribute("height", height) +
+              Attribute("viewBox", "0 0 " + width + " " + height) +
+              Attribute("xmlns", "http://www.w3.org/2000/svg") +
+              Attribute("xmlns:xlink", "http://www.w3.org/1999/xlink") +
+              Attribute("version", "1.2") + Attribute("baseProfile", "tiny") + ">\n<title>" +
+              Escaped(title_) + "</title>\n");
         return true;
     }
 
     bool end() override {
-        const std::string width = std::to_string(size_.width());
-        const std::string height = std::to_string(size_.height());
-        const std::string head =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<svg" +
-            Attribute("width", width) + Attribute("height", height) +
-            Attribute("viewBox", "0 0 " + width + " " + height) +
-            Attribute("xmlns", "http://www.w3.org/2000/svg") +
-            Attribute("xmlns:xlink", "http://www.w3.org/1999/xlink") + Attribute("version", "1.2") +
-            Attribute("baseProfile", "tiny") + ">\n<title>" + Escaped(title_) + "</title>\n";
-        const char tail[] = "</svg>\n";
-        document_.clear();
-        document_.reserve(static_cast<qsizetype>(head.size() + body_.size() + sizeof tail));
-        document_.append(head.data(), static_cast<qsizetype>(head.size()));
-        document_.append(body_.data(), static_cast<qsizetype>(body_.size()));
-        document_.append(tail);
-        std::string().swap(body_);
+        Write("</svg>\n");
         return true;
     }
 
@@ -116,9 +111,9 @@ public:
                 continue;
             }
             const QRectF rect = transform.mapRect(rects[i]);
-            body_ += "<rect" + Attribute("x", Number(rect.x())) + Attribute("y", Number(rect.y())) +
-                     Attribute("width", Number(rect.width())) +
-                     Attribute("height", Number(rect.height())) + Paint(true) + "/>\n";
+            Write("<rect" + Attribute("x", Number(rect.x())) + Attribute("y", Number(rect.y())) +
+                  Attribute("width", Number(rect.width())) +
+                  Attribute("height", Number(rect.height())) + Paint(true) + "/>\n");
         }
     }
 
@@ -143,17 +138,17 @@ public:
         const QPointF point = moveOnly ? transform.map(at) : at;
         const QFont font = item.font();
         const double size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
-        std::string text =
-            "<text" + Attribute("x", Number(point.x())) + Attribute("y", Number(point.y())) +
-            Attribute("fill", Colour(state->pen().color())) +
-            Opacity("fill-opacity", state->pen().color()) + Attribute("stroke", "none") +
-            Attribute("font-family", Escaped(font.family())) +
-            Attribute("font-size", Number(size)) +
-            Attribute("font-weight", std::to_string(font.weight())) +
-            Attribute("font-style", font.italic() ? "italic" : "normal");
+        std::string text = "<text" + Attribute("x", Number(point.x())) +
+                           Attribute("y", Number(point.y())) +
+                           Attribute("fill", Colour(state->pen().color())) +
+                           Opacity("fill-opacity", state->pen().color()) +
+                           Attribute("font-family", Escaped(font.family())) +
+                           Attribute("font-size", Number(size)) +
+                           Attribute("font-weight", std::to_string(font.weight())) +
+                           Attribute("font-style", font.italic() ? "italic" : "normal");
         if (!moveOnly)
             text += Attribute("transform", Matrix(transform));
-        body_ += text + " xml:space=\"preserve\">" + Escaped(item.text()) + "</text>\n";
+        Write(text + " xml:space=\"preserve\">" + Escaped(item.text()) + "</text>\n");
     }
 
     void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override {
@@ -166,18 +161,22 @@ public:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         image.copy(source.toAlignedRect()).save(&buffer, "PNG");
-        body_ += "<image" + Attribute("x", Number(target.x())) +
-                 Attribute("y", Number(target.y())) + Attribute("width", Number(target.width())) +
-                 Attribute("height", Number(target.height())) +
-                 Attribute("preserveAspectRatio", "none") +
-                 Attribute("transform", Matrix(state->transform())) +
-                 Attribute("xlink:href", "data:image/png;base64," + png.toBase64().toStdString()) +
-                 "/>\n";
+        Write("<image" + Attribute("x", Number(target.x())) + Attribute("y", Number(target.y())) +
+              Attribute("width", Number(target.width())) +
+              Attribute("height", Number(target.height())) +
+              Attribute("preserveAspectRatio", "none") +
+              Attribute("transform", Matrix(state->transform())) +
+              Attribute("xlink:href", "data:image/png;base64," + png.toBase64().toStdString()) +
+              "/>\n");
     }
 
     const QByteArray& Document() const { return document_; }
 
 private:
+    void Write(const std::string& text) {
+        document_.append(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
     void WritePath(const QPainterPath& path, bool filled) {
         const QPainterPath mapped = state->transform().map(path);
         std::string data;
@@ -186,10 +185,9 @@ private:
             data += e.isMoveTo() ? "M" : e.isLineTo() ? "L" : e.isCurveTo() ? "C" : " ";
             data += Number(e.x) + "," + Number(e.y);
         }
-        body_ +=
-            "<path" + Attribute("d", data) +
-            Attribute("fill-rule", path.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") +
-            Paint(filled) + "/>\n";
+        Write("<path" + Attribute("d", data) +
+              Attribute("fill-rule", path.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero") +
+              Paint(filled) + "/>\n");
     }
 
     static std::string Matrix(const QTransform& t) {
@@ -211,11 +209,10 @@ private:
         } else {
             paint += Attribute("fill", "none");
         }
+        // No stroke is SVG's default.
         const QPen& pen = state->pen();
-        if (pen.style() == Qt::NoPen) {
-            paint += Attribute("stroke", "none");
+        if (pen.style() == Qt::NoPen)
             return paint;
-        }
         const double width = pen.widthF() > 0 ? pen.widthF() : 1;
         paint += Attribute("stroke", Colour(pen.color())) + Opacity("stroke-opacity", pen.color()) +
                  Attribute("stroke-width", Number(width));
@@ -224,7 +221,6 @@ private:
 
     QSize size_;
     QString title_;
-    std::string body_;
     QByteArray document_;
 };
 
