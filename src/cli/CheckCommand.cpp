@@ -26,14 +26,14 @@ std::string Describe(const RungReport& report) {
 
 }  // namespace
 
-int CheckCommand(const Args& args) {
-    if (const int status = LoadSheetArgs(args, "check"))
+int CheckCommand(const CommandLine& line) {
+    if (const int status = LoadSheetOperand(line))
         return status;
     std::vector<RungReport> reports;
     try {
         reports = CheckLadder();
     } catch (const VornletError& e) {
-        ReportError(args.back() + ": " + e.what());
+        ReportError(line.Operand(0) + ": " + e.what());
         return kExitBadInput;
     }
     std::string text;

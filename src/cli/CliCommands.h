@@ -1,17 +1,17 @@
-// The subcommands of vornletc. Each takes the arguments after its name and returns its exit
-// status from the one table in ExitStatus.h.
+// The subcommands of vornletc. Each takes its command line, read by the table of
+// CommandTable.cpp, and returns its exit status from the one table in ExitStatus.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "CommandLine.h"
 #include "ExitStatus.h"
 #include "compiler/Listing.h"
 
 namespace vornlet::cli {
-
-using Args = std::vector<std::string>;
 
 // Prints one line "vornletc: <message>" on standard error.
 void ReportError(const std::string& message);
@@ -20,49 +20,61 @@ void ReportError(const std::string& message);
 // pipe) reports why and returns kExitBadInput, else kExitDone.
 int WriteStandardOutput(std::string_view bytes);
 
-// dump FILE: the sheet text stored in a ladder file, byte for byte, to standard output.
-int DumpCommand(const Args& args);
+// A command: its line as the table describes it, and what runs once that line is read.
+struct Command {
+    CommandSpec spec;
+    int (*run)(const CommandLine& line);
+};
+// Every command of vornletc, in the order its help lists them.
+const std::vector<Command>& CommandTable();
+
+// dump FILE: the sheet text stored in a ladder file, byte for byte, to standard output; a
+// text of more lines than a sheet may hold is refused as opening refuses it.
+int DumpCommand(const CommandLine& line);
 // pack ROWS_FILE OUT_FILE: the ladder file of a plain text file of rows, replacing OUT_FILE.
-int PackCommand(const Args& args);
+int PackCommand(const CommandLine& line);
 // compile [--rows] FILE: the listing of a ladder file (with --rows, of a plain rows file), one
 // statement per line, number and words separated by tabs; a compile error's message on
 // standard error, the refused rung's lines and reason on a second line, and status 1.
-int CompileCommand(const Args& args);
+int CompileCommand(const CommandLine& line);
 // send [--rows] FILE [--host HOST] [--port PORT]: compiles the ladder file (with --rows a
 // plain text file of rows) and sends its listing as the STL view's Send button does; 0 when
 // every line was handed over, 1 with the reason when not (for a compile error, what compile
 // reports).
-int SendCommand(const Args& args);
+int SendCommand(const CommandLine& line);
 // check [--rows] FILE: one line per rung, "lines A-B" and "kept", "rewritten" or the refusal;
 // status 1 when a rung is refused.
-int CheckCommand(const Args& args);
+int CheckCommand(const CommandLine& line);
 // diff [--rows] OLD NEW: per output, unchanged, moved, changed (with an assignment where the
 // two part), added or removed; status 0 when nothing behaves differently, 1 when something
 // does or a rung is refused.
-int DiffCommand(const Args& args);
+int DiffCommand(const CommandLine& line);
 // export --plcopen|--il [--rows] FILE OUT: the PLCopen TC6 XML project of the sheet, or the IEC
 // instruction list of its listing, replacing OUT; 1 when an element or statement has no such
 // form or a rung is refused, 2 for unreadable input or an unwritable OUT.
-int ExportCommand(const Args& args);
+int ExportCommand(const CommandLine& line);
 // import --plcopen IN.xml OUT: the LD body as a ladder file replacing OUT; 1 with the element's
 // localId and the reason when it does not fit the grid, 2 for an unreadable document or OUT.
 // Nothing is written unless the whole body fits.
-int ImportCommand(const Args& args);
+int ImportCommand(const CommandLine& line);
 // render [--rows] FILE OUT.svg|OUT.png [--lines A-B]: the diagram as the view paints it, without
-// the cursor, replacing OUT; 2 for unreadable input or an unwritable OUT.
-int RenderCommand(const Args& args);
+// the cursor, replacing OUT; 2 for unreadable input, an unwritable OUT or a PNG taller than
+// PNG readers take. Nothing is written on a failure.
+int RenderCommand(const CommandLine& line);
+// Why the text is no range of lines "A-B" with 1 <= A <= B; no value when it is one.
+std::optional<std::string> LinesProblem(const std::string& text);
 // simulate [--rows | --listing] FILE [--scans N] [--scan-ms MS] [--inputs SCRIPT]: runs the
 // compiled ladder file (or the statement-list text) scan by scan; after each scan "SCAN DEVICE
 // VALUE" for every changed device, faults as "SCAN fault STATEMENT reason" on standard error;
 // 1 with "line N: reason" when the listing cannot run.
-int SimulateCommand(const Args& args);
+int SimulateCommand(const CommandLine& line);
 
 // Reads the ladder file (with plainRows, a plain text file of rows) into LadderSheet, with
 // the sheet and compiler modules started afresh. 0 when loaded; otherwise it has reported why
 // and returns the exit status.
 int LoadSheetFile(const std::string& name, bool plainRows);
-// The same for the file that args name for the command ("[--rows] FILE").
-int LoadSheetArgs(const Args& args, const std::string& command);
+// The same for the file a command names first, a rows file when --rows is given.
+int LoadSheetOperand(const CommandLine& line);
 // Compiles the loaded sheet. 0 when the listing stands in the grid, and in listing when one is
 // given; otherwise the error's message is on standard error (and, for a refused rung, its
 // lines and reason on a second line) and the result is kExitRefused, or kExitBadInput for a

@@ -31,8 +31,8 @@ std::string ListingText(const Listing& listing) {
 
 }  // namespace
 
-int CompileCommand(const Args& args) {
-    if (const int status = LoadSheetArgs(args, "compile"))
+int CompileCommand(const CommandLine& line) {
+    if (const int status = LoadSheetOperand(line))
         return status;
     Listing listing;
     if (const int status = CompileLoadedSheet(&listing))

@@ -10,8 +10,6 @@ namespace vornlet::cli {
 
 namespace {
 
-const char* const kDiffUsage = "usage: vornletc diff [--rows] OLD NEW";
-
 // The behaviour of one file; 0 when read, else the exit status after the refusals are told.
 int ReadFile(const std::string& name, bool plainRows, const std::shared_ptr<ConditionTable>& table,
              ProgramBehaviour& program) {
@@ -34,17 +32,13 @@ int ReadFile(const std::string& name, bool plainRows, const std::shared_ptr<Cond
 
 }  // namespace
 
-int DiffCommand(const Args& args) {
-    const bool plainRows = !args.empty() && args[0] == "--rows";
-    if (args.size() != (plainRows ? 3u : 2u)) {
-        ReportError(kDiffUsage);
-        return kExitBadInput;
-    }
+int DiffCommand(const CommandLine& line) {
+    const bool plainRows = line.Has("--rows");
     const auto table = std::make_shared<ConditionTable>();
     ProgramBehaviour before;
     ProgramBehaviour after;
-    const std::string& oldName = args[args.size() - 2];
-    const std::string& newName = args[args.size() - 1];
+    const std::string& oldName = line.Operand(0);
+    const std::string& newName = line.Operand(1);
     const int oldStatus = ReadFile(oldName, plainRows, table, before);
     if (oldStatus == kExitBadInput)
         return oldStatus;

@@ -35,15 +35,14 @@ void RefuseZeroByte(const std::string& rows, const std::string& name) {
 
 }  // namespace
 
-int DumpCommand(const Args& args) {
-    if (args.size() != 1) {
-        ReportError("usage: vornletc dump FILE");
-        return kExitBadInput;
-    }
-    const std::string& name = args[0];
+int DumpCommand(const CommandLine& line) {
+    const std::string& name = line.Operand(0);
     std::optional<std::string> text;
     try {
         text = ReadLadderFileText(name);
+        // Opening would refuse a text of more lines than a sheet holds; so does its dump.
+        if (text)
+            SheetLines(*text, name);
     } catch (const VornletError& e) {
         ReportError(name + ": " + e.what());
         return kExitBadInput;
@@ -56,13 +55,9 @@ int DumpCommand(const Args& args) {
     return WriteStandardOutput(*text);
 }
 
-int PackCommand(const Args& args) {
-    if (args.size() != 2) {
-        ReportError("usage: vornletc pack ROWS_FILE OUT_FILE");
-        return kExitBadInput;
-    }
-    const std::string& rowsName = args[0];
-    const std::string& outName = args[1];
+int PackCommand(const CommandLine& line) {
+    const std::string& rowsName = line.Operand(0);
+    const std::string& outName = line.Operand(1);
     try {
         const auto rows = ReadWholeFile(rowsName, MaxLadderTextSize);
         if (!rows)

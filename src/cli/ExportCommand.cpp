@@ -18,8 +18,6 @@ namespace vornlet::cli {
 
 namespace {
 
-const char* const kExportUsage = "usage: vornletc export --plcopen|--il [--rows] FILE OUT";
-
 // Now in UTC, or the time SOURCE_DATE_EPOCH names, for files that must come out the same.
 std::string CreationDateTime() {
     std::time_t now = std::time(nullptr);
@@ -34,20 +32,15 @@ std::string CreationDateTime() {
 
 }  // namespace
 
-int ExportCommand(const Args& args) {
-    const bool plainRows = args.size() == 4 && args[1] == "--rows";
-    if (args.size() != (plainRows ? 4u : 3u) || (args[0] != "--plcopen" && args[0] != "--il")) {
-        ReportError(kExportUsage);
-        return kExitBadInput;
-    }
-    const std::string& file = args[args.size() - 2];
-    const std::string& out = args.back();
-    if (const int status = LoadSheetFile(file, plainRows))
+int ExportCommand(const CommandLine& line) {
+    const std::string& file = line.Operand(0);
+    const std::string& out = line.Operand(1);
+    if (const int status = LoadSheetFile(file, line.Has("--rows")))
         return status;
     const std::string program = IecIdentifier(std::filesystem::path(file).stem().string());
     std::string document;
     try {
-        if (args[0] == "--il") {
+        if (line.Has("--il")) {
             document = InstructionListText(ListingTextLines(CompileListing()), program);
         } else {
             document = ExportPlcopen({program, CreationDateTime()});

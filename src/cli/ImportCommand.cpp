@@ -9,20 +9,14 @@ namespace vornlet::cli {
 
 namespace {
 
-const char* const kImportUsage = "usage: vornletc import --plcopen IN.xml OUT";
-
 // Beyond this a document is no ladder program.
 constexpr size_t kMaxDocumentSize = size_t{256} << 20;
 
 }  // namespace
 
-int ImportCommand(const Args& args) {
-    if (args.size() != 3 || args[0] != "--plcopen") {
-        ReportError(kImportUsage);
-        return kExitBadInput;
-    }
-    const std::string& in = args[1];
-    const std::string& out = args[2];
+int ImportCommand(const CommandLine& line) {
+    const std::string& in = line.Operand(0);
+    const std::string& out = line.Operand(1);
     std::vector<std::string> rows;
     try {
         const auto document = ReadWholeFile(in, kMaxDocumentSize);

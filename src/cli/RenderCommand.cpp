@@ -1,75 +1,70 @@
 // vornletc render: the diagram as the view paints it, to an SVG or PNG file, with no display.
-#include <QBuffer>
 #include <QGuiApplication>
-#include <cstdlib>
+#include <charconv>
 
 #include "CliCommands.h"
 #include "ExitStatus.h"
 #include "sheet/Errors.h"
 #include "sheet/FileSystem.h"
+#include "sheet/LadderFile.h"
+#include "sheet/LadderSheet.h"
 #include "view/SheetPicture.h"
 
 namespace vornlet::cli {
 
 namespace {
 
-const char* const kRenderUsage =
-    "usage: vornletc render [--rows] FILE OUT.svg|OUT.png [--lines A-B]";
+// The END line after the last line of the largest sheet is the last line there is.
+constexpr long kLastLine = static_cast<long>(MaxSheetLines) + 1;
 
-// "A-B" with 1 <= A <= B.
-bool ParseLines(const std::string& text, LineRange& lines) {
+// "A-B" with 1 <= A <= B <= kLastLine.
+std::optional<LineRange> ParseLines(const std::string& text) {
     const size_t dash = text.find('-');
-    if (dash == std::string::npos || dash == 0 || dash + 1 == text.size())
-        return false;
-    char* end = nullptr;
-    const long first = std::strtol(text.c_str(), &end, 10);
-    if (end != text.c_str() + dash)
-        return false;
-    const long last = std::strtol(text.c_str() + dash + 1, &end, 10);
-    if (*end != '\0' || first < 1 || last < first || last > 1000000)
-        return false;
-    lines = {static_cast<int>(first), static_cast<int>(last)};
-    return true;
+    if (dash == std::string::npos)
+        return std::nullopt;
+    long first = 0;
+    long last = 0;
+    const char* end = text.data() + text.size();
+    const auto a = std::from_chars(text.data(), text.data() + dash, first);
+    const auto b = std::from_chars(text.data() + dash + 1, end, last);
+    if (a.ec != std::errc() || a.ptr != text.data() + dash || b.ec != std::errc() || b.ptr != end ||
+        first < 1 || last < first || last > kLastLine) {
+        return std::nullopt;
+    }
+    return LineRange{static_cast<int>(first), static_cast<int>(last)};
 }
 
-struct RenderOptions {
-    bool rows = false;
-    std::string file;
-    std::string out;
-    LineRange lines;
-};
-
-bool ParseRenderOptions(const Args& args, RenderOptions& options) {
-    std::vector<std::string> names;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--rows") {
-            options.rows = true;
-        } else if (args[i] == "--lines" && i + 1 < args.size()) {
-            if (!ParseLines(args[++i], options.lines))
-                return false;
-        } else if (args[i].starts_with("--")) {
-            return false;
-        } else {
-            names.push_back(args[i]);
-        }
-    }
-    if (names.size() != 2)
-        return false;
-    options.file = names[0];
-    options.out = names[1];
-    return options.out.ends_with(".svg") || options.out.ends_with(".png");
+// What the picture of the lines cannot be written as, or the empty text.
+std::string PngProblem(LineRange lines) {
+    const long long height = SheetPictureHeight(lines);
+    if (height <= MaxPngHeight)
+        return {};
+    return "too tall for a PNG: " + std::to_string(height / RowHeight) + " lines are " +
+           std::to_string(height) + " pixels, more than " + std::to_string(MaxPngHeight) + " (" +
+           std::to_string(MaxPngHeight / RowHeight) +
+           " lines); draw a part with --lines A-B, or write an SVG";
 }
 
 }  // namespace
 
-int RenderCommand(const Args& args) {
-    RenderOptions options;
-    if (!ParseRenderOptions(args, options)) {
-        ReportError(kRenderUsage);
+std::optional<std::string> LinesProblem(const std::string& text) {
+    if (ParseLines(text))
+        return std::nullopt;
+    return "not A-B with 1 <= A <= B <= " + std::to_string(kLastLine);
+}
+
+int RenderCommand(const CommandLine& line) {
+    const std::string& out = line.Operand(1);
+    const bool png = out.ends_with(".png");
+    if (!png && !out.ends_with(".svg"))
+        return line.WrongUsage();
+    const LineRange lines = line.Has("--lines") ? *ParseLines(line.Text("--lines")) : LineRange{};
+    if (const int status = LoadSheetFile(line.Operand(0), line.Has("--rows")))
+        return status;
+    if (const std::string problem = png ? PngProblem(lines) : std::string(); !problem.empty()) {
+        ReportError(out + ": " + problem);
         return kExitBadInput;
     }
-    if (const int status = LoadSheetFile(options.file, options.rows))
-        return status;
     // Fonts and images need the application object; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -77,17 +72,14 @@ int RenderCommand(const Args& args) {
     char name[] = "vornletc";
     char* argv[] = {name, nullptr};
     const QGuiApplication application(argc, argv);
-    QByteArray bytes;
-    if (options.out.ends_with(".svg")) {
-        bytes = SheetSvg(options.lines);
-    } else {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        SheetImage(options.lines).save(&buffer, "PNG");
+    const std::optional<QByteArray> bytes = png ? SheetPng(lines) : SheetSvg(lines);
+    if (!bytes) {
+        ReportError(out + ": cannot make the PNG picture: Out of memory");
+        return kExitBadInput;
     }
     try {
         ReplaceFileAtomically(
-            options.out, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+            out, std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())));
     } catch (const VornletError& e) {
         ReportError(e.what());
         return kExitBadInput;

@@ -7,43 +7,11 @@
 
 namespace vornlet::cli {
 
-namespace {
-
-const char* const kSendUsage = "usage: vornletc send [--rows] FILE [--host HOST] [--port PORT]";
-
-struct SendOptions {
-    bool rows = false;
-    std::string file;
+int SendCommand(const CommandLine& line) {
     ListingSender sender;
-};
-
-bool ParseSendOptions(const Args& args, SendOptions& options) {
-    bool haveFile = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--rows") {
-            options.rows = true;
-        } else if ((arg == "--host" || arg == "--port") && i + 1 < args.size()) {
-            (arg == "--host" ? options.sender.remoteHost : options.sender.remotePort) = args[++i];
-        } else if (arg.starts_with("--") || haveFile) {
-            return false;
-        } else {
-            options.file = arg;
-            haveFile = true;
-        }
-    }
-    return haveFile;
-}
-
-}  // namespace
-
-int SendCommand(const Args& args) {
-    SendOptions options;
-    if (!ParseSendOptions(args, options)) {
-        ReportError(kSendUsage);
-        return kExitBadInput;
-    }
-    if (const int status = LoadSheetFile(options.file, options.rows))
+    sender.remoteHost = line.Text("--host", sender.remoteHost);
+    sender.remotePort = line.Text("--port", sender.remotePort);
+    if (const int status = LoadSheetOperand(line))
         return status;
     if (const int status = CompileLoadedSheet())
         return status;
@@ -52,7 +20,7 @@ int SendCommand(const Args& args) {
     char name[] = "vornletc";
     char* argv[] = {name, nullptr};
     const QCoreApplication application(argc, argv);
-    const SendResult result = options.sender.SendListing();
+    const SendResult result = sender.SendListing();
     if (!result.Complete()) {
         ReportError(SendResultText(result));
         return kExitRefused;

@@ -58,13 +58,8 @@ int LoadSheetFile(const std::string& name, bool plainRows) {
     return kExitDone;
 }
 
-int LoadSheetArgs(const Args& args, const std::string& command) {
-    const bool plainRows = !args.empty() && args[0] == "--rows";
-    if (args.size() != (plainRows ? 2u : 1u)) {
-        ReportError("usage: vornletc " + command + " [--rows] FILE");
-        return kExitBadInput;
-    }
-    return LoadSheetFile(args.back(), plainRows);
+int LoadSheetOperand(const CommandLine& line) {
+    return LoadSheetFile(line.Operand(0), line.Has("--rows"));
 }
 
 int CompileLoadedSheet(Listing* listing) {

@@ -1,6 +1,5 @@
 // vornletc simulate: a ladder file compiled (or a statement-list text loaded) and run scan by
 // scan on the controller core, the changed devices after every scan on standard output.
-#include <charconv>
 #include <iostream>
 #include <sstream>
 
@@ -15,10 +14,6 @@ namespace vornlet::cli {
 
 namespace {
 
-const char* const kSimulateUsage =
-    "usage: vornletc simulate [--rows | --listing] FILE [--scans N] [--scan-ms MS] "
-    "[--inputs SCRIPT]";
-
 // A listing or a script is a text file; this is far beyond any of them.
 constexpr size_t kMaxTextSize = size_t{64} << 20;
 
@@ -30,36 +25,16 @@ struct SimulateOptions {
     SimulationSettings settings;
 };
 
-bool ParseNumber(const std::string& text, int minimum, int& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value >= minimum;
-}
-
-bool ParseSimulateOptions(const Args& args, SimulateOptions& options) {
-    bool haveFile = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool valued = i + 1 < args.size();
-        if ((arg == "--rows" || arg == "--listing") && !haveFile) {
-            if (options.rows || options.listing)
-                return false;
-            (arg == "--rows" ? options.rows : options.listing) = true;
-        } else if (arg == "--scans" && valued) {
-            if (!ParseNumber(args[++i], 0, options.settings.scans))
-                return false;
-        } else if (arg == "--scan-ms" && valued) {
-            if (!ParseNumber(args[++i], 1, options.settings.scanMs))
-                return false;
-        } else if (arg == "--inputs" && valued) {
-            options.script = args[++i];
-        } else if (arg.starts_with("--") || haveFile) {
-            return false;
-        } else {
-            options.file = arg;
-            haveFile = true;
-        }
-    }
-    return haveFile;
+SimulateOptions ReadOptions(const CommandLine& line) {
+    SimulateOptions options;
+    options.rows = line.Has("--rows");
+    options.listing = line.Has("--listing");
+    options.file = line.Operand(0);
+    options.script = line.Text("--inputs");
+    // The table holds both within int.
+    options.settings.scans = static_cast<int>(line.Number("--scans", options.settings.scans));
+    options.settings.scanMs = static_cast<int>(line.Number("--scan-ms", options.settings.scanMs));
+    return options;
 }
 
 // The text of a file, or no value when it has been reported as unreadable.
@@ -101,12 +76,8 @@ int ProgramLines(const SimulateOptions& options, std::vector<std::string>& lines
 
 }  // namespace
 
-int SimulateCommand(const Args& args) {
-    SimulateOptions options;
-    if (!ParseSimulateOptions(args, options)) {
-        ReportError(kSimulateUsage);
-        return kExitBadInput;
-    }
+int SimulateCommand(const CommandLine& line) {
+    SimulateOptions options = ReadOptions(line);
     if (!options.script.empty()) {
         const auto script = ReadText(options.script);
         if (!script)
@@ -129,12 +100,9 @@ int SimulateCommand(const Args& args) {
         return kExitRefused;
     }
     Simulate(std::move(program), options.settings, std::cout, std::cerr);
-    std::cout.flush();
-    if (!std::cout) {
-        ReportError("cannot write to standard output");
-        return kExitBadInput;
-    }
-    return kExitDone;
+    // What is left in the stream's buffer goes the way every command writes, and a write that
+    // failed before is reported as that one reports it.
+    return WriteStandardOutput({});
 }
 
 }  // namespace vornlet::cli

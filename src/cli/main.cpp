@@ -1,9 +1,6 @@
 // vornletc: ladder files from the command line, for scripts and version control.
-#include <cerrno>
-#include <cstdio>
+#include <csignal>
 #include <cstring>
-#include <iostream>
-#include <map>
 #include <new>
 
 #include "CliCommands.h"
@@ -11,72 +8,50 @@
 namespace vornlet::cli {
 
 void ReportError(const std::string& message) {
-    std::cerr << "vornletc: " << message << '\n';
+    ReportProblem("vornletc", message);
 }
 
 int WriteStandardOutput(std::string_view bytes) {
-    std::cout.flush();
-    errno = 0;
-    if (std::cout.good() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
-        std::fflush(stdout) == 0) {
-        return kExitDone;
-    }
-    const int error = errno;
-    ReportError(error != 0 ? "cannot write to standard output: " + std::string(std::strerror(error))
-                           : std::string("cannot write to standard output"));
-    return kExitBadInput;
+    return WriteOutput("vornletc", bytes);
 }
 
 namespace {
 
-const char* const kUsage =
-    "usage: vornletc COMMAND ARGS...\n"
-    "\n"
-    "commands:\n"
-    "  dump FILE                 write the sheet text held in a ladder file to standard output\n"
-    "  pack ROWS_FILE OUT_FILE   write the ladder file of a plain text file of rows\n"
-    "  compile [--rows] FILE     compile a ladder file (with --rows a plain text file of rows)\n"
-    "                            and write the statement list, one numbered statement a line,\n"
-    "                            its words separated by tabs; a compile error goes to\n"
-    "                            standard error, the refused rung's lines on a second line\n"
-    "  send [--rows] FILE [--host HOST] [--port PORT]\n"
-    "                            compile a ladder file (--rows: a plain text file of rows) and\n"
-    "                            send its statement list over TCP, by default to 127.0.0.1\n"
-    "                            port 5001\n"
-    "  check [--rows] FILE       compile every rung and tell for each whether its statements\n"
-    "                            were kept, rewritten to match the diagram, or refused\n"
-    "  diff [--rows] OLD NEW     compare what two ladder files do, output by output:\n"
-    "                            unchanged, moved, changed (with inputs where they part),\n"
-    "                            added or removed; status 1 when anything behaves differently\n"
-    "  export --plcopen [--rows] FILE OUT\n"
-    "                            write the sheet as a PLCopen TC6 XML 2.01 project\n"
-    "  export --il [--rows] FILE OUT\n"
-    "                            write the compiled listing as an IEC 61131-3 instruction list\n"
-    "  import --plcopen IN.xml OUT\n"
-    "                            write the LD body of a PLCopen TC6 XML project as a ladder\n"
-    "                            file; status 1 and the element's localId when it does not fit\n"
-    "  render [--rows] FILE OUT.svg|OUT.png [--lines A-B]\n"
-    "                            draw the diagram (lines A to B) as the editor's view paints it\n"
-    "  simulate [--rows | --listing] FILE [--scans N] [--scan-ms MS] [--inputs SCRIPT]\n"
-    "                            run the compiled ladder file (--listing: a statement-list\n"
-    "                            text) scan by scan and write \"SCAN DEVICE VALUE\" for every\n"
-    "                            device that changed; SCRIPT lines \"SCAN X000 1\" drive inputs\n"
-    "  --help                    show this text\n"
-    "  --version                 show the version\n"
-    "\n"
-    "exit status: 0 done, 1 refused by the compiler or let down by the peer, 2 unreadable,\n"
-    "damaged or unwritable input or output, or wrong usage\n";
+// Each command's usage line and summary, from the command table.
+std::string UsageText() {
+    std::string text = "usage: vornletc COMMAND ARGS...\n\ncommands:\n";
+    for (const Command& command : CommandTable()) {
+        text += "  " + UsageLine(command.spec).substr(std::strlen("usage: vornletc ")) + "\n";
+        std::string_view summary = command.spec.summary;
+        while (!summary.empty()) {
+            const size_t end = std::min(summary.find('\n'), summary.size());
+            text += "      " + std::string(summary.substr(0, end)) + "\n";
+            summary.remove_prefix(std::min(end + 1, summary.size()));
+        }
+    }
+    text +=
+        "  --help                    show this text; after a command, that command's usage\n"
+        "  --version                 show the version\n"
+        "\n"
+        "Options may stand anywhere after the command; \"--\" ends them.\n"
+        "exit status: 0 done, 1 refused by the compiler or let down by the peer, 2 unreadable,\n"
+        "damaged or unwritable input or output, or wrong usage\n";
+    return text;
+}
 
-using Command = int (*)(const Args&);
+const Command* FindCommand(const std::string& name) {
+    for (const Command& command : CommandTable()) {
+        if (command.spec.command == name)
+            return &command;
+    }
+    return nullptr;
+}
 
-const std::map<std::string, Command>& CommandTable() {
-    static const std::map<std::string, Command> table = {
-        {"check", CheckCommand},   {"compile", CompileCommand}, {"diff", DiffCommand},
-        {"dump", DumpCommand},     {"export", ExportCommand},   {"import", ImportCommand},
-        {"pack", PackCommand},     {"render", RenderCommand},   {"send", SendCommand},
-        {"simulate", SimulateCommand},
-    };
-    return table;
+int RunCommand(const Command& command, const Args& args) {
+    CommandLine line(command.spec);
+    if (const auto status = ReadCommandLine(args, line))
+        return *status;
+    return command.run(line);
 }
 
 }  // namespace
@@ -84,23 +59,28 @@ const std::map<std::string, Command>& CommandTable() {
 
 int main(int argc, char** argv) {
     using namespace vornlet::cli;
+    // A reader that goes away (vornletc dump prog.txt | head -1) is a failed write, told and
+    // ended with status 2 like any other, not a death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc < 2) {
-        std::cerr << kUsage;
+        std::fputs(UsageText().c_str(), stderr);
         return kExitBadInput;
     }
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
-        return WriteStandardOutput(kUsage);
-    if (std::strcmp(argv[1], "--version") == 0)
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h")
+        return WriteStandardOutput(UsageText());
+    if (first == "--version")
         return WriteStandardOutput("vornletc " VORNLET_VERSION "\n");
-    const auto it = CommandTable().find(argv[1]);
-    if (it == CommandTable().end()) {
-        ReportError(std::string("unknown command '") + argv[1] + "' (see vornletc --help)");
+    const Command* command = FindCommand(first);
+    if (command == nullptr) {
+        ReportError((first.starts_with("-") ? "unknown option '" : "unknown command '") + first +
+                    "' (see vornletc --help)");
         return kExitBadInput;
     }
     // The commands report their own errors; what reaches this edge still ends with a message
     // and a status of the table, never with an abort.
     try {
-        return it->second(Args(argv + 2, argv + argc));
+        return RunCommand(*command, Args(argv + 2, argv + argc));
     } catch (const std::bad_alloc&) {
         ReportError("Out of memory");
     } catch (const std::exception& error) {

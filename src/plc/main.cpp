@@ -1,63 +1,56 @@
 // vornlet-plc: the soft controller. Takes the programs that Send transmits on its program
 // port, runs them scan by scan, and serves its devices over Modbus TCP.
-#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <climits>
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "plc/SoftPlc.h"
 
 namespace {
+
+using vornlet::cli::OptionKind;
+
+const vornlet::cli::CommandSpec kSpec{
+    "vornlet-plc",
+    "",
+    "[--host HOST] [--port PORT] [--modbus-port PORT] [--scan-ms MS]",
+    "The Vornlet soft controller: runs the statement lists that Send transmits and serves its\n"
+    "devices over Modbus TCP. Port 0 lets the system pick a free port.",
+    {
+        {"--host", OptionKind::Text, "HOST", "address to listen on (127.0.0.1)"},
+        {"--port", OptionKind::Number, "PORT", "program port (5001)", 0, 65535},
+        {"--modbus-port", OptionKind::Number, "PORT", "Modbus TCP port (1502)", 0, 65535},
+        {"--scan-ms", OptionKind::Number, "MS", "length of one scan in milliseconds (100)", 1,
+         INT_MAX},
+        {"--version", OptionKind::Flag, {}, "show the version"},
+    },
+    {},
+    0,
+    0,
+};
 
 void Print(FILE* stream, const QString& line) {
     std::fprintf(stream, "vornlet-plc: %s\n", line.toLatin1().constData());
     std::fflush(stream);
 }
 
-bool ParsePort(const QString& text, quint16& port) {
-    bool ok = false;
-    const uint value = text.toUInt(&ok);
-    if (!ok || value > 65535)
-        return false;
-    port = static_cast<quint16>(value);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    vornlet::cli::CommandLine commandLine(kSpec);
+    if (const auto status = vornlet::cli::ReadCommandLine({argv + 1, argv + argc}, commandLine))
+        return *status;
+    if (commandLine.Has("--version"))
+        return vornlet::cli::WriteOutput(kSpec.program, "vornlet-plc " VORNLET_VERSION "\n");
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("vornlet-plc"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VORNLET_VERSION));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "The Vornlet soft controller: runs the statement lists that Send transmits and serves "
-        "its devices over Modbus TCP. Port 0 lets the system pick a free port."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption host(QStringLiteral("host"),
-                                  QStringLiteral("Address to listen on (127.0.0.1)."),
-                                  QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Program port (5001)."),
-                                  QStringLiteral("PORT"), QStringLiteral("5001"));
-    const QCommandLineOption modbusPort(QStringLiteral("modbus-port"),
-                                        QStringLiteral("Modbus TCP port (1502)."),
-                                        QStringLiteral("PORT"), QStringLiteral("1502"));
-    const QCommandLineOption scanMs(QStringLiteral("scan-ms"),
-                                    QStringLiteral("Length of one scan in milliseconds (100)."),
-                                    QStringLiteral("MS"), QStringLiteral("100"));
-    parser.addOptions({host, port, modbusPort, scanMs});
-    parser.process(application);
-
     vornlet::SoftPlcSettings settings;
-    settings.host = parser.value(host);
-    bool scanOk = false;
-    settings.scanMs = parser.value(scanMs).toInt(&scanOk);
-    if (!ParsePort(parser.value(port), settings.port) ||
-        !ParsePort(parser.value(modbusPort), settings.modbusPort) || !scanOk ||
-        settings.scanMs < 1) {
-        Print(stderr, QStringLiteral("bad option value (see vornlet-plc --help)"));
-        return 2;
-    }
+    settings.host = QString::fromLatin1(commandLine.Text("--host", settings.host.toStdString()));
+    // The table holds each within its type.
+    settings.port = static_cast<quint16>(commandLine.Number("--port", settings.port));
+    settings.modbusPort =
+        static_cast<quint16>(commandLine.Number("--modbus-port", settings.modbusPort));
+    settings.scanMs = static_cast<int>(commandLine.Number("--scan-ms", settings.scanMs));
     vornlet::SoftPlc plc(settings);
     QObject::connect(&plc, &vornlet::SoftPlc::logLine,
                      [](const QString& line) { Print(stdout, line); });

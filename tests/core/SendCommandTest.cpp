@@ -164,12 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"other.txt"},
                      2,
                      "usage: vornletc send [--rows] FILE [--host HOST] [--port PORT]"},
+        // A port that is no number and no service is wrong usage, found before the file is read.
         BadInputCase{"UnknownPort",
                      LadderFileBytes(testing::BuildRows({"X000 ~~ (Y000)"})),
                      {"--port", "no-such-service"},
-                     1,
-                     "Nothing sent to 127.0.0.1 port no-such-service: Not a port number or "
-                     "service name"},
+                     2,
+                     "bad value 'no-such-service' for --port: Not a port number or service "
+                     "name; usage: vornletc send [--rows] FILE [--host HOST] [--port PORT]"},
         BadInputCase{"PortWithoutValue",
                      "",
                      {"--port"},

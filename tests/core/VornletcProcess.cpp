@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -18,8 +21,17 @@ namespace {
 
 // Between fork and exec only calls that are safe in a child of a threaded process.
 [[noreturn]] void ExecChild(const char* program, char* const* argv, const char* out,
-                            const char* err, rlim_t addressSpace) {
-    const int outFd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                            const char* err, rlim_t addressSpace, bool closedPipe) {
+    int outFd = -1;
+    if (closedPipe) {
+        int ends[2];
+        if (::pipe(ends) != 0 || ::close(ends[0]) != 0)
+            ::_exit(127);
+        outFd = ends[1];
+        ::signal(SIGPIPE, SIG_DFL);
+    } else {
+        outFd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     const int errFd = ::open(err, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0)
         ::_exit(127);
@@ -50,14 +62,24 @@ VornletcRun RunVornletc(const TempFolder& folder, std::vector<std::string> args,
         throw std::runtime_error("cannot start vornletc");
     if (pid == 0)
         ExecChild(program.c_str(), argv.data(), outTarget.c_str(), errName.c_str(),
-                  start.addressSpace);
+                  start.addressSpace, start.closedPipe);
     int status = 0;
     rusage usage{};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(start.killAfterSeconds);
+    for (;;) {
+        const pid_t ended = ::wait4(pid, &status, start.killAfterSeconds > 0 ? WNOHANG : 0, &usage);
+        if (ended == pid || (ended < 0 && errno != EINTR))
+            break;
+        if (ended == 0 && std::chrono::steady_clock::now() > deadline)
+            ::kill(pid, SIGKILL);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    VornletcRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                    start.standardOutput.empty() ? ReadBytes(outName) : std::string(),
-                    ReadBytes(errName), usage.ru_maxrss};
+    VornletcRun run{
+        WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+        start.standardOutput.empty() && !start.closedPipe ? ReadBytes(outName) : std::string(),
+        ReadBytes(errName), usage.ru_maxrss};
     ::unlink(outName.c_str());
     ::unlink(errName.c_str());
     return run;

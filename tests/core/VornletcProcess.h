@@ -25,6 +25,12 @@ struct VornletcStart {
     rlim_t addressSpace = RLIM_INFINITY;
     // Another program to start instead, by its full path.
     std::string program;
+    // Standard output is a pipe whose reading end is closed already, as when the reader of a
+    // pipe has gone (vornletc dump prog.txt | head -1); SIGPIPE does what it does in a shell.
+    bool closedPipe = false;
+    // A program still running after this long is killed, and its status is -1: a guard for
+    // a test whose fault would be a program that never ends, not a time the test waits for.
+    int killAfterSeconds = 0;
 };
 
 // Starts vornletc with these arguments (no shell in between) and waits for it.

@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include "SheetImage.h"
@@ -102,6 +104,38 @@ TEST_F(SheetPictureTest, SvgIsADocumentOfTheViewsSize) {
     QFile written(folder_.filePath(QStringLiteral("prog.svg")));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), svg);
+}
+
+// The SVG draws the PNG's shapes: read back by Qt's own SVG renderer, its rails, wires,
+// symbols and ticks cover exactly the PNG's blue pixels, on a band moved up as well (away
+// from the texts).
+TEST_F(SheetPictureTest, SvgReadBackCoversThePngsBluePixels) {
+    for (const LineRange lines : {LineRange{1, 0}, LineRange{2, 4}}) {
+        const QImage png = SheetImage(lines);
+        QSvgRenderer renderer(SheetSvg(lines));
+        ASSERT_TRUE(renderer.isValid());
+        EXPECT_EQ(renderer.defaultSize(), png.size());
+        QImage drawn(png.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            renderer.render(&painter);
+        }
+        int blue = 0;
+        for (int y = 0; y < png.height(); ++y) {
+            for (int x = 0; x < png.width(); ++x) {
+                // Texts: the renderer smooths them where the view's are plain pixels.
+                const QRgb seen = drawn.pixel(x, y);
+                if (png.pixel(x, y) == test::kRed || qRed(seen) > qGreen(seen))
+                    continue;
+                const bool inPng = png.pixel(x, y) == test::kBlue;
+                ASSERT_EQ(drawn.pixel(x, y) == test::kBlue, inPng)
+                    << x << "," << y << " " << test::Describe(drawn.pixel(x, y));
+                blue += inPng;
+            }
+        }
+        EXPECT_GT(blue, 500);
+    }
 }
 
 // Pages of a PDF: its page objects, "/Type /Page" without the "s" of the page tree.

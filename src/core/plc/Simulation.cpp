@@ -68,6 +68,9 @@ void Simulate(PlcProgram program, const SimulationSettings& settings, std::ostre
         for (const DeviceChange& change : ChangedDevices(before, after))
             out << scan << ' ' << OperandText(change.device) << ' ' << change.value << '\n';
         before = after;
+        // Nobody reads what would follow (a closed pipe, a full disk).
+        if (!out)
+            return;
     }
 }
 

@@ -33,7 +33,7 @@ struct SimulationSettings {
 };
 
 // Runs the scans; after each, "SCAN DEVICE VALUE" for every changed device to out, and
-// "SCAN fault STATEMENT reason" for every run-time fault to faults.
+// "SCAN fault STATEMENT reason" for every run-time fault to faults; stops once out has failed.
 void Simulate(PlcProgram program, const SimulationSettings& settings, std::ostream& out,
               std::ostream& faults);
 

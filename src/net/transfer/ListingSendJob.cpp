@@ -71,7 +71,7 @@ std::vector<QHostAddress> SystemLookup(const std::string& host) {
 
 }  // namespace
 
-std::optional<std::string> SendTargetProblem(const std::string& host, const std::string& port) {
+std::optional<std::string> SendHostProblem(const std::string& host) {
     const bool hostFits =
         !host.empty() && host.size() <= kLongestHostName &&
         std::none_of(host.begin(), host.end(), [](char c) {
@@ -79,9 +79,19 @@ std::optional<std::string> SendTargetProblem(const std::string& host, const std:
         });
     if (!hostFits)
         return "Not a host name or address";
+    return std::nullopt;
+}
+
+std::optional<std::string> SendPortProblem(const std::string& port) {
     if (!PortNumber(port))
         return "Not a port number or service name";
     return std::nullopt;
+}
+
+std::optional<std::string> SendTargetProblem(const std::string& host, const std::string& port) {
+    if (auto problem = SendHostProblem(host))
+        return problem;
+    return SendPortProblem(port);
 }
 
 // The lookup thread and the job meet here; the job forgets it when it ends first, and a

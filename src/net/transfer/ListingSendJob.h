@@ -20,6 +20,9 @@ namespace vornlet {
 // Why host and port cannot be a Send's target ("Not a port number or service name", ...); no
 // value when they can. Looks nothing up but the service names of /etc/services.
 std::optional<std::string> SendTargetProblem(const std::string& host, const std::string& port);
+// Each half of it: "Not a host name or address", "Not a port number or service name".
+std::optional<std::string> SendHostProblem(const std::string& host);
+std::optional<std::string> SendPortProblem(const std::string& port);
 
 class ListingSendJob : public QObject {
     Q_OBJECT

@@ -4,12 +4,12 @@
 
 #include <QBuffer>
 #include <QPainter>
-#include <QSvgGenerator>
 #include <algorithm>
 
 #include "sheet/LadderSheet.h"
 #include "view/SheetGeometry.h"
 #include "view/SheetPainter.h"
+#include "view/SvgCanvas.h"
 #include "view/ViewColours.h"
 #include "view/ViewFonts.h"
 
@@ -48,6 +48,10 @@ void PaintBand(QPainter& canvas, Band band) {
 
 }  // namespace
 
+long long SheetPictureHeight(LineRange lines) {
+    return static_cast<long long>(BandOf(lines).rows) * RowHeight;
+}
+
 void PaintSheetLines(QPainter& canvas, LineRange lines) {
     canvas.save();
     PaintBand(canvas, BandOf(lines));
@@ -57,6 +61,8 @@ void PaintSheetLines(QPainter& canvas, LineRange lines) {
 QImage SheetImage(LineRange lines) {
     const Band band = BandOf(lines);
     QImage image(kViewWidth, band.rows * RowHeight, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
     QPainter canvas(&image);
     PaintBand(canvas, band);
     return image;
@@ -64,18 +70,24 @@ QImage SheetImage(LineRange lines) {
 
 QByteArray SheetSvg(LineRange lines) {
     const Band band = BandOf(lines);
-    QByteArray document;
-    QBuffer buffer(&document);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(kViewWidth, band.rows * RowHeight));
-    svg.setViewBox(QRect(0, 0, kViewWidth, band.rows * RowHeight));
-    svg.setTitle(QStringLiteral("Vornlet ladder diagram"));
+    SvgCanvas svg(QSize(kViewWidth, band.rows * RowHeight),
+                  QStringLiteral("Vornlet ladder diagram"));
     {
         QPainter canvas(&svg);
         PaintBand(canvas, band);
     }
-    return document;
+    return svg.Document();
+}
+
+std::optional<QByteArray> SheetPng(LineRange lines) {
+    if (SheetPictureHeight(lines) > MaxPngHeight)
+        return std::nullopt;
+    const QImage image = SheetImage(lines);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return std::nullopt;
+    return png;
 }
 
 }  // namespace vornlet
