@@ -46,6 +46,20 @@ int main(int argc, char** argv) {
                                     QStringLiteral("Length of one scan in milliseconds (100)."),
                                     QStringLiteral("MS"), QStringLiteral("100"));
     parser.addOptions({host, port, modbusPort, scanMs});
+    // Limits in milliseconds, for tests that cannot wait the real ones out.
+    const QCommandLineOption modbusIdleMs(QStringLiteral("modbus-idle-ms"), QString(),
+                                          QStringLiteral("MS"));
+    const QCommandLineOption programStallMs(QStringLiteral("program-stall-ms"), QString(),
+                                            QStringLiteral("MS"));
+    const QCommandLineOption programDeadlineMs(QStringLiteral("program-deadline-ms"), QString(),
+                                               QStringLiteral("MS"));
+    const QCommandLineOption statisticsMs(QStringLiteral("statistics-ms"), QString(),
+                                          QStringLiteral("MS"));
+    for (QCommandLineOption option :
+         {modbusIdleMs, programStallMs, programDeadlineMs, statisticsMs}) {
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
     parser.process(application);
 
     vornlet::SoftPlcSettings settings;
@@ -55,6 +69,23 @@ int main(int argc, char** argv) {
     if (!ParsePort(parser.value(port), settings.port) ||
         !ParsePort(parser.value(modbusPort), settings.modbusPort) || !scanOk ||
         settings.scanMs < 1) {
+        Print(stderr, QStringLiteral("bad option value (see vornlet-plc --help)"));
+        return 2;
+    }
+    const auto limit = [&parser](const QCommandLineOption& option, int& value) {
+        if (!parser.isSet(option))
+            return true;
+        bool ok = false;
+        const int given = parser.value(option).toInt(&ok);
+        if (!ok || given < 1)
+            return false;
+        value = given;
+        return true;
+    };
+    if (!limit(modbusIdleMs, settings.modbus.idleMs) ||
+        !limit(programStallMs, settings.programPort.stallMs) ||
+        !limit(programDeadlineMs, settings.programPort.deadlineMs) ||
+        !limit(statisticsMs, settings.statisticsMs)) {
         Print(stderr, QStringLiteral("bad option value (see vornlet-plc --help)"));
         return 2;
     }
