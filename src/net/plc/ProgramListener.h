@@ -18,7 +18,7 @@ struct ProgramPortLimits {
     // A peer that has not closed after its program this long after it connected is dropped.
     int deadlineMs = 10000;
     // Peers read at the same time; the next waits in the system's queue until one has ended.
-    int maxPeers = 8;
+    int maxPeers = 16;
 };
 
 class ProgramListener : public QObject {
