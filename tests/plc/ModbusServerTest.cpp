@@ -60,8 +60,8 @@ protected:
             if (socket.state() != QAbstractSocket::ConnectedState)
                 return true;
             return answer.size() >= 6 &&
-                   answer.size() >= 6 + ((static_cast<quint8>(answer[4]) << 8) |
-                                         static_cast<quint8>(answer[5]));
+                   answer.size() >=
+                       6 + ((static_cast<quint8>(answer[4]) << 8) | static_cast<quint8>(answer[5]));
         });
         if (!done)
             return "timeout";
@@ -124,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Bytes({22, 0, 3, 0xFF, 0x00, 0x00, 0x12})},
         ExceptionCase{"ReadWriteATimer", Bytes({23, 0, 0, 0, 1, 0x01, 0x00, 0, 1, 2, 0, 1}),
                       Bytes({0x97, 2})},
-        ExceptionCase{"ReadWrite122", Bytes({23, 0, 0, 0, 1, 0, 0, 0, 122, 0}),
-                      Bytes({0x97, 3})},
+        ExceptionCase{"ReadWrite122", Bytes({23, 0, 0, 0, 1, 0, 0, 0, 122, 0}), Bytes({0x97, 3})},
         ExceptionCase{"ReadWriteRead126", Bytes({23, 0, 0, 0, 126, 0, 0, 0, 1, 2, 0, 1}),
                       Bytes({0x97, 3})},
         ExceptionCase{"ReadWrite", Bytes({23, 0, 4, 0, 2, 0, 5, 0, 1, 2, 0xAB, 0xCD}),
@@ -145,8 +144,7 @@ TEST_F(ModbusServerTest, ARefusedWriteChangesNothingAndAWriteIsTold) {
               Bytes({0x97, 2}));
     EXPECT_EQ(AskOn(*socket, Frame(Bytes({3, 0x01, 0x00, 0, 1}))), Bytes({3, 2, 0, 77}));
     EXPECT_TRUE(registers.empty());
-    EXPECT_EQ(AskOn(*socket, Frame(Bytes({22, 0, 9, 0, 0, 0, 5}))),
-              Bytes({22, 0, 9, 0, 0, 0, 5}));
+    EXPECT_EQ(AskOn(*socket, Frame(Bytes({22, 0, 9, 0, 0, 0, 5}))), Bytes({22, 0, 9, 0, 0, 0, 5}));
     EXPECT_EQ(registers, (std::vector<std::pair<int, int>>{{9, 5}}));
 }
 

@@ -1,6 +1,10 @@
 // vornlet-plc end to end: the real program on ports the system picks, programs sent by the
 // real vornletc and by raw sockets, its devices driven and read by a real Modbus TCP client.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -120,10 +124,10 @@ protected:
     // The holding register's value, or -1 when it cannot be read.
     int Register(int address) {
         quint16 value = 0;
-        const auto error = Request(
-            modbus_.sendReadRequest(QModbusDataUnit(QModbusDataUnit::HoldingRegisters, address, 1),
-                                    1),
-            &value);
+        const auto error =
+            Request(modbus_.sendReadRequest(
+                        QModbusDataUnit(QModbusDataUnit::HoldingRegisters, address, 1), 1),
+                    &value);
         return error == QModbusDevice::NoError ? value : -1;
     }
 
@@ -179,13 +183,51 @@ TEST_F(SoftPlcTest, ABadProgramIsRefusedAndTheOldOneRunsOn) {
     EXPECT_TRUE(CoilBecomes(kY000, 1));
 }
 
+// A client that sends requests and never reads the answers is closed once its unread answers
+// pass the bound; the scan counts on in D000 all the while.
+TEST_F(SoftPlcTest, AClientThatNeverReadsIsClosedAndTheScanGoesOn) {
+    SendRaw(" LDI M000\r\n INC D000\r\n END\r\n");
+    ASSERT_TRUE(WaitFor([&] { return LogCount(QStringLiteral("took a program")) == 1; })) << Log();
+    const int before = Register(0);
+    ASSERT_GE(before, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    const int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(modbusPort_);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size);
+    QByteArray burst;
+    for (int k = 0; k < 1000; ++k)
+        burst += QByteArray::fromHex("000100000006010300000001");
+    bool closed = false;
+    EXPECT_TRUE(WaitFor([&] {
+        const ssize_t sent = ::send(fd, burst.constData(), static_cast<size_t>(burst.size()),
+                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        closed = sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        return closed;
+    }));
+    ::close(fd);
+    EXPECT_TRUE(WaitFor([&] {
+        return log_.contains(QStringLiteral("closed the Modbus connection of 127.0.0.1 port %1: "
+                                            "it does not read its answers")
+                                 .arg(ntohs(local.sin_port)));
+    })) << Log();
+    EXPECT_TRUE(WaitFor([&] { return Register(0) > before; }));
+}
+
 // Limits short enough for a test, and a stall long enough that no Send can outlast it.
 class SoftPlcLimitsTest : public SoftPlcTest {
 protected:
     QStringList Limits() const override {
-        return {QStringLiteral("--program-stall-ms"), QString::number(kWaitMs),
+        return {QStringLiteral("--program-stall-ms"),    QString::number(kWaitMs),
                 QStringLiteral("--program-deadline-ms"), QStringLiteral("1500"),
-                QStringLiteral("--modbus-idle-ms"), QString::number(kWaitMs)};
+                QStringLiteral("--modbus-idle-ms"),      QString::number(kWaitMs)};
     }
 };
 
