@@ -136,6 +136,11 @@ TEST_F(CompileCommandTest, AListingLongerThanTheControllerHoldsIsRefusedAtItsRun
                              "needs 65537 statements; the controller holds 65535\n"),
               std::string::npos)
         << check.out.substr(check.out.size() - 300);
+    // Nothing is sent of a program the controller would refuse.
+    const VornletcRun send =
+        RunVornletc(folder, {"send", "--rows", folder / "long", "--port", "1"});
+    EXPECT_EQ(send.status, 1);
+    EXPECT_EQ(send.err, compile.err);
 }
 
 TEST_F(CompileCommandTest, MissingFileAndWrongUsageExitWithTwo) {

@@ -43,6 +43,9 @@ ModbusConnection::ModbusConnection(QTcpSocket* socket, ModbusTables& tables,
     });
     connect(socket_, &QTcpSocket::readyRead, this, &ModbusConnection::Serve);
     connect(socket_, &QTcpSocket::disconnected, this, [this] { Close({}); });
+}
+
+void ModbusConnection::Start() {
     idle_.start();
     Serve();
 }

@@ -22,6 +22,8 @@ public:
                      QObject* parent);
 
     const QString& Peer() const { return peer_; }
+    // Answers what has come already; a client gone before it was accepted ends here.
+    void Start();
 
 signals:
     void written(const ModbusWrite& write);

@@ -50,6 +50,7 @@ void ModbusImageServer::Accept() {
                     if (!reason.isEmpty())
                         emit connectionClosed(connection->Peer(), reason);
                 });
+        connection->Start();
     }
 }
 

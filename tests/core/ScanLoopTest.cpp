@@ -1,0 +1,100 @@
+// The controller's scan on its own thread: writes from outside taken as the next scan starts
+// and shown at once, a program swapped between two scans with the inputs kept, faults told
+// when they start, and the clock's statistics.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "plc/ScanLoop.h"
+
+namespace vornlet {
+namespace {
+
+std::unique_ptr<PlcRuntime> Runtime(const std::vector<std::string>& lines) {
+    return std::make_unique<PlcRuntime>(LoadProgram(lines), 1);
+}
+
+// Counts the scans the loop publishes and lets a test wait for more of them.
+class ScanWatch {
+public:
+    ScanLoop::Hooks Hooks() {
+        return {[this] {
+                    const std::lock_guard lock(mutex_);
+                    ++scans_;
+                    changed_.notify_all();
+                },
+                [this](const RunFault& fault) {
+                    const std::lock_guard lock(mutex_);
+                    faults_.push_back(fault.statement);
+                }};
+    }
+
+    // Waits until `more` scans have ended after this call.
+    bool WaitScans(int more) {
+        std::unique_lock lock(mutex_);
+        const long long until = scans_ + more;
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return scans_ >= until; });
+    }
+
+    std::vector<int> Faults() {
+        const std::lock_guard lock(mutex_);
+        return faults_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    long long scans_ = 0;
+    std::vector<int> faults_;
+};
+
+TEST(ScanLoopTest, WritesAreShownAtOnceAndTakenByTheNextScan) {
+    ScanWatch watch;
+    ScanLoop loop(Runtime({"LD X000", "OUT Y000", "LD X000", "MOV D005 D006", "END"}),
+                  watch.Hooks());
+    loop.SetInput(0, true);
+    loop.SetRegister(5, 42);
+    // Before any scan: the writes are in the image, the program's results not yet.
+    DeviceImage image = loop.Image();
+    EXPECT_TRUE(image.Bit(DeviceType::X, 0));
+    EXPECT_EQ(image.Word(DeviceType::D, 5), 42);
+    EXPECT_FALSE(image.Bit(DeviceType::Y, 0));
+    loop.Start();
+    ASSERT_TRUE(watch.WaitScans(2));
+    image = loop.Image();
+    EXPECT_TRUE(image.Bit(DeviceType::Y, 0));
+    EXPECT_EQ(image.Word(DeviceType::D, 6), 42);
+    EXPECT_EQ(image.Word(DeviceType::D, 5), 42);
+}
+
+TEST(ScanLoopTest, ASwappedProgramKeepsTheInputsAndStartsFromZero) {
+    ScanWatch watch;
+    ScanLoop loop(Runtime({"LD X000", "SET M000", "LD X000", "OUT Y000", "END"}), watch.Hooks());
+    loop.SetInput(0, true);
+    loop.Start();
+    ASSERT_TRUE(watch.WaitScans(2));
+    ASSERT_TRUE(loop.Image().Bit(DeviceType::M, 0));
+    loop.Swap(Runtime({"LD X000", "OUT Y001", "END"}));
+    ASSERT_TRUE(watch.WaitScans(2));
+    const DeviceImage image = loop.Image();
+    EXPECT_TRUE(image.Bit(DeviceType::X, 0));
+    EXPECT_TRUE(image.Bit(DeviceType::Y, 1));
+    EXPECT_FALSE(image.Bit(DeviceType::Y, 0));
+    EXPECT_FALSE(image.Bit(DeviceType::M, 0));
+}
+
+TEST(ScanLoopTest, StatisticsCountTheScansAndStartAfresh) {
+    ScanWatch watch;
+    ScanLoop loop(Runtime({"END"}), watch.Hooks());
+    loop.Start();
+    ASSERT_TRUE(watch.WaitScans(3));
+    EXPECT_GE(loop.TakeStatistics().scans, 3);
+    const ScanStatistics next = loop.TakeStatistics();
+    EXPECT_LT(next.scans, 3);
+    EXPECT_EQ(ScanLoop::LateTolerance(1), std::chrono::microseconds(1000));
+    EXPECT_EQ(ScanLoop::LateTolerance(100), std::chrono::microseconds(10000));
+}
+
+}  // namespace
+}  // namespace vornlet
