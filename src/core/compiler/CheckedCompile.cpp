@@ -3,6 +3,7 @@
 #include "compiler/CheckedCompile.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "compiler/Compiler.h"
 #include "compiler/ListingGeneration.h"
@@ -24,6 +25,13 @@
 namespace vornlet {
 
 namespace {
+
+int liftedLimits = 0;
+
+// The most statements a listing may have, END included.
+size_t ListingLimit() {
+    return liftedLimits > 0 ? SIZE_MAX : static_cast<size_t>(kMaxStatements);
+}
 
 std::string RefusalText(int firstLine, int lastLine, const std::string& reason) {
     return "Rung at lines " + std::to_string(firstLine) + " to " + std::to_string(lastLine) +
@@ -193,7 +201,7 @@ std::vector<RungReport> CheckEveryRung() {
             const RungResult rung = CompileRung(k, compiler);
             report.outcome = rung.outcome;
             statements += rung.lines.size();
-            if (!overflow && statements > static_cast<size_t>(kMaxStatements))
+            if (!overflow && statements > ListingLimit())
                 overflow = reports.size();
         } catch (const RungError& e) {
             // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
@@ -238,7 +246,7 @@ Listing ListEveryRung() {
         listing.summary.rungs += rung.lines.empty() ? 0 : 1;
         for (const auto& line : rung.lines)
             listing.statements.AddLine(line, words);
-        if (!overflow && listing.statements.size() + 1 > static_cast<size_t>(kMaxStatements))
+        if (!overflow && listing.statements.size() + 1 > ListingLimit())
             overflow = RangeOf(k);
     }
     compiler.operands.Finish();
@@ -250,6 +258,14 @@ Listing ListEveryRung() {
 }
 
 }  // namespace
+
+ListingLimitLifted::ListingLimitLifted() {
+    ++liftedLimits;
+}
+
+ListingLimitLifted::~ListingLimitLifted() {
+    --liftedLimits;
+}
 
 std::vector<RungReport> CheckLadder() {
     return WithinMemory([] { return CheckEveryRung(); });
