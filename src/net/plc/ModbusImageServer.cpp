@@ -2,56 +2,41 @@
 // is told to the owner of the image as it lands.
 #include "plc/ModbusImageServer.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 
-#include "plc/ListenReserve.h"
 #include "plc/ModbusConnection.h"
+#include "plc/TcpAcceptor.h"
 
 namespace vornlet {
 
 ModbusImageServer::ModbusImageServer(QObject* parent, const ModbusLimits& limits)
-    : QObject(parent), limits_(limits), listener_(new QTcpServer(this)) {
-    new ListenReserve(listener_);
-    connect(listener_, &QTcpServer::newConnection, this, &ModbusImageServer::Accept);
+    : QObject(parent), limits_(limits), listener_(new TcpAcceptor(this)) {
+    connect(listener_, &TcpAcceptor::accepted, this, &ModbusImageServer::Accept);
 }
 
 bool ModbusImageServer::Listen(const QString& host, quint16 port, QString& error) {
-    const QHostAddress address(host);
-    if (address.isNull()) {
-        error = QStringLiteral("'%1' is not an address").arg(host);
-        return false;
-    }
-    if (!listener_->listen(address, port)) {
-        error = listener_->errorString();
-        return false;
-    }
-    return true;
+    return listener_->Listen(host, port, error);
 }
 
 quint16 ModbusImageServer::Port() const {
-    return listener_->serverPort();
+    return listener_->Port();
 }
 
-void ModbusImageServer::Accept() {
-    while (QTcpSocket* socket = listener_->nextPendingConnection()) {
-        if (connections_ >= limits_.maxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++connections_;
-        auto* connection = new ModbusConnection(socket, tables_, limits_, this);
-        connect(connection, &ModbusConnection::written, this, &ModbusImageServer::Written);
-        connect(connection, &ModbusConnection::closed, this,
-                [this, connection](const QString& reason) {
-                    --connections_;
-                    if (!reason.isEmpty())
-                        emit connectionClosed(connection->Peer(), reason);
-                });
-        connection->Start();
+void ModbusImageServer::Accept(QTcpSocket* socket) {
+    if (connections_ >= limits_.maxConnections) {
+        socket->abort();
+        socket->deleteLater();
+        return;
     }
+    ++connections_;
+    auto* connection = new ModbusConnection(socket, tables_, limits_, this);
+    connect(connection, &ModbusConnection::written, this, &ModbusImageServer::Written);
+    connect(connection, &ModbusConnection::closed, this, [this, connection](const QString& reason) {
+        --connections_;
+        if (!reason.isEmpty())
+            emit connectionClosed(connection->Peer(), reason);
+    });
+    connection->Start();
 }
 
 void ModbusImageServer::Written(const ModbusWrite& write) {

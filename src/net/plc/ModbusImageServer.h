@@ -13,7 +13,7 @@
 #include "plc/ModbusLimits.h"
 #include "plc/ModbusMap.h"
 
-class QTcpServer;
+class QTcpSocket;
 
 namespace vornlet {
 
@@ -45,11 +45,11 @@ signals:
     void connectionClosed(const QString& peer, const QString& reason);
 
 private:
-    void Accept();
+    void Accept(QTcpSocket* socket);
     void Written(const ModbusWrite& write);
 
     ModbusLimits limits_;
-    QTcpServer* listener_;
+    class TcpAcceptor* listener_;
     ModbusTables tables_;
     int connections_ = 0;
 };

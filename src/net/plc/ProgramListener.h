@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 
-class QTcpServer;
 class QTcpSocket;
 
 namespace vornlet {
@@ -45,11 +44,11 @@ signals:
     void peerDropped(const QString& peer, const QString& reason);
 
 private:
-    void Accept();
+    void Accept(QTcpSocket* socket);
     void Ended();
 
     ProgramPortLimits limits_;
-    QTcpServer* server_;
+    class TcpAcceptor* server_;
     int peers_ = 0;
 };
 
