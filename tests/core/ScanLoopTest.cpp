@@ -37,6 +37,11 @@ public:
         return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return scans_ >= until; });
     }
 
+    long long Scans() {
+        const std::lock_guard lock(mutex_);
+        return scans_;
+    }
+
     std::vector<int> Faults() {
         const std::lock_guard lock(mutex_);
         return faults_;
@@ -84,14 +89,35 @@ TEST(ScanLoopTest, ASwappedProgramKeepsTheInputsAndStartsFromZero) {
     EXPECT_FALSE(image.Bit(DeviceType::M, 0));
 }
 
+TEST(ScanLoopTest, AFaultThatRepeatsIsToldOnceUntilItStops) {
+    ScanWatch watch;
+    // Statement 2 divides by D000, which is 0 until written.
+    ScanLoop loop(Runtime({"LD X000", "MOV K1 D001", "DIV K10 D000 D002", "END"}), watch.Hooks());
+    loop.SetInput(0, true);
+    loop.Start();
+    ASSERT_TRUE(watch.WaitScans(3));
+    EXPECT_EQ(watch.Faults(), std::vector<int>{2});
+    loop.SetRegister(0, 5);
+    ASSERT_TRUE(watch.WaitScans(2));
+    EXPECT_EQ(loop.Image().Word(DeviceType::D, 2), 2);
+    loop.SetRegister(0, 0);
+    ASSERT_TRUE(watch.WaitScans(2));
+    EXPECT_EQ(watch.Faults(), (std::vector<int>{2, 2}));
+}
+
+// A scan is counted before its image is told, so the counts never run behind the scans told
+// and never ahead of them by more than the one under way.
 TEST(ScanLoopTest, StatisticsCountTheScansAndStartAfresh) {
     ScanWatch watch;
     ScanLoop loop(Runtime({"END"}), watch.Hooks());
     loop.Start();
     ASSERT_TRUE(watch.WaitScans(3));
-    EXPECT_GE(loop.TakeStatistics().scans, 3);
+    const ScanStatistics first = loop.TakeStatistics();
+    EXPECT_GE(first.scans, 3);
+    ASSERT_TRUE(watch.WaitScans(1));
     const ScanStatistics next = loop.TakeStatistics();
-    EXPECT_LT(next.scans, 3);
+    EXPECT_GE(next.scans, 1);
+    EXPECT_LE(first.scans + next.scans, watch.Scans() + 1);
     EXPECT_EQ(ScanLoop::LateTolerance(1), std::chrono::microseconds(1000));
     EXPECT_EQ(ScanLoop::LateTolerance(100), std::chrono::microseconds(10000));
 }

@@ -78,6 +78,8 @@ void ScanLoop::Run(std::stop_token stop) {
             due += missed * period;
         }
         Count(lateBy, missed, runtime_->ScanMs());
+        if (hooks_.published)
+            hooks_.published();
     }
 }
 
@@ -108,8 +110,6 @@ void ScanLoop::ScanOnce() {
         const std::lock_guard lock(mutex_);
         published_ = image;
     }
-    if (hooks_.published)
-        hooks_.published();
 }
 
 void ScanLoop::Count(Clock::duration lateBy, long long missed, int scanMs) {

@@ -32,7 +32,7 @@ class ScanLoop {
 public:
     // Called on the scan thread; each must return at once (post, never wait).
     struct Hooks {
-        std::function<void()> published;                    // a scan's image is out
+        std::function<void()> published;                    // a scan's image is out, counted
         std::function<void(const RunFault&)> faultStarted;  // a statement starts to fault
     };
 
