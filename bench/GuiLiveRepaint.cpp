@@ -8,7 +8,6 @@
 #include <QTableWidget>
 #include <QToolBar>
 
-#include "compiler/CheckedCompile.h"
 #include "compiler/Compiler.h"
 #include "live/LiveMode.h"
 #include "sheet/CellCodec.h"
@@ -18,10 +17,6 @@
 #include "view/ViewFonts.h"
 
 namespace {
-
-// The largest sheets list far more statements than the controller holds; the compile's time
-// is measured all the same.
-const ListingLimitLifted kBeyondTheController;
 
 using namespace vornlet;
 
