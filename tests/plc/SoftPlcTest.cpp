@@ -231,7 +231,16 @@ protected:
     }
 };
 
-TEST_F(SoftPlcLimitsTest, PeersThatHoldTheProgramPortDelayNoSend) {
+// A deadline no Send can outlast, however loaded the machine.
+class SoftPlcHeldPortTest : public SoftPlcTest {
+protected:
+    QStringList Limits() const override {
+        return {QStringLiteral("--program-stall-ms"), QString::number(kWaitMs),
+                QStringLiteral("--program-deadline-ms"), QString::number(kWaitMs)};
+    }
+};
+
+TEST_F(SoftPlcHeldPortTest, PeersThatHoldTheProgramPortDelayNoSend) {
     ASSERT_EQ(SendLadder({"X000 ~~ (Y000)"}), 0);
     ASSERT_TRUE(WaitFor([&] { return LogCount(QStringLiteral("took a program")) == 1; }));
     std::vector<std::unique_ptr<QTcpSocket>> idle;
@@ -244,8 +253,15 @@ TEST_F(SoftPlcLimitsTest, PeersThatHoldTheProgramPortDelayNoSend) {
     ASSERT_TRUE(WriteInput(0, true));
     EXPECT_TRUE(CoilBecomes(kY001, 1));
     EXPECT_EQ(Coil(kY000), 0);
-    // Each is dropped at the deadline, and only once.
+}
+
+TEST_F(SoftPlcLimitsTest, IdlePeersAreDroppedOnceEachAtTheDeadline) {
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int k = 0; k < 10; ++k)
+        idle.push_back(SendRaw(k == 0 ? " LD X000   \r\n" : "", false));
     ASSERT_TRUE(WaitFor([&] { return LogCount(QStringLiteral("dropped")) == 10; })) << Log();
+    for (const auto& peer : idle)
+        EXPECT_TRUE(WaitFor([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(LogCount(QStringLiteral("it did not send a whole program within 1500 ms; the "
                                       "running program goes on")),
               10)
