@@ -122,5 +122,31 @@ TEST(ScanLoopTest, StatisticsCountTheScansAndStartAfresh) {
     EXPECT_EQ(ScanLoop::LateTolerance(100), std::chrono::microseconds(10000));
 }
 
+// A scan that takes longer than its period lets the scans it overran go: they are counted as
+// missed, not run back to back.
+TEST(ScanLoopTest, ScansOverrunAreMissedNotCaughtUp) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int scans = 0;
+    ScanLoop::Hooks hooks;
+    hooks.published = [&] {
+        // Each scan, with what it tells, takes three periods at least.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        const std::lock_guard lock(mutex);
+        ++scans;
+        changed.notify_all();
+    };
+    ScanLoop loop(Runtime({"END"}), std::move(hooks));
+    loop.Start();
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return scans >= 5; }));
+    }
+    const ScanStatistics statistics = loop.TakeStatistics();
+    EXPECT_GE(statistics.scans, 4);
+    EXPECT_GE(statistics.missed, 2 * (statistics.scans - 1));
+    EXPECT_FALSE(statistics.Quiet());
+}
+
 }  // namespace
 }  // namespace vornlet
