@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchSheets.h"
+#include "compiler/CheckedCompile.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGeneration.h"
 #include "compiler/RungSegmentation.h"
@@ -21,6 +22,10 @@
 
 namespace vornlet {
 namespace {
+
+// The largest sheets list far more statements than the controller holds; the compile's time
+// is measured all the same.
+const ListingLimitLifted kBeyondTheController;
 
 using namespace bench;
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchSheets.h"
+#include "compiler/CheckedCompile.h"
 #include "compiler/Compiler.h"
 #include "sheet/FileSystem.h"
 #include "sheet/LadderFile.h"
@@ -81,6 +82,10 @@ void operator delete[](void* block, size_t) noexcept {
 
 namespace vornlet {
 namespace {
+
+// The largest sheets list far more statements than the controller holds; the compile's time
+// is measured all the same.
+const ListingLimitLifted kBeyondTheController;
 
 using namespace bench;
 

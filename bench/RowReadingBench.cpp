@@ -22,6 +22,10 @@
 namespace vornlet {
 namespace {
 
+// The largest sheets list far more statements than the controller holds; the compile's time
+// is measured all the same.
+const ListingLimitLifted kBeyondTheController;
+
 using namespace bench;
 
 void LoadMixedSheet(int lines) {

@@ -80,6 +80,8 @@ std::string HelpText(const CommandSpec& spec) {
         text += "  " + name + std::string(help) + "\n";
     };
     for (const OptionSpec& option : spec.options) {
+        if (option.help.empty())
+            continue;
         describe(option.kind == OptionKind::Flag
                      ? std::string(option.name)
                      : std::string(option.name) + " " + std::string(option.valueName),

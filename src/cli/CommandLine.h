@@ -27,7 +27,7 @@ struct OptionSpec {
     std::string_view name;  // with its dashes: "--rows"
     OptionKind kind = OptionKind::Flag;
     std::string_view valueName = {};  // "HOST", shown in the help
-    std::string_view help = {};
+    std::string_view help = {};       // empty: accepted, but not listed by --help
     long long minimum = 0;
     long long maximum = 0;
     ValueCheck check = nullptr;

@@ -24,6 +24,11 @@ const vornlet::cli::CommandSpec kSpec{
         {"--scan-ms", OptionKind::Number, "MS", "length of one scan in milliseconds (100)", 1,
          INT_MAX},
         {"--version", OptionKind::Flag, {}, "show the version"},
+        // Limits for tests that cannot wait the real ones out; not listed by --help.
+        {"--modbus-idle-ms", OptionKind::Number, "MS", {}, 1, INT_MAX},
+        {"--program-stall-ms", OptionKind::Number, "MS", {}, 1, INT_MAX},
+        {"--program-deadline-ms", OptionKind::Number, "MS", {}, 1, INT_MAX},
+        {"--statistics-ms", OptionKind::Number, "MS", {}, 1, INT_MAX},
     },
     {},
     0,
@@ -51,6 +56,15 @@ int main(int argc, char** argv) {
     settings.modbusPort =
         static_cast<quint16>(commandLine.Number("--modbus-port", settings.modbusPort));
     settings.scanMs = static_cast<int>(commandLine.Number("--scan-ms", settings.scanMs));
+    // Limits in milliseconds, for tests that cannot wait the real ones out.
+    settings.modbus.idleMs =
+        static_cast<int>(commandLine.Number("--modbus-idle-ms", settings.modbus.idleMs));
+    settings.programPort.stallMs =
+        static_cast<int>(commandLine.Number("--program-stall-ms", settings.programPort.stallMs));
+    settings.programPort.deadlineMs = static_cast<int>(
+        commandLine.Number("--program-deadline-ms", settings.programPort.deadlineMs));
+    settings.statisticsMs =
+        static_cast<int>(commandLine.Number("--statistics-ms", settings.statisticsMs));
     vornlet::SoftPlc plc(settings);
     QObject::connect(&plc, &vornlet::SoftPlc::logLine,
                      [](const QString& line) { Print(stdout, line); });

@@ -110,6 +110,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "vornletc: *"}),
     [](const auto& info) { return info.param.name; });
 
+// One-line rungs of two statements each: with END, 2 * rungs + 1 statements.
+std::vector<std::string> OneLineRungs(int rungs) {
+    return BuildRows(std::vector<std::string>(static_cast<size_t>(rungs), "X000 ~~ (Y000)"));
+}
+
+TEST_F(CompileCommandTest, AListingLongerThanTheControllerHoldsIsRefusedAtItsRung) {
+    WriteBytes(folder / "fits", SheetText(OneLineRungs(32767)));
+    WriteBytes(folder / "long", SheetText(OneLineRungs(32768)));
+    const VornletcRun fits = RunCompile(folder, {"--rows", folder / "fits"});
+    EXPECT_EQ(fits.status, 0) << fits.err;
+    EXPECT_EQ(fits.out.substr(fits.out.size() - 10), "65534\tEND\n");
+    const VornletcRun compile = RunCompile(folder, {"--rows", folder / "long"});
+    EXPECT_EQ(compile.status, 1);
+    EXPECT_EQ(compile.out, "");
+    EXPECT_EQ(compile.err,
+              "Rung at lines 32768 to 32768 cannot be written as a statement list: the program "
+              "needs 65537 statements; the controller holds 65535\n"
+              "lines 32768 to 32768: the program needs 65537 statements; the controller holds "
+              "65535\n");
+    const VornletcRun check = RunVornletc(folder, {"check", "--rows", folder / "long"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("\nlines 32767-32767 kept\nlines 32768-32768 refused: Rung at lines "
+                             "32768 to 32768 cannot be written as a statement list: the program "
+                             "needs 65537 statements; the controller holds 65535\n"),
+              std::string::npos)
+        << check.out.substr(check.out.size() - 300);
+    // Nothing is sent of a program the controller would refuse.
+    const VornletcRun send =
+        RunVornletc(folder, {"send", "--rows", folder / "long", "--port", "1"});
+    EXPECT_EQ(send.status, 1);
+    EXPECT_EQ(send.err, compile.err);
+}
+
 TEST_F(CompileCommandTest, MissingFileAndWrongUsageExitWithTwo) {
     EXPECT_EQ(RunCompile(folder, {folder / "absent"}).status, 2);
     EXPECT_EQ(RunCompile(folder, {}).status, 2);

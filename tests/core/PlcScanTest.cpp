@@ -168,6 +168,25 @@ TEST(ScanPrograms, WireLinesLoadAsTheyAreSent) {
     EXPECT_EQ(runtime.StatementCount(), 3u);
 }
 
+// A text is cut into lines where SplitLines cuts it: CR, LF and CR LF each end a line, and a
+// zero byte ends the text.
+TEST(ScanPrograms, ATextIsCutIntoLinesAsSplitLinesCutsIt) {
+    EXPECT_EQ(LoadProgramText("LD X000\rOUT Y000\nEND").code.size(), 3u);
+    EXPECT_EQ(LoadProgramText("LD X000\r\n\r\nOUT Y000\n\nEND\r\n").code.size(), 3u);
+    EXPECT_EQ(LoadProgramText(std::string_view("END\r\n\0LD X000\r\n", 14)).code.size(), 1u);
+    const auto refusal = [](std::string_view text) {
+        try {
+            LoadProgramText(text);
+        } catch (const ProgramError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(refusal("LD X000\r\n\nOUT X001\rEND\n"), "line 3: OUT cannot write X001 (an input)");
+    EXPECT_EQ(refusal("\n\r\n\r"), "line 3: the program has no END");
+    EXPECT_EQ(refusal(""), "line 1: the program has no END");
+}
+
 struct RefusalCase {
     const char* name;
     const char* listing;
@@ -179,6 +198,16 @@ class ProgramRefusals : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(ProgramRefusals, NameTheLineAndTheReason) {
     try {
         LoadProgram(Listing(GetParam().listing));
+        FAIL() << "loaded";
+    } catch (const ProgramError& e) {
+        EXPECT_STREQ(e.what(), GetParam().message);
+    }
+    // The same lines as one text, as a Send brings them.
+    std::string text;
+    for (const std::string& line : Listing(GetParam().listing))
+        text += " " + line + "   \r\n";
+    try {
+        LoadProgramText(text);
         FAIL() << "loaded";
     } catch (const ProgramError& e) {
         EXPECT_STREQ(e.what(), GetParam().message);

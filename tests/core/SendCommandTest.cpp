@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 #include "TestPeer.h"
 #include "VornletcProcess.h"
+#include "device/DeviceModel.h"
 #include "sheet/LadderFile.h"
 
 namespace vornlet {
@@ -103,26 +104,27 @@ TEST_F(SendCommandTest, ACompileErrorSendsNothing) {
     EXPECT_TRUE(peer.Finish().empty());
 }
 
-// The largest sheets people keep: 60,000 lines, here 30,000 rungs of two lines with a
-// contact in parallel at the rail, packed into a ladder file, opened, compiled and sent.
+// The largest sheets people keep: 60,000 lines, here 15,000 rungs of two lines with a
+// contact in parallel at the rail, each followed by two empty lines, packed into a ladder
+// file, opened, compiled and sent: 60,001 statements, within what the controller holds.
 TEST_F(SendCommandTest, SixtyThousandLineSheetIsSavedOpenedCompiledAndSent) {
     const std::vector<std::string> rung =
-        testing::BuildRows({"X000 X001 ~~ (Y000)", "X002| . .. ."});
+        testing::BuildRows({"X000 X001 ~~ (Y000)", "X002| . .. .", "", ""});
     std::vector<std::string> rows;
-    for (int i = 0; i < 30000; ++i)
+    for (int i = 0; i < 15000; ++i)
         rows.insert(rows.end(), rung.begin(), rung.end());
     ASSERT_EQ(rows.size(), 60000u);
     const std::string file = LadderFile(rows);
     TestPeer peer(PeerKind::ReadAll);
     const VornletcRun run = RunSend(folder, {file, "--port", peer.PortText()});
-    const int lines = 30000 * 4 + 1;
+    const int lines = 15000 * 4 + 1;
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, std::to_string(lines) + " lines sent to " + peer.Destination() + "\n");
     const std::vector<std::string> received = peer.Finish();
     ASSERT_EQ(received.size(), 1u);
     const std::string listing = " LD X000   \r\n OR X002   \r\n AND X001   \r\n OUT Y000   \r\n";
     EXPECT_EQ(received[0].substr(0, listing.size()), listing);
-    EXPECT_EQ(received[0].size(), 30000 * listing.size() + std::string(" END    \r\n").size());
+    EXPECT_EQ(received[0].size(), 15000 * listing.size() + std::string(" END    \r\n").size());
 }
 
 struct BadInputCase {
@@ -178,8 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "usage: vornletc send [--rows] FILE [--host HOST] [--port PORT]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Its listing's bytes (5 MB) exceed every socket buffer between the two ends.
-constexpr int kHugeSheet = 36000;
+// The most rungs of the chain whose listing the controller holds: 65533 statements, 0.8 MB,
+// far more than the receive buffer of a peer that stops reading can take.
+constexpr int kHugeSheet = (kMaxStatements - 1) / kChainStatements;
 
 // Bytes in the local socket are not at the peer: only what its TCP acknowledged counts.
 TEST_F(SendCommandTest, CountsOnlyTheLinesThePeerAcknowledged) {

@@ -147,7 +147,10 @@ TestPeer::TestPeer(PeerKind kind) : kind_(kind) {
         case PeerKind::NeverAccept:
             SetUpNeverAccept();
             return;
+        // A small receive buffer: what the peer's TCP acknowledges stays far below a listing
+        // the controller can hold.
         case PeerKind::NeverRead:
+        case PeerKind::ResetMidway:
             Listen(4096);
             break;
         default:

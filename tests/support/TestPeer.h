@@ -19,7 +19,7 @@ enum class PeerKind {
     NeverAccept,  // the accept queue is full and nothing accepts: a connect never completes
     CloseAtOnce,  // accepts and closes at once
     NeverRead,    // accepts and never reads, with a small receive buffer
-    ResetMidway,  // accepts, reads a little, then resets the connection
+    ResetMidway,  // accepts, reads a little, then resets the connection (small receive buffer)
 };
 
 const char* PeerKindName(PeerKind kind);

@@ -3,6 +3,7 @@
 #include "compiler/CheckedCompile.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "compiler/Compiler.h"
 #include "compiler/ListingGeneration.h"
@@ -15,6 +16,7 @@
 #include "compiler/SoundTranslation.h"
 #include "compiler/TranslationStop.h"
 #include "compiler/WorkBudget.h"
+#include "device/DeviceModel.h"
 #include "sheet/Errors.h"
 #include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
@@ -23,6 +25,13 @@
 namespace vornlet {
 
 namespace {
+
+int liftedLimits = 0;
+
+// The most statements a listing may have, END included.
+size_t ListingLimit() {
+    return liftedLimits > 0 ? SIZE_MAX : static_cast<size_t>(kMaxStatements);
+}
 
 std::string RefusalText(int firstLine, int lastLine, const std::string& reason) {
     return "Rung at lines " + std::to_string(firstLine) + " to " + std::to_string(lastLine) +
@@ -91,6 +100,15 @@ RungError Refuse(const RungRange& range, const std::string& pipelineError, const
         pipelineError.empty() ? RefusalText(firstLine, lastLine, fault.reason) : pipelineError;
     const int row = fault.row < 0 ? -1 : range.first + fault.row;
     return RungError(message, fault.reason, firstLine, lastLine, fault.col, row);
+}
+
+// A listing the controller cannot hold is refused at the rung whose statements pass its limit,
+// with the count of the whole listing, END included.
+RungError TooLongForTheController(const RungRange& range, size_t statements) {
+    const std::string reason = "the program needs " + std::to_string(statements) +
+                               " statements; the controller holds " +
+                               std::to_string(kMaxStatements);
+    return Refuse(range, "", {reason, -1, -1});
 }
 
 // An empty sheet has one range without lines; it is refused at its first cell.
@@ -174,11 +192,17 @@ std::vector<RungReport> CheckEveryRung() {
         reports.push_back({1, above->LastLine(), RungOutcome::Refused, std::move(above)});
     }
     RungCompiler compiler;
+    size_t statements = 1;           // END
+    std::optional<size_t> overflow;  // the report of the rung that passes the controller's limit
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungRange range = RangeOf(k);
         RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
         try {
-            report.outcome = CompileRung(k, compiler).outcome;
+            const RungResult rung = CompileRung(k, compiler);
+            report.outcome = rung.outcome;
+            statements += rung.lines.size();
+            if (!overflow && statements > ListingLimit())
+                overflow = reports.size();
         } catch (const RungError& e) {
             // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
             report.firstLine = e.FirstLine();
@@ -199,6 +223,12 @@ std::vector<RungReport> CheckEveryRung() {
             }
         }
     }
+    if (overflow && reports[*overflow].outcome != RungOutcome::Refused) {
+        RungReport& report = reports[*overflow];
+        report.outcome = RungOutcome::Refused;
+        report.error =
+            TooLongForTheController({report.firstLine - 1, report.lastLine - 1}, statements);
+    }
     return reports;
 }
 
@@ -210,19 +240,32 @@ Listing ListEveryRung() {
     Listing listing;
     RungCompiler compiler;
     TextItems words;
+    std::optional<RungRange> overflow;  // the rung that passes the controller's limit
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungResult rung = CompileRung(k, compiler);
         listing.summary.rungs += rung.lines.empty() ? 0 : 1;
         for (const auto& line : rung.lines)
             listing.statements.AddLine(line, words);
+        if (!overflow && listing.statements.size() + 1 > ListingLimit())
+            overflow = RangeOf(k);
     }
     compiler.operands.Finish();
     listing.statements.Add("END");
     listing.summary.statements = static_cast<int>(listing.statements.size());
+    if (overflow)
+        throw TooLongForTheController(*overflow, listing.statements.size());
     return listing;
 }
 
 }  // namespace
+
+ListingLimitLifted::ListingLimitLifted() {
+    ++liftedLimits;
+}
+
+ListingLimitLifted::~ListingLimitLifted() {
+    --liftedLimits;
+}
 
 std::vector<RungReport> CheckLadder() {
     return WithinMemory([] { return CheckEveryRung(); });

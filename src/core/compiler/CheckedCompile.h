@@ -29,6 +29,17 @@ struct RungReport {
 // The reason of a refusal at a cell whose fields cannot be read.
 inline constexpr const char* kDamagedCellReason = "a cell of the rung cannot be read";
 
+// A listing longer than the controller holds (kMaxStatements) is refused at the rung that
+// passes the limit. While one of these lives, the limit is lifted: the benchmarks time the
+// compile of sheets far beyond it.
+class ListingLimitLifted {
+public:
+    ListingLimitLifted();
+    ~ListingLimitLifted();
+    ListingLimitLifted(const ListingLimitLifted&) = delete;
+    ListingLimitLifted& operator=(const ListingLimitLifted&) = delete;
+};
+
 // Every rung of LadderSheet, checked, without stopping at a refusal. Leaves the grid alone.
 std::vector<RungReport> CheckLadder();
 

@@ -28,6 +28,9 @@ inline constexpr int kDeviceCount = 256;
 inline constexpr int kNestingCount = 8;
 inline constexpr int kConstantMin = -32768;
 inline constexpr int kConstantMax = 32767;
+// The most statements a program may hold, END included: the controller's instruction fields
+// are 16 bits wide. The compile refuses a longer listing, the controller a longer program.
+inline constexpr int kMaxStatements = 65535;
 
 struct Operand {
     DeviceType type = DeviceType::X;

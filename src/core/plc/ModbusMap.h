@@ -19,9 +19,17 @@ inline constexpr int kModbusRegisterCount = kWordCount;
 // Coils and holding registers below these addresses are writable: X000-X255, D000-D255.
 inline constexpr int kModbusWritableCoils = kDeviceCount;
 inline constexpr int kModbusWritableRegisters = kDeviceCount;
-// The most one read request may ask for, by the Modbus application protocol.
+// Input registers: what the controller tells of itself, in blocks each filled by its owner.
+inline constexpr int kModbusInputRegisterCount = 0;
+// The most one request may carry, by the Modbus application protocol: reads of bits and of
+// registers, writes of bits and of registers, and the write of a read/write request.
 inline constexpr int kModbusMaxReadBits = 2000;
 inline constexpr int kModbusMaxReadRegisters = 125;
+inline constexpr int kModbusMaxWriteBits = 1968;
+inline constexpr int kModbusMaxWriteRegisters = 123;
+inline constexpr int kModbusMaxReadWriteRegisters = 121;
+// The unit identifier the controller answers; requests to any other are not answered.
+inline constexpr int kModbusUnit = 1;
 
 // The coil that input X n is written to, and the holding register of D n.
 int InputCoil(int input);

@@ -3,6 +3,7 @@
 // listing that would use a result that is not there never reaches a scan.
 #include "plc/PlcProgram.h"
 
+#include <algorithm>
 #include <map>
 
 #include "device/InstructionSet.h"
@@ -165,9 +166,52 @@ bool RemembersResult(Code code) {
     }
 }
 
+// The lines of a text cut where SplitLines cuts them (CR, LF or CR LF; a zero byte ends the
+// text), read in place.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
+
+    class Iterator {
+    public:
+        Iterator(std::string_view rest, bool done) : rest_(rest), done_(done) { Cut(); }
+        std::string_view operator*() const { return line_; }
+        Iterator& operator++() {
+            Cut();
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return done_ != other.done_; }
+
+    private:
+        void Cut() {
+            if (rest_.empty()) {
+                done_ = true;
+                return;
+            }
+            const size_t end = std::min(rest_.find_first_of("\r\n"), rest_.size());
+            line_ = rest_.substr(0, end);
+            size_t next = end;
+            if (next < rest_.size())
+                next += rest_.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+            rest_.remove_prefix(next);
+        }
+
+        std::string_view rest_;
+        std::string_view line_;
+        bool done_;
+    };
+
+    Iterator begin() const { return {text_, false}; }
+    Iterator end() const { return {{}, true}; }
+
+private:
+    std::string_view text_;
+};
+
 class Loader {
 public:
-    PlcProgram Load(const std::vector<std::string>& lines) {
+    template <typename Lines>
+    PlcProgram Load(const Lines& lines) {
         int line = 0;
         bool ended = false;
         for (const auto& text : lines) {
@@ -389,6 +433,10 @@ private:
 
 PlcProgram LoadProgram(const std::vector<std::string>& lines) {
     return Loader().Load(lines);
+}
+
+PlcProgram LoadProgramText(std::string_view text) {
+    return Loader().Load(TextLines(text));
 }
 
 }  // namespace vornlet

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/DeviceModel.h"
@@ -18,8 +19,6 @@ inline constexpr int kBitCount = 6 * kDeviceCount;
 inline constexpr int kWordCount = 3 * kDeviceCount;
 // Deepest output stack: MPS pushes at most this many results.
 inline constexpr int kOutputStackLimit = 11;
-// Instruction fields are 16 bits wide.
-inline constexpr int kMaxStatements = 65535;
 
 int BitIndex(const Operand& device);   // X Y M S T C
 int WordIndex(const Operand& device);  // D, and the values of T and C
@@ -113,5 +112,7 @@ private:
 // Loads statement lines (the compiler's, or the text lines of a Send: words separated by
 // blanks, CR LF allowed); blank lines carry no statement. Lines are counted from 1.
 PlcProgram LoadProgram(const std::vector<std::string>& lines);
+// The same for a whole text, cut into lines as SplitLines cuts it, without a copy of each line.
+PlcProgram LoadProgramText(std::string_view text);
 
 }  // namespace vornlet

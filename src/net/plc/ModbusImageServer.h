@@ -1,16 +1,23 @@
 // The controller's device image over Modbus TCP, laid out as plc/ModbusMap.h says: coils
 // 0-255 are the inputs X (writable), 256-1535 the bits Y, M, S, T and C contacts; discrete
 // inputs mirror the coils; holding registers 0-255 are D (writable), 256-511 the T values and
-// 512-767 the C values.
+// 512-767 the C values; input registers as the map describes them. Clients are served on the
+// event loop within the bounds of plc/ModbusLimits.h.
 #pragma once
 
-#include <QModbusTcpServer>
+#include <QObject>
+#include <QString>
+#include <span>
 
+#include "plc/ModbusFunctions.h"
+#include "plc/ModbusLimits.h"
 #include "plc/ModbusMap.h"
+
+class QTcpSocket;
 
 namespace vornlet {
 
-class ModbusImageServer : public QModbusTcpServer {
+class ModbusImageServer : public QObject {
     Q_OBJECT
 
 public:
@@ -19,24 +26,32 @@ public:
     static constexpr int kWritableCoils = kModbusWritableCoils;
     static constexpr int kWritableRegisters = kModbusWritableRegisters;
 
-    explicit ModbusImageServer(QObject* parent = nullptr);
+    explicit ModbusImageServer(QObject* parent = nullptr, const ModbusLimits& limits = {});
 
     // Listens on host:port (port 0: one the system picks); false with the reason when not.
     bool Listen(const QString& host, quint16 port, QString& error);
     quint16 Port() const;
+    int ConnectionCount() const { return connections_; }
 
     // Shows the image after a scan; the coils of the inputs show what clients wrote.
     void Publish(const DeviceImage& image);
+    // Shows values in the input registers from first on; false when they lie outside them.
+    bool PublishInputRegisters(int first, std::span<const uint16_t> values);
 
 signals:
     void inputWritten(int input, bool on);
     void registerWritten(int number, qint16 value);
-
-protected:
-    QModbusResponse processRequest(const QModbusPdu& request) override;
+    // A connection the server ended, and why.
+    void connectionClosed(const QString& peer, const QString& reason);
 
 private:
-    void Written(QModbusDataUnit::RegisterType table, int address, int size);
+    void Accept(QTcpSocket* socket);
+    void Written(const ModbusWrite& write);
+
+    ModbusLimits limits_;
+    class TcpAcceptor* listener_;
+    ModbusTables tables_;
+    int connections_ = 0;
 };
 
 }  // namespace vornlet

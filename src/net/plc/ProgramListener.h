@@ -1,49 +1,55 @@
-// The soft controller's program port: the lines a Send transmits, one connection at a time,
-// taken as a program when the peer closes after them; a peer that stalls is dropped.
+// The soft controller's program port: the lines a Send transmits, taken as a program when the
+// peer closes after them. Peers are read side by side, so one that stalls or trickles delays
+// no other; each must bring its whole program within a deadline.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
-#include <QTimer>
-#include <string>
-#include <vector>
+#include <QString>
 
-class QTcpServer;
 class QTcpSocket;
 
 namespace vornlet {
+
+struct ProgramPortLimits {
+    // A peer that sends nothing for this long is dropped.
+    int stallMs = 5000;
+    // A peer that has not closed after its program this long after it connected is dropped.
+    int deadlineMs = 10000;
+    // Peers read at the same time; the next waits in the system's queue until one has ended.
+    int maxPeers = 16;
+};
 
 class ProgramListener : public QObject {
     Q_OBJECT
 
 public:
-    // A peer that sends nothing for this long is dropped.
-    static constexpr int kStallTimeoutMs = 5000;
-    // Far beyond any listing; a peer that sends more is dropped.
-    static constexpr qint64 kMaxProgramBytes = qint64{64} << 20;
+    // A statement line is far shorter; a peer that sends a longer line is dropped, so no log
+    // line ever quotes more of what a peer sent.
+    static constexpr int kMaxLineBytes = 80;
+    // 65535 statements of up to 64 bytes; a peer that sends more is dropped.
+    static constexpr qint64 kMaxProgramBytes = qint64{4} << 20;
 
-    explicit ProgramListener(QObject* parent = nullptr);
+    explicit ProgramListener(QObject* parent = nullptr, const ProgramPortLimits& limits = {});
 
     // Listens on host:port (port 0: one the system picks); false with the reason when not.
     bool Listen(const QString& host, quint16 port, QString& error);
     quint16 Port() const;
 
 signals:
-    // The text lines of one connection that the peer closed.
-    void programReceived(const std::vector<std::string>& lines, const QString& peer);
-    // A connection given up: stalled or too large.
+    // The text of one connection that the peer closed. The peer is "" when the system could
+    // not tell its address (it was gone before it was accepted).
+    void programReceived(const QByteArray& text, const QString& peer);
+    // A connection given up: stalled, too slow, or too large.
     void peerDropped(const QString& peer, const QString& reason);
 
 private:
-    void AcceptNext();
-    void Read();
-    void Finish();
-    void Drop(const QString& reason);
-    QString PeerName() const;
+    void Accept(QTcpSocket* socket);
+    void Ended();
 
-    QTcpServer* server_;
-    QTcpSocket* peer_ = nullptr;
-    QByteArray received_;
-    QTimer stall_;
+    ProgramPortLimits limits_;
+    class TcpAcceptor* server_;
+    int peers_ = 0;
 };
 
 }  // namespace vornlet

@@ -1,15 +1,16 @@
-// vornlet-plc's controller: the runtime scanning on its own clock, programs from the program
-// port swapped in between two scans, and the device image served over Modbus TCP.
+// vornlet-plc's controller: the runtime scanning on a thread of its own, programs from the
+// program port swapped in between two scans, and the device image served over Modbus TCP.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <memory>
-#include <set>
 
 #include "plc/ModbusImageServer.h"
 #include "plc/PlcRuntime.h"
 #include "plc/ProgramListener.h"
+#include "plc/ScanLoop.h"
 
 namespace vornlet {
 
@@ -18,6 +19,10 @@ struct SoftPlcSettings {
     quint16 port = 5001;
     quint16 modbusPort = ModbusImageServer::kDefaultPort;
     int scanMs = PlcRuntime::kDefaultScanMs;
+    ModbusLimits modbus;
+    ProgramPortLimits programPort;
+    // Late and missed scans are told at most this often, and only when there were some.
+    int statisticsMs = 60000;
 };
 
 class SoftPlc : public QObject {
@@ -25,6 +30,7 @@ class SoftPlc : public QObject {
 
 public:
     explicit SoftPlc(const SoftPlcSettings& settings, QObject* parent = nullptr);
+    ~SoftPlc() override;
 
     // Opens both ports and starts scanning; false with the reason when a port cannot be had.
     bool Start(QString& error);
@@ -35,15 +41,16 @@ signals:
     void logLine(const QString& line);
 
 private:
-    void Take(const std::vector<std::string>& lines, const QString& peer);
-    void Scan();
+    void Take(const QByteArray& text, const QString& peer);
+    void Publish();
+    void TellStatistics();
 
     SoftPlcSettings settings_;
     ProgramListener* listener_;
     ModbusImageServer* modbus_;
-    QTimer clock_;
-    std::unique_ptr<PlcRuntime> runtime_;
-    std::set<int> faulting_;  // statements that faulted in the last scan
+    QTimer statistics_;
+    std::atomic<bool> publishPosted_{false};
+    std::unique_ptr<ScanLoop> scan_;  // last: its thread stops before the rest goes
 };
 
 }  // namespace vornlet
