@@ -53,6 +53,9 @@ ModbusImageServer::ModbusImageServer(QObject* parent) : QModbusTcpServer(parent)
     map.insert(QModbusDataUnit::DiscreteInputs, {QModbusDataUnit::DiscreteInputs, 0, kCoilCount});
     map.insert(QModbusDataUnit::HoldingRegisters,
                {QModbusDataUnit::HoldingRegisters, 0, kRegisterCount});
+    map.insert(QModbusDataUnit::InputRegisters,
+               {QModbusDataUnit::InputRegisters, kModbusProgramRegister,
+                kModbusProgramRegisterCount});
     setMap(map);
     setServerAddress(1);
     connect(this, &QModbusServer::dataWritten, this, &ModbusImageServer::Written);
@@ -116,6 +119,13 @@ void ModbusImageServer::Publish(const DeviceImage& image) {
     setData(coils);
     setData(inputs);
     setData(registers);
+}
+
+void ModbusImageServer::PublishProgram(const ProgramStamp& program) {
+    const auto words = ProgramRegisters(program);
+    const QSignalBlocker quiet(this);
+    setData(QModbusDataUnit(QModbusDataUnit::InputRegisters, kModbusProgramRegister,
+                            QList<quint16>(words.begin(), words.end())));
 }
 
 }  // namespace vornlet

@@ -1,7 +1,7 @@
 // The controller's device image over Modbus TCP, laid out as plc/ModbusMap.h says: coils
 // 0-255 are the inputs X (writable), 256-1535 the bits Y, M, S, T and C contacts; discrete
 // inputs mirror the coils; holding registers 0-255 are D (writable), 256-511 the T values and
-// 512-767 the C values.
+// 512-767 the C values; input registers 0-3 tell the program it runs.
 #pragma once
 
 #include <QModbusTcpServer>
@@ -27,6 +27,8 @@ public:
 
     // Shows the image after a scan; the coils of the inputs show what clients wrote.
     void Publish(const DeviceImage& image);
+    // Shows which program runs, from the moment it is swapped in.
+    void PublishProgram(const ProgramStamp& program);
 
 signals:
     void inputWritten(int input, bool on);

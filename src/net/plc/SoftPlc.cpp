@@ -34,6 +34,7 @@ bool SoftPlc::Start(QString& error) {
         return false;
     }
     modbus_->Publish(runtime_->Image());
+    modbus_->PublishProgram(ProgramStamp{});
     clock_.start();
     return true;
 }
@@ -53,6 +54,7 @@ void SoftPlc::Take(const std::vector<std::string>& lines, const QString& peer) {
     for (int n = 0; n < kDeviceCount; ++n)
         next->SetInput(n, runtime_->Input(n));
     runtime_ = std::move(next);
+    modbus_->PublishProgram(StampOfLines(lines));
     faulting_.clear();
     emit logLine(
         QStringLiteral("took a program of %1 statements from %2").arg(statements).arg(peer));
