@@ -221,7 +221,9 @@ TEST_F(MonitorModeTest, TellsPollByPollWhichProgramTheControllerRuns) {
 
     PressCell(0, 0);  // X000 on: its coil written
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return monitor.Images().Image().Bit(DeviceType::X, 0) && Lit(Painted(), 0, 0, true); },
+        [&] {
+            return monitor.Images().Image().Bit(DeviceType::X, 0) && Lit(Painted(), 0, 0, true);
+        },
         kWaitMs));
     EXPECT_FALSE(monitor.Images().Image().Bit(DeviceType::Y, 0));
     QImage image = Painted();
@@ -247,8 +249,8 @@ TEST_F(MonitorModeTest, TellsPollByPollWhichProgramTheControllerRuns) {
     ASSERT_TRUE(grid->setData(grid->index(out - 1, 2), QStringLiteral("Y001")));
     SendListing();
     ASSERT_TRUE(ProgramShows(kRunsAnother));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.Images().Image().Bit(DeviceType::Y, 1); },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return monitor.Images().Image().Bit(DeviceType::Y, 1); }, kWaitMs));
     EXPECT_FALSE(monitor.Images().Image().Bit(DeviceType::Y, 0));
     image = Painted();
     EXPECT_TRUE(Lit(image, 0, 0, true));

@@ -15,7 +15,8 @@ namespace {
 uLong Crc32(uLong crc, const char* bytes, size_t size) {
     // zlib takes at most a uInt at a time.
     while (size > 0) {
-        const auto part = static_cast<uInt>(std::min<size_t>(size, std::numeric_limits<uInt>::max()));
+        const auto part =
+            static_cast<uInt>(std::min<size_t>(size, std::numeric_limits<uInt>::max()));
         crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes), part);
         bytes += part;
         size -= part;

@@ -114,7 +114,7 @@ private:
     std::unique_ptr<LiveSource> source_;
     LiveSimulation* simulation_ = nullptr;  // the source while simulating
     ControllerMonitor* monitor_ = nullptr;  // the source while monitoring
-    ProgramStamp listingStamp_;  // of the lines a Send of the monitored compile carries
+    ProgramStamp listingStamp_;             // of the lines a Send of the monitored compile carries
     QString monitorHost_;
     quint16 monitorPort_;
     QLabel* link_;

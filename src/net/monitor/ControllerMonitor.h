@@ -1,8 +1,7 @@
 // A running controller watched over Modbus TCP: its device image and the program it says it
-// runs polled on a clock, one poll
-// in flight at a time, its inputs and registers written from the desk, and a lost controller
-// reconnected on a clock of its own. Nothing waits: every step runs on a reply's or a timer's
-// signal, so the window that shows the images stays live.
+// runs polled on a clock, one poll in flight at a time, its inputs and registers written from
+// the desk, and a lost controller reconnected on a clock of its own. Nothing waits: every step
+// runs on a reply's or a timer's signal, so the window that shows the images stays live.
 #pragma once
 
 #include <QModbusTcpClient>

@@ -53,9 +53,9 @@ ModbusImageServer::ModbusImageServer(QObject* parent) : QModbusTcpServer(parent)
     map.insert(QModbusDataUnit::DiscreteInputs, {QModbusDataUnit::DiscreteInputs, 0, kCoilCount});
     map.insert(QModbusDataUnit::HoldingRegisters,
                {QModbusDataUnit::HoldingRegisters, 0, kRegisterCount});
-    map.insert(QModbusDataUnit::InputRegisters,
-               {QModbusDataUnit::InputRegisters, kModbusProgramRegister,
-                kModbusProgramRegisterCount});
+    map.insert(
+        QModbusDataUnit::InputRegisters,
+        {QModbusDataUnit::InputRegisters, kModbusProgramRegister, kModbusProgramRegisterCount});
     setMap(map);
     setServerAddress(1);
     connect(this, &QModbusServer::dataWritten, this, &ModbusImageServer::Written);
