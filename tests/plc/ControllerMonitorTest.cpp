@@ -83,7 +83,10 @@ TEST(ControllerMonitorTest, EveryPollReadsTheProgramTheControllerRuns) {
     ModbusImageServer server;
     QString error;
     ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
-    ControllerMonitor monitor({"END"}, {}, {}, QStringLiteral("127.0.0.1"), server.Port(), 20);
+    auto owned = std::make_unique<ControllerMonitor>(
+        std::vector<std::string>{"END"}, std::vector<std::string>{}, std::vector<RungRows>{},
+        QStringLiteral("127.0.0.1"), server.Port(), 20);
+    ControllerMonitor& monitor = *owned;
     EXPECT_EQ(monitor.Program(), std::nullopt);
     monitor.Start();
     ASSERT_TRUE(WaitFor([&] { return monitor.Program().has_value(); }));
@@ -94,6 +97,9 @@ TEST(ControllerMonitorTest, EveryPollReadsTheProgramTheControllerRuns) {
         EXPECT_TRUE(WaitFor([&] { return monitor.Program() == stamp; })) << stamp.lines;
     }
     EXPECT_EQ(monitor.State(), Link::Monitoring);
+
+    owned.reset();
+    EXPECT_TRUE(WaitFor([&] { return server.findChildren<QTcpSocket*>().isEmpty(); }));
 }
 
 // A controller that takes the connection and then says nothing is lost once its reply is
