@@ -269,12 +269,12 @@ void LiveMode::ShowProgram() {
     if (run == ProgramRun::ThisListing) {
         program_->setStyleSheet({});
         program_->setToolTip(QStringLiteral(
-            "The controller reports the lines that a Send of this diagram's listing carries."));
+            "The lines the controller took are those a Send of this diagram's listing carries."));
     } else {
         program_->setStyleSheet(QStringLiteral("QLabel { background: #fff3a0; padding: 0 4px; }"));
         program_->setToolTip(QStringLiteral(
-            "The outputs show the controller's devices; the diagram's wires carry no power "
-            "because its rungs are not what the controller runs. Send the listing to see them."));
+            "The coils show the controller's devices, and the diagram's wires carry no power: "
+            "its rungs are not what the controller runs. Send its listing to see them live."));
         window_.window.statusBar()->showMessage(text, 10000);
     }
     program_->show();
