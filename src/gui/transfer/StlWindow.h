@@ -4,8 +4,6 @@
 
 #include <QWidget>
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "transfer/ListingSendJob.h"
 
