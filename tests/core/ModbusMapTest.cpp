@@ -1,5 +1,5 @@
 // The device image as Modbus carries it: the reads of one poll, and each address decoded into
-// the device it stands for.
+// the device it stands for; the program registers read last.
 #include <gtest/gtest.h>
 
 #include "live/LiveImages.h"
@@ -20,6 +20,7 @@ TEST(ModbusMapTest, OnePollReadsEveryAddressOnceWithinTheRequestLimits) {
         {Table::HoldingRegisters, 500, 125},
         {Table::HoldingRegisters, 625, 125},
         {Table::HoldingRegisters, 750, 18},
+        {Table::InputRegisters, 0, 4},  // the program the controller runs
     };
     EXPECT_EQ(ImageReadBlocks(), expected);
 }
@@ -87,6 +88,7 @@ TEST(ModbusMapTest, ValuesThatDoNotFitTheBlockLeaveTheImageAlone) {
         {{Table::Coils, 1530, 7}, 7},  // beyond the last coil
         {{Table::HoldingRegisters, 760, 9}, 9},
         {{Table::Coils, -1, 2}, 2},
+        {{Table::InputRegisters, 0, 4}, 4},  // the program: not in the device image
     };
     for (const Refused& r : refused) {
         DeviceImage image;
@@ -107,13 +109,22 @@ TEST(ModbusMapTest, APollAsksBlockByBlockAndGivesTheWholeImage) {
             values[static_cast<size_t>(k)] = static_cast<uint16_t>(block->first + k);
         ASSERT_TRUE(poll.Take(values));
     }
-    EXPECT_EQ(asked, 8);
+    EXPECT_EQ(asked, 9);
     EXPECT_TRUE(poll.Complete());
     EXPECT_FALSE(poll.Take({1}));
     EXPECT_FALSE(poll.Image().Bit(DeviceType::X, 0));
     EXPECT_TRUE(poll.Image().Bit(DeviceType::X, 1));
     EXPECT_EQ(poll.Image().Word(DeviceType::D, 200), 200);
     EXPECT_EQ(poll.Image().Word(DeviceType::C, 255), 767);
+    EXPECT_EQ(poll.Program(), (ProgramStamp{1, 0x00020003u}));  // registers 0-3 held 0, 1, 2, 3
+}
+
+TEST(ModbusMapTest, ProgramRegistersOfTheWrongSizeStopThePoll) {
+    ImagePoll poll;
+    while (poll.Next()->table != Table::InputRegisters)
+        ASSERT_TRUE(poll.Take(std::vector<uint16_t>(static_cast<size_t>(poll.Next()->count), 0)));
+    EXPECT_FALSE(poll.Take({0, 3, 0}));
+    EXPECT_FALSE(poll.Complete());
 }
 
 TEST(ModbusMapTest, AShortAnswerStopsThePoll) {

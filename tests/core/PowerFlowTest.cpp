@@ -8,6 +8,7 @@
 #include "SheetBuilder.h"
 #include "compiler/CheckedCompile.h"
 #include "live/LiveSimulation.h"
+#include "sheet/CellCodec.h"
 
 namespace vornlet::testing {
 namespace {
@@ -198,6 +199,102 @@ TEST(OperandValueTest, NamesConstantsRegistersAndCurrentValues) {
     EXPECT_EQ(OperandValue(image, "K-3"), -3);
     EXPECT_EQ(OperandValue(image, "X000"), std::nullopt);
     EXPECT_EQ(OperandValue(image, "q12"), std::nullopt);
+}
+
+// What a watched controller's image lets a cell show: the diagram lit it (and its link) for
+// the image in which only the devices named are on.
+struct MonitoredCase {
+    const char* name;
+    std::string cell;
+    const char* on;  // the one device on in the image, or ""
+    bool runsListing;
+    CellPower shown;
+};
+
+const MonitoredCase kMonitoredCases[] = {
+    {"a coil whose device is off, lit by the diagram",
+     FormatCell(ElementKind::Coil, false, {"Y000"}),
+     "",
+     true,
+     {false, true}},
+    {"a coil whose device is off, another program",
+     FormatCell(ElementKind::Coil, false, {"Y000"}),
+     "",
+     false,
+     {false, false}},
+    {"a coil whose device is on",
+     FormatCell(ElementKind::Coil, false, {"M010"}),
+     "M010",
+     false,
+     {true, false}},
+    {"a timer coil shows its contact",
+     FormatCell(ElementKind::Coil, false, {"T003", "K20"}),
+     "T003",
+     false,
+     {true, false}},
+    {"a counter coil whose contact is off",
+     FormatCell(ElementKind::Coil, false, {"C001", "K5"}),
+     "Y000",
+     true,
+     {false, true}},
+    {"a contact, this listing",
+     FormatCell(ElementKind::NormallyOpen, true, {"X000"}),
+     "X000",
+     true,
+     {true, true}},
+    {"a contact, another program: no link",
+     FormatCell(ElementKind::NormallyOpen, true, {"X000"}),
+     "X000",
+     false,
+     {true, false}},
+    {"a compare contact, another program",
+     FormatCell(ElementKind::CompareEqual, false, {"D000", "K0"}),
+     "",
+     false,
+     {true, false}},
+    {"a wire, this listing",
+     FormatCell(ElementKind::HorizontalLine, false, {}),
+     "",
+     true,
+     {true, true}},
+    {"a wire, another program",
+     FormatCell(ElementKind::HorizontalLine, false, {}),
+     "",
+     false,
+     {false, false}},
+    {"an INV, another program",
+     FormatCell(ElementKind::Inverter, false, {}),
+     "",
+     false,
+     {false, false}},
+    {"an instruction, another program",
+     FormatCell(ElementKind::OutputInstruction, false, {"SET", "Y000"}),
+     "Y000",
+     false,
+     {false, false}},
+    {"a function box, this listing",
+     FormatCell(ElementKind::FunctionBox, false, {"MOV", "K1", "D000"}),
+     "",
+     true,
+     {true, true}},
+    {"a function box, another program",
+     FormatCell(ElementKind::FunctionBox, false, {"MOV", "K1", "D000"}),
+     "",
+     false,
+     {false, false}},
+};
+
+TEST(MonitoredPowerTest, LightsOnlyWhatTheImageAndTheProgramRunSay) {
+    for (const MonitoredCase& c : kMonitoredCases) {
+        SCOPED_TRACE(c.name);
+        DeviceImage image;
+        if (*c.on != 0) {
+            const Operand device = *ParseOperand(c.on).operand;
+            image.bits[static_cast<size_t>(BitIndex(device))] = 1;
+        }
+        const Cell cell = ParsePlainCell(c.cell);
+        EXPECT_EQ(MonitoredPower({true, true}, cell, image, c.runsListing), c.shown);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // system picks: a program sent from the STL view, X000 toggled by clicking its contact (a
 // Modbus coil write), Y000 lit on the diagram from the polled image; the controller stopped,
 // marked lost, started again on the same port, and monitoring taken up again by itself. And
-// the warning when the diagram's listing is not the one last sent to that host.
+// the status bar's note of the program the controller runs, updated at every poll.
 #include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
@@ -10,10 +10,12 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <memory>
 
 #include "LiveFixture.h"
+#include "compiler/ListingGrid.h"
 #include "live/InputPanel.h"
 #include "live/MonitorDialog.h"
 #include "live/TimingChart.h"
@@ -24,6 +26,10 @@ namespace {
 
 // Generous: the machine may be loaded; every wait ends as soon as its condition holds.
 constexpr int kWaitMs = 30000;
+
+constexpr const char* kRunsNone = "The controller runs no program";
+constexpr const char* kRunsListing = "The controller runs this diagram's listing";
+constexpr const char* kRunsAnother = "The controller runs another program";
 
 class MonitorModeTest : public LiveFixture {
 protected:
@@ -94,6 +100,16 @@ protected:
         return QTest::qWaitFor([&] { return Live().LinkLabel()->text() == text; }, kWaitMs);
     }
 
+    // The status bar's note of the program the controller runs, shown within the wait.
+    bool ProgramShows(const char* text) {
+        return QTest::qWaitFor(
+            [&] {
+                return !Live().ProgramLabel()->isHidden() &&
+                       Live().ProgramLabel()->text() == QString::fromLatin1(text);
+            },
+            kWaitMs);
+    }
+
     bool Y000Becomes(bool lit) {
         return QTest::qWaitFor([&] { return static_cast<bool>(Lit(Painted(), 11, 0, lit)); },
                                kWaitMs);
@@ -113,7 +129,7 @@ TEST_F(MonitorModeTest, ShowsTheControllerThroughLossAndReturn) {
     SendListing();
     StartMonitoring();
     ASSERT_TRUE(LinkShows(Monitoring()));
-    EXPECT_FALSE(Live().ListingWarning()->isVisible());
+    EXPECT_TRUE(ProgramShows(kRunsListing));
     EXPECT_EQ(Live().Chart()->Devices().size(), 3u);  // X000, X001, Y000
     EXPECT_TRUE(Lit(Painted(), 1, 0, true));          // the closed contact X001 passes
     EXPECT_TRUE(Lit(Painted(), 11, 0, false));
@@ -189,39 +205,81 @@ TEST_F(MonitorModeTest, RegisterWrittenEditsRefusedResetOff) {
     EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "");
 }
 
-// The warning names what it knows: nothing sent to the host yet, the same listing (no
-// warning), or a diagram changed since its listing was sent. The dialog keeps what was typed.
-TEST_F(MonitorModeTest, WarnsWhenTheListingIsNotTheOneSent) {
+// A restarted controller runs no program: an input written lights its contact, and neither its
+// coil nor any wire, as the controller's Y000 stays off. A Send of the diagram's listing, then
+// of another one (its coil edited in the STL view), shows at the next poll without monitoring
+// anew; the coil shows the controller's Y000 where the diagram would power it. The dialog
+// keeps what was typed.
+TEST_F(MonitorModeTest, TellsPollByPollWhichProgramTheControllerRuns) {
+    UseRows(HoldingCircuit());
     StartController();
-    struct Step {
-        const char* output;  // the holding circuit's coil
-        bool send;           // sent before monitoring
-        const char* warning;
-    };
-    const Step steps[] = {
-        {"Y000", false, "No listing was sent to 127.0.0.1 since the editor started"},
-        {"Y000", true, ""},
-        {"Y001", false, "The diagram's listing differs from the one last sent to 127.0.0.1"},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.output + std::string(step.send ? " sent" : ""));
-        UseRows(HoldingCircuit(step.output));
-        form1().ToolButton18Click();
-        if (step.send)
-            SendListing();
-        StartMonitoring();
-        const QString warning = QString::fromLatin1(step.warning);
-        EXPECT_EQ(Live().ListingWarning()->isVisible(), !warning.isEmpty());
-        if (!warning.isEmpty()) {
-            EXPECT_EQ(Live().ListingWarning()->text(), warning);
-            EXPECT_EQ(form1().statusBar()->currentMessage(), warning);
-        }
-        Action("RunStop")->trigger();
-        EXPECT_FALSE(Live().ListingWarning()->isVisible());
-    }
-    ASSERT_EQ(asked_.size(), 3u);
+    form1().ToolButton18Click();
+    StartMonitoring();
+    ASSERT_TRUE(LinkShows(Monitoring()));
+    ASSERT_TRUE(ProgramShows(kRunsNone));
+    ControllerMonitor& monitor = *Live().Monitoring();
+
+    PressCell(0, 0);  // X000 on: its coil written
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return monitor.Images().Image().Bit(DeviceType::X, 0) && Lit(Painted(), 0, 0, true);
+        },
+        kWaitMs));
+    EXPECT_FALSE(monitor.Images().Image().Bit(DeviceType::Y, 0));
+    QImage image = Painted();
+    EXPECT_TRUE(Lit(image, 1, 0, true));  // X001 is off: the closed contact passes
+    for (int col = 2; col < ColumnCount; ++col)
+        EXPECT_TRUE(Lit(image, col, 0, false)) << col;  // the wires, and the coil Y000
+    // The link up from the contact Y000, below the lit cell X000.
+    EXPECT_TRUE(PixelIs(image, CellLeft(0) + 49, WireY(1) - 6, kFace));
+    EXPECT_TRUE(Lit(image, 0, 1, false));  // the contact Y000
+
+    SendListing();
+    ASSERT_TRUE(ProgramShows(kRunsListing));
+    ASSERT_TRUE(Y000Becomes(true));  // the inputs stay as written: X000 is still on
+    image = Painted();
+    for (int col = 0; col < ColumnCount; ++col)
+        EXPECT_TRUE(Lit(image, col, 0, true)) << col;
+    EXPECT_TRUE(PixelIs(image, CellLeft(0) + 49, WireY(1) - 6, kFlow));
+
+    QAbstractItemModel* grid = form3().StringGrid2->model();
+    int out = 1;
+    while (StatementGrid().Cell(1, out) != "OUT")
+        ++out;
+    ASSERT_TRUE(grid->setData(grid->index(out - 1, 2), QStringLiteral("Y001")));
+    SendListing();
+    ASSERT_TRUE(ProgramShows(kRunsAnother));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return monitor.Images().Image().Bit(DeviceType::Y, 1); }, kWaitMs));
+    EXPECT_FALSE(monitor.Images().Image().Bit(DeviceType::Y, 0));
+    image = Painted();
+    EXPECT_TRUE(Lit(image, 0, 0, true));
+    EXPECT_TRUE(Lit(image, 1, 0, true));
+    for (int col = 2; col < ColumnCount; ++col)
+        EXPECT_TRUE(Lit(image, col, 0, false)) << col;  // the diagram would power Y000 here
+
+    Action("RunStop")->trigger();
+    EXPECT_FALSE(Live().ProgramLabel()->isVisible());
+    StartMonitoring();  // the same controller, from the start: it runs the edited listing
+    ASSERT_TRUE(ProgramShows(kRunsAnother));
+    ASSERT_EQ(asked_.size(), 2u);
     EXPECT_EQ(asked_[0], std::make_pair(QStringLiteral("127.0.0.1"), 1502));
-    EXPECT_EQ(asked_[2], std::make_pair(QStringLiteral("127.0.0.1"), modbusPort_));
+    EXPECT_EQ(asked_[1], std::make_pair(QStringLiteral("127.0.0.1"), modbusPort_));
+}
+
+// A controller lost says nothing of its program; the label comes back with the controller.
+TEST_F(MonitorModeTest, ALostControllerTellsNoProgram) {
+    UseRows(HoldingCircuit());
+    StartController();
+    form1().ToolButton18Click();
+    SendListing();
+    StartMonitoring();
+    ASSERT_TRUE(ProgramShows(kRunsListing));
+    StopController();
+    ASSERT_TRUE(LinkShows(QString::fromLatin1(LiveMode::kControllerLost)));
+    EXPECT_TRUE(Live().ProgramLabel()->isHidden());
+    StartController(modbusPort_);  // restarted: every device zero, no program
+    EXPECT_TRUE(ProgramShows(kRunsNone));
 }
 
 }  // namespace

@@ -77,6 +77,31 @@ TEST(ControllerMonitorTest, ReadsTheWholeImageAndWritesInputsAndRegisters) {
     EXPECT_TRUE(WaitFor([&] { return server.findChildren<QTcpSocket*>().isEmpty(); }));
 }
 
+// The program registers are read with every poll: what the server publishes shows in the
+// next poll, with no new connection.
+TEST(ControllerMonitorTest, EveryPollReadsTheProgramTheControllerRuns) {
+    ModbusImageServer server;
+    QString error;
+    ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
+    auto owned = std::make_unique<ControllerMonitor>(
+        std::vector<std::string>{"END"}, std::vector<std::string>{}, std::vector<RungRows>{},
+        QStringLiteral("127.0.0.1"), server.Port(), 20);
+    ControllerMonitor& monitor = *owned;
+    EXPECT_EQ(monitor.Program(), std::nullopt);
+    monitor.Start();
+    ASSERT_TRUE(WaitFor([&] { return monitor.Program().has_value(); }));
+    EXPECT_EQ(*monitor.Program(), ProgramStamp{});
+    const ProgramStamp stamps[] = {{3, 0x608fc59cu}, {70000, 0xcbf43926u}, {}};
+    for (const ProgramStamp& stamp : stamps) {
+        server.PublishProgram(stamp);
+        EXPECT_TRUE(WaitFor([&] { return monitor.Program() == stamp; })) << stamp.lines;
+    }
+    EXPECT_EQ(monitor.State(), Link::Monitoring);
+
+    owned.reset();
+    EXPECT_TRUE(WaitFor([&] { return server.findChildren<QTcpSocket*>().isEmpty(); }));
+}
+
 // A controller that takes the connection and then says nothing is lost once its reply is
 // late, and the monitor connects again on its own.
 TEST(ControllerMonitorTest, APeerThatStopsAnsweringIsLostAndTriedAgain) {
@@ -101,6 +126,7 @@ TEST(ControllerMonitorTest, APeerThatStopsAnsweringIsLostAndTriedAgain) {
     EXPECT_EQ(changes, 1);  // from connecting straight to lost: no poll was ever answered
     EXPECT_TRUE(WaitFor([&] { return connections == 2; }));
     EXPECT_EQ(taken, 0);
+    EXPECT_EQ(monitor.Program(), std::nullopt);
 }
 
 }  // namespace

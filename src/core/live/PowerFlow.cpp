@@ -96,7 +96,39 @@ std::optional<Op> ZoneOp(const Cell& cell) {
     return std::nullopt;
 }
 
+// The device bit an output coil drives, as the image holds it.
+bool CoilDeviceOn(const Cell& cell, const DeviceImage& image) {
+    const OperandParse parsed = ParseOperand(cell.OperandOrEmpty(0));
+    if (!parsed.operand)
+        return false;
+    switch (parsed.operand->type) {
+        case DeviceType::Y:
+        case DeviceType::M:
+        case DeviceType::S:
+        case DeviceType::T:
+        case DeviceType::C:
+            return image.Bit(parsed.operand->type, parsed.operand->value);
+        default:
+            return false;
+    }
+}
+
 }  // namespace
+
+CellPower MonitoredPower(const CellPower& diagram, const Cell& cell, const DeviceImage& image,
+                         bool runsListing) {
+    const bool readable = cell.KindReadable();
+    if (readable && cell.Kind() == ElementKind::Coil) {
+        CellPower shown = runsListing ? diagram : CellPower{};
+        shown.lit = CoilDeviceOn(cell, image);
+        return shown;
+    }
+    if (runsListing)
+        return diagram;
+    if (readable && (IsContact(cell.Kind()) || IsCompare(cell.Kind())))
+        return {diagram.lit, false};
+    return {};
+}
 
 std::vector<RungRows> SheetRungs() {
     SegmentRungs();

@@ -12,6 +12,8 @@
 
 namespace vornlet {
 
+class Cell;
+
 // What one cell shows in live mode.
 struct CellPower {
     // A contact that passes, a line or INV that carries power, an energised output.
@@ -21,6 +23,16 @@ struct CellPower {
 
     bool operator==(const CellPower&) const = default;
 };
+
+// What a cell shows of a controller watched over the network, from the diagram's power for
+// its image, so that nothing lit says more than the image does. An output coil is lit exactly
+// while its device is on in the image (a timer's or counter's coil: while its contact is).
+// While the controller runs the diagram's listing, every other cell shows the diagram's
+// power; while it runs another program or none, the diagram's rungs are not what it runs:
+// contacts still show whether their devices pass, and no line, INV, link, output instruction
+// or function box is lit.
+CellPower MonitoredPower(const CellPower& diagram, const Cell& cell, const DeviceImage& image,
+                         bool runsListing);
 
 // The sheet rows of one rung.
 struct RungRows {

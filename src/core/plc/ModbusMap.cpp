@@ -1,4 +1,4 @@
-// The Modbus map of the device image: blocks for a poll and their decoding.
+// The Modbus map of the device image and the program: blocks for a poll and their decoding.
 #include "plc/ModbusMap.h"
 
 #include <algorithm>
@@ -21,10 +21,29 @@ std::vector<ModbusBlock> ImageReadBlocks() {
     };
     cut(ModbusTable::Coils, kModbusCoilCount, kModbusMaxReadBits);
     cut(ModbusTable::HoldingRegisters, kModbusRegisterCount, kModbusMaxReadRegisters);
+    blocks.push_back(
+        {ModbusTable::InputRegisters, kModbusProgramRegister, kModbusProgramRegisterCount});
     return blocks;
 }
 
+std::array<uint16_t, kModbusProgramRegisterCount> ProgramRegisters(const ProgramStamp& program) {
+    const auto high = [](uint32_t value) { return static_cast<uint16_t>(value >> 16); };
+    const auto low = [](uint32_t value) { return static_cast<uint16_t>(value & 0xFFFFu); };
+    return {high(program.lines), low(program.lines), high(program.crc), low(program.crc)};
+}
+
+std::optional<ProgramStamp> ProgramOfRegisters(const std::vector<uint16_t>& values) {
+    if (values.size() != static_cast<size_t>(kModbusProgramRegisterCount))
+        return std::nullopt;
+    const auto word = [](uint16_t high, uint16_t low) {
+        return (static_cast<uint32_t>(high) << 16) | low;
+    };
+    return ProgramStamp{word(values[0], values[1]), word(values[2], values[3])};
+}
+
 bool StoreBlock(DeviceImage& image, const ModbusBlock& block, const std::vector<uint16_t>& values) {
+    if (block.table == ModbusTable::InputRegisters)
+        return false;
     const bool coils = block.table == ModbusTable::Coils;
     const int size = coils ? kModbusCoilCount : kModbusRegisterCount;
     if (block.first < 0 || block.count < 0 || block.first + block.count > size ||
@@ -47,8 +66,17 @@ const ModbusBlock* ImagePoll::Next() const {
 }
 
 bool ImagePoll::Take(const std::vector<uint16_t>& values) {
-    if (Complete() || !StoreBlock(image_, blocks_[next_], values))
+    if (Complete())
         return false;
+    const ModbusBlock& block = blocks_[next_];
+    if (block.table == ModbusTable::InputRegisters) {
+        const std::optional<ProgramStamp> program = ProgramOfRegisters(values);
+        if (!program)
+            return false;
+        program_ = *program;
+    } else if (!StoreBlock(image_, block, values)) {
+        return false;
+    }
     ++next_;
     return true;
 }

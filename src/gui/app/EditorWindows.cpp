@@ -14,7 +14,6 @@ EditorWindows::EditorWindows()
     form2.hide();
     form3.hide();
     form1.AttachWindows(&form2, &form3);
-    live.SetSentListings([this](const std::string& host) { return form3.LastSent(host); });
 }
 
 }  // namespace vornlet

@@ -107,8 +107,7 @@ LiveMode::LiveMode(LiveWindow window)
       monitorHost_(QStringLiteral("127.0.0.1")),
       monitorPort_(kModbusDefaultPort),
       link_(StatusLabel(window_.window, "MonitorLink", "")),
-      warning_(StatusLabel(window_.window, "ListingWarning",
-                           "QLabel { background: #fff3a0; padding: 0 4px; }")),
+      program_(StatusLabel(window_.window, "ControllerProgram", "")),
       panel_(new InputPanel(&window_.window)),
       chartPanel_(BuildChartPanel()),
       chart_(chartPanel_->findChild<TimingChart*>()) {
@@ -177,11 +176,13 @@ void LiveMode::Monitor(const QString& host, quint16 port) {
     if (Active())
         return;
     const std::vector<std::string> listing = ListingTextLines(window_.compile());
+    listingStamp_ = StampOfSend(SendableLines());
     auto monitor = std::make_unique<ControllerMonitor>(listing, LadderSheet, SheetRungs(), host,
                                                        port, panel_->ScanMs());
     monitor_ = monitor.get();
     connect(monitor_, &ControllerMonitor::imageTaken, this, [this] {
         FollowInputs();
+        ShowProgram();
         Refresh();
     });
     connect(monitor_, &ControllerMonitor::linkChanged, this, &LiveMode::ShowLink);
@@ -194,7 +195,6 @@ void LiveMode::Monitor(const QString& host, quint16 port) {
     panel_->ResetButton()->setEnabled(false);
     ShowLink();
     link_->show();
-    ShowListingWarning(host);
     monitor_->Start();
 }
 
@@ -247,26 +247,44 @@ void LiveMode::ShowLink() {
                 5000);
             break;
     }
+    ShowProgram();
     Refresh();
 }
 
-void LiveMode::ShowListingWarning(const QString& host) {
-    const std::vector<std::string>* sent = sent_ ? sent_(host.toLatin1().toStdString()) : nullptr;
-    QString warning;
-    if (sent == nullptr) {
-        warning = QStringLiteral("No listing was sent to %1 since the editor started").arg(host);
-    } else if (*sent != SendableLines()) {
-        warning =
-            QStringLiteral("The diagram's listing differs from the one last sent to %1").arg(host);
-    } else {
+// Updated on every poll, so that a Send while monitoring shows at once; a lost controller
+// says nothing of its program.
+void LiveMode::ShowProgram() {
+    if (monitor_ == nullptr)
+        return;
+    const std::optional<ProgramStamp>& program = monitor_->Program();
+    if (!program || !Showing()) {
+        program_->hide();
         return;
     }
-    warning_->setText(warning);
-    warning_->setToolTip(QStringLiteral(
-        "The power flow is worked out from the diagram's rungs, and the controller may run "
-        "another program. Send the listing, then monitor again."));
-    warning_->show();
-    window_.window.statusBar()->showMessage(warning, 10000);
+    const ProgramRun run = CompareProgram(*program, listingStamp_);
+    const QString text = QString::fromLatin1(ProgramRunText(run));
+    if (program_->text() == text && !program_->isHidden())
+        return;
+    program_->setText(text);
+    if (run == ProgramRun::ThisListing) {
+        program_->setStyleSheet({});
+        program_->setToolTip(QStringLiteral(
+            "The lines the controller took are those a Send of this diagram's listing carries."));
+    } else {
+        program_->setStyleSheet(QStringLiteral("QLabel { background: #fff3a0; padding: 0 4px; }"));
+        program_->setToolTip(QStringLiteral(
+            "The coils show the controller's devices, and the diagram's wires carry no power: "
+            "its rungs are not what the controller runs. Send its listing to see them live."));
+        window_.window.statusBar()->showMessage(text, 10000);
+    }
+    program_->show();
+}
+
+bool LiveMode::RunsListing() const {
+    if (monitor_ == nullptr)
+        return true;
+    const std::optional<ProgramStamp>& program = monitor_->Program();
+    return program && CompareProgram(*program, listingStamp_) == ProgramRun::ThisListing;
 }
 
 void LiveMode::Stop() {
@@ -281,7 +299,7 @@ void LiveMode::Stop() {
     panel_->ResetButton()->setEnabled(true);
     chartPanel_->hide();
     link_->hide();
-    warning_->hide();
+    program_->hide();
     {
         const QSignalBlocker quiet(SimulateAction);
         SimulateAction->setChecked(false);
@@ -377,11 +395,18 @@ LiveCell LiveMode::CellAt(int row, int col) {
     if (!Showing())
         return live;
     LiveImages& images = source_->Images();
-    const CellPower power = images.Diagram().PowerAt(row, col);
+    CellPower power = images.Diagram().PowerAt(row, col);
+    const CellRow& cells = Row(row);
+    const bool known = col < static_cast<int>(cells.Size());
+    if (monitor_ != nullptr) {
+        // A watched controller's image decides what is lit (MonitoredPower).
+        power = known ? MonitoredPower(power, cells[static_cast<size_t>(col)], images.Image(),
+                                       RunsListing())
+                      : CellPower{};
+    }
     live.lit = power.lit;
     live.linkLit = power.linkLit;
-    const CellRow& cells = Row(row);
-    if (col >= static_cast<int>(cells.Size()))
+    if (!known)
         return live;
     const Cell& cell = cells[static_cast<size_t>(col)];
     const int input = ContactInput(cell);

@@ -15,6 +15,7 @@
 
 #include "compiler/Listing.h"
 #include "live/LiveSimulation.h"
+#include "plc/ProgramStamp.h"
 #include "sheet/CellCodec.h"
 #include "view/LiveOverlay.h"
 
@@ -48,16 +49,10 @@ class LiveMode : public QObject, public LiveOverlay {
     Q_OBJECT
 
 public:
-    // The listing the last whole Send to a host carried; nullptr when none did.
-    using SentListings = std::function<const std::vector<std::string>*(const std::string& host)>;
-
     // Adds Simulate, Monitor controller... and Stop to the window's Run menu and Simulate to
     // its toolbar.
     explicit LiveMode(LiveWindow window);
     ~LiveMode() override;
-
-    // Where Send keeps what it sent, for the warning when monitoring starts.
-    void SetSentListings(SentListings sent) { sent_ = std::move(sent); }
 
     bool Active() const { return source_ != nullptr; }
     // Compiles as the compile button does (a refusal shows its error and stays in editing),
@@ -66,8 +61,8 @@ public:
     // Asks host and port (the last ones of this run, at first 127.0.0.1 and 1502), then
     // monitors that controller.
     void AskMonitor();
-    // Compiles as Simulate does, then enters live mode on the controller's polled image,
-    // warning when the listing differs from the one last sent to the host.
+    // Compiles as Simulate does, then enters live mode on the controller's polled image; the
+    // status bar tells, poll by poll, whether the controller runs the diagram's listing.
     void Monitor(const QString& host, quint16 port);
     void Stop();
     // One scan, as each tick of the scan clock runs it.
@@ -82,8 +77,9 @@ public:
     TimingChart* Chart() { return chart_; }
     // In the status bar while monitoring: the controller watched, or that it is lost.
     QLabel* LinkLabel() { return link_; }
-    // In the status bar while monitoring a controller that may run another listing.
-    QLabel* ListingWarning() { return warning_; }
+    // In the status bar while monitoring: whether the controller runs the diagram's listing,
+    // another program or none, as its last poll said.
+    QLabel* ProgramLabel() { return program_; }
 
     LiveCell CellAt(int row, int col) override;
 
@@ -99,7 +95,9 @@ public:
 private:
     void Enter(std::unique_ptr<LiveSource> source);
     void ShowLink();
-    void ShowListingWarning(const QString& host);
+    void ShowProgram();
+    // Whether the controller runs the listing of the diagram shown.
+    bool RunsListing() const;
     void FollowInputs();
     // Whether the images are the program's present: not while a controller is lost.
     bool Showing() const;
@@ -116,11 +114,11 @@ private:
     std::unique_ptr<LiveSource> source_;
     LiveSimulation* simulation_ = nullptr;  // the source while simulating
     ControllerMonitor* monitor_ = nullptr;  // the source while monitoring
-    SentListings sent_;
+    ProgramStamp listingStamp_;             // of the lines a Send of the monitored compile carries
     QString monitorHost_;
     quint16 monitorPort_;
     QLabel* link_;
-    QLabel* warning_;
+    QLabel* program_;
     InputPanel* panel_;
     QDockWidget* chartPanel_;
     TimingChart* chart_;

@@ -148,8 +148,8 @@ void TForm3::SendListing() {
     BitBtn1->setEnabled(false);
     ShowSendResult(QStringLiteral("Sending to %1 port %2")
                        .arg(QString::fromLatin1(host), QString::fromLatin1(port)));
-    sending_ = ListingLines(StatementGrid(), ListingRowCount());
-    TcpClient1 = new ListingSendJob(sending_, host, port, this);
+    TcpClient1 =
+        new ListingSendJob(ListingLines(StatementGrid(), ListingRowCount()), host, port, this);
     connect(TcpClient1, &ListingSendJob::finished, this, &TForm3::FinishSend);
     TcpClient1->Start();
 }
@@ -158,16 +158,9 @@ void TForm3::FinishSend(const SendResult& result) {
     // The job is still in its own signal.
     TcpClient1->deleteLater();
     TcpClient1 = nullptr;
-    if (result.Complete())
-        sent_[result.host] = std::move(sending_);
     ShowSendResult(QString::fromLatin1(vornlet::SendResultText(result)));
     BitBtn1->setEnabled(true);
     emit sendFinished();
-}
-
-const std::vector<std::string>* TForm3::LastSent(const std::string& host) const {
-    const auto it = sent_.find(host);
-    return it == sent_.end() ? nullptr : &it->second;
 }
 
 void TForm3::ShowSendResult(const QString& text) {

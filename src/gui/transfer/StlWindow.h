@@ -4,9 +4,6 @@
 
 #include <QWidget>
 #include <functional>
-#include <map>
-#include <string>
-#include <vector>
 
 #include "transfer/ListingSendJob.h"
 
@@ -48,9 +45,6 @@ public:
     void SendListing();
     // The whole text of the result label.
     QString ResultText() const { return resultText_; }
-    // The lines of the last Send that went through whole to a host (as its field named it);
-    // nullptr when none has since the editor started.
-    const std::vector<std::string>* LastSent(const std::string& host) const;
 
     // The line above the grid that says the listing is older than the diagram.
     QLabel* StaleLine;
@@ -83,8 +77,6 @@ private:
 
     ListingModel* model_;
     QString resultText_;
-    std::vector<std::string> sending_;
-    std::map<std::string, std::vector<std::string>> sent_;
     bool stale_ = false;
     std::function<bool()> compile_;
 };

@@ -10,7 +10,15 @@ namespace vornlet {
 namespace {
 
 QModbusDataUnit::RegisterType TypeOf(ModbusTable table) {
-    return table == ModbusTable::Coils ? QModbusDataUnit::Coils : QModbusDataUnit::HoldingRegisters;
+    switch (table) {
+        case ModbusTable::Coils:
+            return QModbusDataUnit::Coils;
+        case ModbusTable::HoldingRegisters:
+            return QModbusDataUnit::HoldingRegisters;
+        case ModbusTable::InputRegisters:
+            return QModbusDataUnit::InputRegisters;
+    }
+    return QModbusDataUnit::Invalid;
 }
 
 }  // namespace
@@ -74,6 +82,7 @@ void ControllerMonitor::StateChanged(QModbusDevice::State state) {
 
 void ControllerMonitor::Lose(const QString& why) {
     poll_.reset();
+    program_.reset();
     ++pollSerial_;
     connectTimer_.stop();
     // The first reason is the one to tell; the closing of the connection follows from it.
@@ -139,6 +148,7 @@ void ControllerMonitor::Answered(QModbusReply* reply, quint64 poll) {
     }
     if (poll_->Complete()) {
         const DeviceImage image = poll_->Image();
+        program_ = poll_->Program();
         poll_.reset();
         Finish(image);
     } else {

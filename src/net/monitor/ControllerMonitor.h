@@ -1,7 +1,7 @@
-// A running controller watched over Modbus TCP: its device image polled on a clock, one poll
-// in flight at a time, its inputs and registers written from the desk, and a lost controller
-// reconnected on a clock of its own. Nothing waits: every step runs on a reply's or a timer's
-// signal, so the window that shows the images stays live.
+// A running controller watched over Modbus TCP: its device image and the program it says it
+// runs polled on a clock, one poll in flight at a time, its inputs and registers written from
+// the desk, and a lost controller reconnected on a clock of its own. Nothing waits: every step
+// runs on a reply's or a timer's signal, so the window that shows the images stays live.
 #pragma once
 
 #include <QModbusTcpClient>
@@ -45,6 +45,9 @@ public:
     // Why the controller was lost last.
     const QString& Reason() const { return reason_; }
     const QString& Host() const { return host_; }
+    // The program the controller said it runs in the last poll; nothing while it is lost or
+    // before the first poll.
+    const std::optional<ProgramStamp>& Program() const { return program_; }
     quint16 Port() const { return port_; }
 
     LiveImages& Images() override { return images_; }
@@ -56,7 +59,7 @@ public:
     void SetRegister(int n, int16_t value) override;
 
 signals:
-    // A poll is complete: the images show it.
+    // A poll is complete: the images and Program show it.
     void imageTaken();
     // Connecting, monitoring or lost.
     void linkChanged();
@@ -86,6 +89,7 @@ private:
     std::bitset<kDeviceCount> inputs_;
     // Inputs written after the poll in flight asked for the coils: its answer predates them.
     std::map<int, bool> writtenSinceAsked_;
+    std::optional<ProgramStamp> program_;
     Link link_ = Link::Connecting;
     QString reason_;
 };

@@ -1,8 +1,8 @@
 // The controller's device image over Modbus TCP, laid out as plc/ModbusMap.h says: coils
 // 0-255 are the inputs X (writable), 256-1535 the bits Y, M, S, T and C contacts; discrete
 // inputs mirror the coils; holding registers 0-255 are D (writable), 256-511 the T values and
-// 512-767 the C values; input registers as the map describes them. Clients are served on the
-// event loop within the bounds of plc/ModbusLimits.h.
+// 512-767 the C values; input registers 0-3 tell the program it runs (plc/ModbusMap.h). Clients
+// are served on the event loop within the bounds of plc/ModbusLimits.h.
 #pragma once
 
 #include <QObject>
