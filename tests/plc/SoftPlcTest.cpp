@@ -298,34 +298,35 @@ TEST_F(SoftPlcTest, ALineLongerThanAStatementIsDroppedUnquoted) {
               -1)
         << Log();
     EXPECT_EQ(log_.indexOf(QStringLiteral("YYY")), -1);
-    // Input registers 0-3 as a Modbus client reads them: the count of the lines taken and their
-    // CRC-32 over the lines ended by LF (here of " LD X000   \n OUT Y000   \n END    \n"), high
-    // words first; all zero before any program, and unchanged by a program refused.
-    TEST_F(SoftPlcTest, InputRegistersTellTheProgramTaken) {
-        const auto read = [this] {
-            QModbusReply* reply =
-                modbus_.sendReadRequest(QModbusDataUnit(QModbusDataUnit::InputRegisters, 0, 4), 1);
-            std::vector<int> words;
-            if (reply == nullptr)
-                return words;
-            WaitFor([&] { return reply->isFinished(); });
-            if (reply->error() == QModbusDevice::NoError) {
-                for (const quint16 word : reply->result().values())
-                    words.push_back(word);
-            }
-            reply->deleteLater();
+}
+
+// Input registers 0-3 as a Modbus client reads them: the count of the lines taken and their
+// CRC-32 over the lines ended by LF (here of " LD X000   \n OUT Y000   \n END    \n"), high
+// words first; all zero before any program, and unchanged by a program refused.
+TEST_F(SoftPlcTest, InputRegistersTellTheProgramTaken) {
+    const auto read = [this] {
+        QModbusReply* reply =
+            modbus_.sendReadRequest(QModbusDataUnit(QModbusDataUnit::InputRegisters, 0, 4), 1);
+        std::vector<int> words;
+        if (reply == nullptr)
             return words;
-        };
-        EXPECT_EQ(read(), (std::vector<int>{0, 0, 0, 0}));
-        SendRaw(" LD X000   \r\n OUT Y000   \r\n END    \r\n");
-        ASSERT_TRUE(WaitFor([&] { return LogCount(QStringLiteral("took a program")) == 1; }))
-            << Log();
-        const std::vector<int> taken{0, 3, 0x608f, 0xc59c};
-        EXPECT_EQ(read(), taken);
-        SendRaw(" LD X000   \r\n OUT X001   \r\n END    \r\n");
-        ASSERT_TRUE(WaitFor([&] { return LogCount(QStringLiteral("refused the program")) == 1; }));
-        EXPECT_EQ(read(), taken);
-    }
+        WaitFor([&] { return reply->isFinished(); });
+        if (reply->error() == QModbusDevice::NoError) {
+            for (const quint16 word : reply->result().values())
+                words.push_back(word);
+        }
+        reply->deleteLater();
+        return words;
+    };
+    EXPECT_EQ(read(), (std::vector<int>{0, 0, 0, 0}));
+    SendRaw(" LD X000   \r\n OUT Y000   \r\n END    \r\n");
+    ASSERT_TRUE(WaitFor([&] { return LogCount(QStringLiteral("took a program")) == 1; })) << Log();
+    const std::vector<int> taken{0, 3, 0x608f, 0xc59c};
+    EXPECT_EQ(read(), taken);
+    SendRaw(" LD X000   \r\n OUT X001   \r\n END    \r\n");
+    ASSERT_TRUE(WaitFor([&] { return LogCount(QStringLiteral("refused the program")) == 1; }));
+    EXPECT_EQ(read(), taken);
+}
 
 }  // namespace
 }  // namespace vornlet
