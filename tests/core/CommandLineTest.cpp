@@ -265,10 +265,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "vornlet-plc: bad value '0' for --scan-ms: not a whole number from 1 to "
                   "2147483647; " +
                       kPlcUsage + "\n"},
+        UsageCase{"PlcTestLimitZero",
+                  {"vornlet-plc", "--modbus-idle-ms", "0"},
+                  "vornlet-plc: bad value '0' for --modbus-idle-ms: not a whole number from 1 to "
+                  "2147483647; " +
+                      kPlcUsage + "\n"},
         UsageCase{"PlcExtraArgument",
                   {"vornlet-plc", "--port", "0", "--modbus-port", "0", "extra"},
                   "vornlet-plc: " + kPlcUsage + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The limits that tests shorten are taken, but --help does not offer them.
+TEST_F(CommandLineTest, ControllerHelpLeavesOutTheTestLimits) {
+    const VornletcRun run = Run({"vornlet-plc", "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("--scan-ms MS"), std::string::npos) << run.out;
+    for (const char* hidden :
+         {"--modbus-idle-ms", "--program-stall-ms", "--program-deadline-ms", "--statistics-ms"})
+        EXPECT_EQ(run.out.find(hidden), std::string::npos) << hidden;
+}
 
 // The same flag goes in the same places for every command: before, between or after the
 // operands, and "--name=value" is "--name value".
