@@ -34,12 +34,19 @@ std::vector<std::string> OneRung() {
 
 class SheetReplaceTest : public test::FilesFixture {
 protected:
-    // The one-line project, as the editor's own export writes it.
+    // The one-line project, as the editor's own export writes it; the sheet shown stays.
     QString OneRungProject() {
+        const std::vector<std::string> shown = LadderSheet;
+        const int shownLines = LineCount;
+        LadderSheet = OneRung();
+        LineCount = static_cast<int>(LadderSheet.size());
+        const std::string document = ExportPlcopen({});
+        LadderSheet = shown;
+        LineCount = shownLines;
         const QString path = Path("project.xml");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(ExportPlcopen(OneRung(), {})));
+        file.write(QByteArray::fromStdString(document));
         return path;
     }
 

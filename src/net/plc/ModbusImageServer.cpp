@@ -61,4 +61,8 @@ bool ModbusImageServer::PublishInputRegisters(int first, std::span<const uint16_
     return true;
 }
 
+void ModbusImageServer::PublishProgram(const ProgramStamp& program) {
+    PublishInputRegisters(kModbusProgramRegister, ProgramRegisters(program));
+}
+
 }  // namespace vornlet

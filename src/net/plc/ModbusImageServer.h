@@ -37,6 +37,8 @@ public:
     void Publish(const DeviceImage& image);
     // Shows values in the input registers from first on; false when they lie outside them.
     bool PublishInputRegisters(int first, std::span<const uint16_t> values);
+    // Shows which program runs (input registers 0-3), from the moment it is swapped in.
+    void PublishProgram(const ProgramStamp& program);
 
 signals:
     void inputWritten(int input, bool on);

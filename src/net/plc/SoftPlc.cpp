@@ -58,7 +58,7 @@ bool SoftPlc::Start(QString& error) {
         return false;
     }
     modbus_->Publish(scan_->Image());
-    PublishProgram(ProgramStamp{});
+    modbus_->PublishProgram(ProgramStamp{});
     statistics_.start();
     scan_->Start();
     return true;
@@ -82,14 +82,10 @@ void SoftPlc::Take(const QByteArray& text, const QString& peer) {
     const size_t statements = next->StatementCount();
     scan_->Swap(std::move(next));
     // Told from now on: a client that reads it may find the image of one scan before the swap.
-    PublishProgram(
+    modbus_->PublishProgram(
         StampOfText(std::string_view(text.constData(), static_cast<size_t>(text.size()))));
     emit logLine(
         QStringLiteral("took a program of %1 statements from %2").arg(statements).arg(from));
-}
-
-void SoftPlc::PublishProgram(const ProgramStamp& program) {
-    modbus_->PublishInputRegisters(kModbusProgramRegister, ProgramRegisters(program));
 }
 
 void SoftPlc::Publish() {

@@ -43,8 +43,6 @@ signals:
 private:
     void Take(const QByteArray& text, const QString& peer);
     void Publish();
-    // Input registers 0-3: which program runs.
-    void PublishProgram(const ProgramStamp& program);
     void TellStatistics();
 
     SoftPlcSettings settings_;
