@@ -61,11 +61,16 @@ const char* const kUsage =
     "                            run the compiled ladder file (--listing: a statement-list\n"
     "                            text) scan by scan and write \"SCAN DEVICE VALUE\" for every\n"
     "                            device that changed; SCRIPT lines \"SCAN X000 1\" drive inputs\n"
+    "  verify [--rows] FILE --invariant EXPR [--invariant EXPR ...] [--max-scans N]\n"
+    "         [--max-seconds S]  prove each invariant after every scan, for every input\n"
+    "                            sequence and scan time, or give the input script that breaks\n"
+    "                            it; status 1 when one fails, 3 when one is unknown\n"
     "  --help                    show this text\n"
     "  --version                 show the version\n"
     "\n"
     "exit status: 0 done, 1 refused by the compiler or let down by the peer, 2 unreadable,\n"
-    "damaged or unwritable input or output, or wrong usage\n";
+    "damaged or unwritable input or output, or wrong usage, 3 (verify) not proved within\n"
+    "the budget\n";
 
 using Command = int (*)(const Args&);
 
@@ -74,7 +79,7 @@ const std::map<std::string, Command>& CommandTable() {
         {"check", CheckCommand},   {"compile", CompileCommand}, {"diff", DiffCommand},
         {"dump", DumpCommand},     {"export", ExportCommand},   {"import", ImportCommand},
         {"pack", PackCommand},     {"render", RenderCommand},   {"send", SendCommand},
-        {"simulate", SimulateCommand},
+        {"simulate", SimulateCommand}, {"verify", VerifyCommand},
     };
     return table;
 }
