@@ -192,7 +192,7 @@ void ScanModel::FindState(const std::set<int>& keptBits, const std::set<int>& ke
         WrittenWords(in, words);
         ReadWords(in, readWords);
         if (in.code == Code::OutTimer)
-            hasTimers_ = true;
+            abstract_ = true;
     }
     readWords.insert(keptWords.begin(), keptWords.end());
     // A property that reads a timer's value keeps it as state: the value after the scan.
@@ -297,15 +297,18 @@ void ScanModel::Run() {
         memory[static_cast<size_t>(m)] = bdd_ithvar(state_[slot].variable);
     // A timer's value depends on the scan time, so wherever the program reads it, it is free:
     // any value before its coil runs in this scan, any value or zero after it.
-    const auto freeValue = [&](int t) {
+    const auto freeWord = [&](FreeVariable::Kind kind, int device) {
         WordBits value;
         for (size_t k = 0; k < 16; ++k) {
             const int v = space_.NewVariable();
-            free_.push_back({FreeVariable::Kind::TimerValue, t, v});
+            free_.push_back({kind, device, v});
             value[k] = bdd_ithvar(v);
         }
+        if (kind == FreeVariable::Kind::Result)
+            abstract_ = true;
         return value;
     };
+    const auto freeValue = [&](int t) { return freeWord(FreeVariable::Kind::TimerValue, t); };
     for (const int t : readTimerValues_) {
         if (wordSlot_.count({kTWords + t, 0}) == 0)
             words.emplace(kTWords + t, freeValue(t));
@@ -456,13 +459,22 @@ void ScanModel::Run() {
             case Code::Sub:
                 word(in.c) = WordIf(on(), Subtract(word(in.a), word(in.b)), word(in.c));
                 break;
-            case Code::Mul:
-                word(in.c) = WordIf(on(), Multiply(word(in.a), word(in.b)), word(in.c));
+            case Code::Mul: {
+                // A product of two unknown words has no small diagram: it is left free.
+                const WordBits& a = word(in.a);
+                const WordBits& b = word(in.b);
+                const bool exact = IsConstant(a) || IsConstant(b);
+                word(in.c) = WordIf(
+                    on(), exact ? Multiply(a, b) : freeWord(FreeVariable::Kind::Result, in.c),
+                    word(in.c));
                 break;
+            }
             case Code::Div: {
                 const WordBits divisor = word(in.b);
-                word(in.c) =
-                    WordIf(on() & (!IsZero(divisor)), Divide(word(in.a), divisor), word(in.c));
+                const WordBits quotient = IsConstant(divisor)
+                                              ? Divide(word(in.a), divisor)
+                                              : freeWord(FreeVariable::Kind::Result, in.c);
+                word(in.c) = WordIf(on() & (!IsZero(divisor)), quotient, word(in.c));
                 break;
             }
             case Code::Wand:

@@ -43,9 +43,9 @@ struct StateVariable {
 };
 
 // A variable of the scan that no state determines: an input, a timer's choice of when its
-// contact closes, a bit of a timer's value.
+// contact closes, a bit of a timer's value, a bit of a product or quotient of unknown words.
 struct FreeVariable {
-    enum class Kind { Input, TimerClosing, TimerValue };
+    enum class Kind { Input, TimerClosing, TimerValue, Result };
     Kind kind = Kind::Input;
     int device = 0;  // X n, or the timer number
     int variable = 0;
@@ -76,8 +76,9 @@ public:
     bdd StartState() const;
     // Replaces every state variable by its value after the scan.
     bdd AfterScan(const bdd& f) const;
-    // True when timers make the model an abstraction (their contacts may close at any time).
-    bool HasTimers() const { return hasTimers_; }
+    // True when the model lets more happen than the scan can: timers whose contacts may close
+    // at any time, products and quotients of unknown words that may take any value.
+    bool IsAbstraction() const { return abstract_; }
     const PlcProgram& Program() const { return program_; }
 
 private:
@@ -94,7 +95,7 @@ private:
     std::vector<FreeVariable> free_;
     std::set<int> readTimerValues_;
     std::set<int> keptInputs_;
-    bool hasTimers_ = false;
+    bool abstract_ = false;
     std::shared_ptr<bddPair> after_;
 };
 

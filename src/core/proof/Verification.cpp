@@ -81,8 +81,6 @@ std::vector<int> ScanTimesToTry(const PlcProgram& program, int scans) {
         if (ms >= 1 && ms <= kLongestScanMs && seen.insert(static_cast<int>(ms)).second)
             times.push_back(static_cast<int>(ms));
     };
-    add(1);
-    add(kLongestScanMs);
     for (const Instruction& in : program.code) {
         if (in.code != Code::OutTimer || in.b < kWordCount)
             continue;
@@ -93,6 +91,8 @@ std::vector<int> ScanTimesToTry(const PlcProgram& program, int scans) {
             add((ms - 1) / n);
         }
     }
+    add(1);
+    add(kLongestScanMs);
     return times;
 }
 
@@ -187,10 +187,11 @@ VerifyResult VerifyInvariant(const PlcProgram& program, const Invariant& invaria
         }
     }
     result.verdict = Verdict::Unknown;
-    result.reason = model.HasTimers()
+    result.reason = model.IsAbstraction()
                         ? "a way of " + std::to_string(found.scans) +
-                              " scans breaks it if its timers close as the model lets them, "
-                              "but no scan time makes the controller's timers do so"
+                              " scans breaks it where timers close, or products and quotients "
+                              "come out, as the model lets them, but the controller does not "
+                              "follow it under any scan time tried"
                         : "the counterexample found does not replay on the controller";
     result.counterexample = {};
     return result;

@@ -1,6 +1,7 @@
 // Ripple-carry circuits over decision diagrams: the scan's word arithmetic, bit by bit.
 #include "proof/WordDiagrams.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vornlet::proof {
@@ -79,6 +80,11 @@ WordBits ConstantWord(int16_t value) {
     for (size_t i = 0; i < 16; ++i)
         w[i] = ((u >> i) & 1U) != 0 ? bddtrue : bddfalse;
     return w;
+}
+
+bool IsConstant(const WordBits& w) {
+    return std::all_of(w.begin(), w.end(),
+                       [](const bdd& b) { return b == bddtrue || b == bddfalse; });
 }
 
 WordBits WordIf(const bdd& condition, const WordBits& then, const WordBits& otherwise) {

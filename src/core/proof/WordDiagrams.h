@@ -12,6 +12,7 @@ namespace vornlet::proof {
 using WordBits = std::array<bdd, 16>;
 
 WordBits ConstantWord(int16_t value);
+bool IsConstant(const WordBits& w);
 WordBits WordIf(const bdd& condition, const WordBits& then, const WordBits& otherwise);
 
 WordBits Add(const WordBits& a, const WordBits& b);
