@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "SheetBuilder.h"
@@ -167,20 +168,19 @@ bool StateValue(const StateVariable& s, const DeviceImage& image) {
 }
 
 // Scans the runtime and the model side by side: before each scan the model's state is the
-// runtime's image (and the edge memories the model itself carried on); after it, some choice
-// of the model's free timer variables must give exactly the runtime's image.
+// runtime's (its image and what its edges remember); after it, some choice of the model's free
+// variables (timers, abstracted words) must give exactly the runtime's state.
 void CompareScans(const PlcProgram& program, unsigned seed, int scans) {
     std::mt19937 rng(seed);
     ProofSpace space;
     const ScanModel model(space, program, {}, {});
     PlcRuntime runtime(program, 1 + static_cast<int>(rng() % 300));
-    std::vector<bool> memory(static_cast<size_t>(program.memorySlots), false);
     for (int scan = 0; scan < scans; ++scan) {
         bdd before = bddtrue;
         const DeviceImage image = runtime.Image();
         for (const StateVariable& s : model.State()) {
             const bool on = s.kind == StateVariable::Kind::Memory
-                                ? memory[static_cast<size_t>(s.index)]
+                                ? runtime.Remembered()[static_cast<size_t>(s.index)] != 0
                                 : StateValue(s, image);
             before &= on ? bdd_ithvar(s.variable) : bdd_nithvar(s.variable);
         }
@@ -194,18 +194,39 @@ void CompareScans(const PlcProgram& program, unsigned seed, int scans) {
         runtime.Scan();
         const DeviceImage after = runtime.Image();
         bdd agrees = before;
+        const auto valueAfter = [&](const StateVariable& s) {
+            return s.kind == StateVariable::Kind::Memory
+                       ? runtime.Remembered()[static_cast<size_t>(s.index)] != 0
+                       : StateValue(s, after);
+        };
         for (const StateVariable& s : model.State()) {
-            if (s.kind != StateVariable::Kind::Memory) {
-                const bdd next = bdd_restrict(s.next, before);
-                agrees &= StateValue(s, after) ? next : !next;
+            const bdd next = bdd_restrict(s.next, before);
+            agrees &= valueAfter(s) ? next : !next;
+        }
+        // Devices the model keeps no state for are those the program never writes: still zero.
+        std::set<int> keptBits;
+        std::set<int> keptWords;
+        for (const StateVariable& s : model.State())
+            (s.kind == StateVariable::Kind::Bit ? keptBits : keptWords).insert(s.index);
+        for (int b = kDeviceCount; b < kBitCount; ++b) {
+            if (keptBits.count(b) == 0) {
+                ASSERT_EQ(after.bits[static_cast<size_t>(b)], 0) << "bit " << b;
             }
         }
-        ASSERT_NE(agrees, bddfalse) << "scan " << scan << " of seed " << seed;
-        const bdd chosen = bdd_satoneset(agrees, model.FreeCube(), bddfalse);
-        for (const StateVariable& s : model.State()) {
-            if (s.kind == StateVariable::Kind::Memory)
-                memory[static_cast<size_t>(s.index)] =
-                    bdd_restrict(bdd_restrict(s.next, before), chosen) == bddtrue;
+        for (int w = 0; w < kWordCount; ++w) {
+            const bool timerValue = w >= kDeviceCount && w < 2 * kDeviceCount;
+            if (!timerValue && keptWords.count(w) == 0) {
+                ASSERT_EQ(after.words[static_cast<size_t>(w)], 0) << "word " << w;
+            }
+        }
+        if (agrees == bddfalse) {
+            std::string differing;
+            for (const StateVariable& s : model.State()) {
+                const bdd next = bdd_restrict(s.next, before);
+                if (next == (valueAfter(s) ? bddfalse : bddtrue))
+                    differing += " " + std::to_string(s.index) + "." + std::to_string(s.bit);
+            }
+            FAIL() << "scan " << scan << ": the model differs at" << differing;
         }
     }
 }
@@ -213,15 +234,20 @@ void CompareScans(const PlcProgram& program, unsigned seed, int scans) {
 TEST(SymbolicScanTest, OneStepAgreesWithTheRuntimeOnRandomPrograms) {
     RandomListing listings(7);
     int compared = 0;
-    for (unsigned seed = 0; compared < 20; ++seed) {
+    for (unsigned seed = 0; compared < 300; ++seed) {
         const bool timers = seed % 3 == 0;
         PlcProgram program;
+        std::vector<std::string> lines;
         try {
-            program = Program(listings.Lines(timers));
+            lines = listings.Lines(timers);
+            program = Program(lines);
         } catch (const ProgramError&) {
             continue;
         }
-        SCOPED_TRACE(seed);
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        SCOPED_TRACE(text);
         CompareScans(program, seed, 25);
         ++compared;
     }

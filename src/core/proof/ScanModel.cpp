@@ -15,6 +15,15 @@ constexpr int kXBits = kDeviceCount;  // X n is bit n
 constexpr int kTWords = kDeviceCount;
 constexpr int kCWords = 2 * kDeviceCount;
 
+// The most decision-diagram nodes a word may take before the model lets it go free.
+constexpr int kMostWordNodes = 5000;
+// Compares of larger words are left free: their diagrams can grow as the product of both.
+constexpr int kMostCompareNodes = 160;
+
+int NodeCount(const WordBits& w) {
+    return bdd_anodecount(w.data(), static_cast<int>(w.size()));
+}
+
 // Enough variables for the check's rungs and several models; BuDDy grows as needed.
 constexpr int kFirstProofVariable = 4096;
 
@@ -216,13 +225,10 @@ void ScanModel::FindState(const std::set<int>& keptBits, const std::set<int>& ke
             bitSlot_[{b, 0}] = state_.size() - 1;
         }
     };
+    std::vector<int> wordOrder;
     const auto placeWord = [&](int w) {
-        if (words.count(w) != 0 && placedWords.insert(w).second) {
-            for (int k = 0; k < 16; ++k) {
-                StateVar(StateVariable::Kind::WordBit, w, k);
-                wordSlot_[{w, k}] = state_.size() - 1;
-            }
-        }
+        if (words.count(w) != 0 && placedWords.insert(w).second)
+            wordOrder.push_back(w);
     };
     for (const Instruction& in : program_.code) {
         std::set<int> touched;
@@ -243,6 +249,14 @@ void ScanModel::FindState(const std::set<int>& keptBits, const std::set<int>& ke
         placeBit(b);
     for (const int w : words)
         placeWord(w);
+    // The bits of all words interleaved, the most significant first: compares and sums of two
+    // words then have diagrams linear in the width instead of exponential.
+    for (int k = 15; k >= 0; --k) {
+        for (const int w : wordOrder) {
+            StateVar(StateVariable::Kind::WordBit, w, k);
+            wordSlot_[{w, k}] = state_.size() - 1;
+        }
+    }
     for (const int x : keptInputs_) {
         space_.InputVariable(x);
         StateVar(StateVariable::Kind::Bit, x, 0);
@@ -309,6 +323,14 @@ void ScanModel::Run() {
         return value;
     };
     const auto freeValue = [&](int t) { return freeWord(FreeVariable::Kind::TimerValue, t); };
+    const auto compare = [&](uint8_t mask, const WordBits& a, const WordBits& b) {
+        if (NodeCount(a) + NodeCount(b) <= kMostCompareNodes)
+            return CompareWords(mask, a, b);
+        const int v = space_.NewVariable();
+        free_.push_back({FreeVariable::Kind::Result, -1, v});
+        abstract_ = true;
+        return bdd_ithvar(v);
+    };
     for (const int t : readTimerValues_) {
         if (wordSlot_.count({kTWords + t, 0}) == 0)
             words.emplace(kTWords + t, freeValue(t));
@@ -363,13 +385,13 @@ void ScanModel::Run() {
                 cur |= Fall(bit(in.a), mem());
                 break;
             case Code::LdCmp:
-                cur = CompareWords(in.aux, word(in.a), word(in.b));
+                cur = compare(in.aux, word(in.a), word(in.b));
                 break;
             case Code::AndCmp:
-                cur &= CompareWords(in.aux, word(in.a), word(in.b));
+                cur &= compare(in.aux, word(in.a), word(in.b));
                 break;
             case Code::OrCmp:
-                cur |= CompareWords(in.aux, word(in.a), word(in.b));
+                cur |= compare(in.aux, word(in.a), word(in.b));
                 break;
             case Code::Anb:
                 cur &= r[in.slot + 1U];
@@ -490,26 +512,41 @@ void ScanModel::Run() {
                 const bdd powered = on();
                 const WordBits a = word(in.a);
                 const WordBits b = word(in.b);
-                bit(in.c) = bdd_ite(powered, SignedLess(b, a), bit(in.c));
-                bit(in.c + 1) = bdd_ite(powered, Equal(a, b), bit(in.c + 1));
-                bit(in.c + 2) = bdd_ite(powered, SignedLess(a, b), bit(in.c + 2));
+                bit(in.c) = bdd_ite(powered, compare(kOutcomeGreater, a, b), bit(in.c));
+                bit(in.c + 1) = bdd_ite(powered, compare(kOutcomeEqual, a, b), bit(in.c + 1));
+                bit(in.c + 2) = bdd_ite(powered, compare(kOutcomeLess, a, b), bit(in.c + 2));
                 break;
             }
             case Code::Ror:
             case Code::Rol:
-                word(in.c) =
-                    WordIf(on(), Rotate(word(in.c), word(in.b), in.code == Code::Ror), word(in.c));
-                break;
             case Code::Shr:
-            case Code::Shl:
-                word(in.c) =
-                    WordIf(on(), Shift(word(in.c), word(in.b), in.code == Code::Shr), word(in.c));
+            case Code::Shl: {
+                // A count that is no constant would multiply the diagram by the word's width at
+                // every such box: the result is left free instead.
+                const WordBits& count = word(in.b);
+                const bool right = in.code == Code::Ror || in.code == Code::Shr;
+                const bool rotate = in.code == Code::Ror || in.code == Code::Rol;
+                const WordBits moved = !IsConstant(count)
+                                           ? freeWord(FreeVariable::Kind::Result, in.c)
+                                       : rotate ? Rotate(word(in.c), count, right)
+                                                : Shift(word(in.c), count, right);
+                word(in.c) = WordIf(on(), moved, word(in.c));
                 break;
+            }
             case Code::End:
                 break;
         }
         if (in.code == Code::End)
             break;
+        // A word whose diagrams grow past a bound is left free from here on: the model then
+        // lets it take any value, which keeps every "holds" true and is caught by the replay.
+        std::set<int> written;
+        WrittenWords(in, written);
+        for (const int w : written) {
+            WordBits& value = word(w);
+            if (NodeCount(value) > kMostWordNodes)
+                value = freeWord(FreeVariable::Kind::Result, w);
+        }
     }
 
     for (StateVariable& s : state_) {
