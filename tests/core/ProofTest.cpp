@@ -4,6 +4,7 @@
 // the answers of vornletc verify.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <sstream>
@@ -232,9 +233,12 @@ void CompareScans(const PlcProgram& program, unsigned seed, int scans) {
 }
 
 TEST(SymbolicScanTest, OneStepAgreesWithTheRuntimeOnRandomPrograms) {
+    // VORNLET_PROOF_PROGRAMS=4000 makes it the 100,000 compared scans of the proofs' target.
+    const char* const wanted = std::getenv("VORNLET_PROOF_PROGRAMS");
+    const int programs = wanted != nullptr ? std::atoi(wanted) : 300;
     RandomListing listings(7);
     int compared = 0;
-    for (unsigned seed = 0; compared < 300; ++seed) {
+    for (unsigned seed = 0; compared < programs; ++seed) {
         const bool timers = seed % 3 == 0;
         PlcProgram program;
         std::vector<std::string> lines;
@@ -393,3 +397,94 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace vornlet::proof
+
+namespace vornlet::testing {
+namespace {
+
+std::string RowsText(const std::vector<std::string>& descriptions) {
+    std::string text;
+    for (const std::string& row : BuildRows(descriptions))
+        text += row + "\r\n";
+    return text;
+}
+
+const std::vector<std::string> kInterlockRows = {"X000 /Y001 ~~ (Y000)", "X001 /Y000 ~~ (Y001)"};
+const std::vector<std::string> kBrokenInterlockRows = {"X000 /Y001 ~~ (Y000)", "X001 ~~ (Y001)"};
+
+TEST(VerifyCommandTest, AnInterlockThatHoldsExitsZero) {
+    TempFolder folder;
+    WriteBytes(folder / "prog.rows", RowsText(kInterlockRows));
+    const VornletcRun run = RunVornletc(
+        folder, {"verify", "--rows", folder / "prog.rows", "--invariant", "!(Y000 & Y001)"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "!(Y000 & Y001): holds\n");
+}
+
+// The script verify prints replays, with simulate, into the state it names.
+TEST(VerifyCommandTest, ABrokenInterlockGivesAScriptThatSimulateReplays) {
+    TempFolder folder;
+    WriteBytes(folder / "prog.rows", RowsText(kBrokenInterlockRows));
+    const VornletcRun run = RunVornletc(
+        folder, {"verify", "--rows", folder / "prog.rows", "--invariant", "!(Y000 & Y001)"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "!(Y000 & Y001): fails after scan 0\n0 X000 1\n0 X001 1\nscan-ms 100\n");
+    WriteBytes(folder / "script", "0 X000 1\n0 X001 1\n");
+    const VornletcRun replay =
+        RunVornletc(folder, {"simulate", "--rows", folder / "prog.rows", "--inputs",
+                             folder / "script", "--scan-ms", "100", "--scans", "1"});
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.out, "0 Y000 1\n0 Y001 1\n");
+}
+
+struct VerifyRun {
+    const char* name;
+    std::vector<std::string> args;  // after the rows file
+    int status;
+    const char* out;
+    const char* err;
+};
+
+class VerifyStatusTest : public ::testing::TestWithParam<VerifyRun> {};
+
+TEST_P(VerifyStatusTest, ExitsAsTheTableSays) {
+    TempFolder folder;
+    WriteBytes(folder / "prog.rows",
+               RowsText({"X000 ~~ (C000,K200)", "C000 ~~ (Y000)", "X001 /Y001 ~~ (Y002)"}));
+    std::vector<std::string> args = {"verify", "--rows", folder / "prog.rows"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const VornletcRun run = RunVornletc(folder, args);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, GetParam().out);
+    EXPECT_EQ(run.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, VerifyStatusTest,
+    ::testing::Values(
+        VerifyRun{"UnknownWhenTheBudgetEnds",
+                  {"--invariant", "!Y000", "--max-scans", "5"},
+                  3,
+                  "!Y000: unknown: no proof within 5 scans\n",
+                  ""},
+        VerifyRun{"FailsBeforeUnknown",
+                  {"--invariant", "!Y000", "--invariant", "!Y002", "--max-scans", "5"},
+                  1,
+                  "!Y000: unknown: no proof within 5 scans\n!Y002: fails after scan 0\n"
+                  "0 X001 1\nscan-ms 100\n",
+                  ""},
+        VerifyRun{"AnInvariantThatDoesNotParse",
+                  {"--invariant", "Y000 & X999"},
+                  2,
+                  "",
+                  "vornletc: invariant \"Y000 & X999\", column 8: \"X999\" is out of range (000 "
+                  "to 255)\n"},
+        VerifyRun{"NoInvariant",
+                  {},
+                  2,
+                  "",
+                  "vornletc: usage: vornletc verify [--rows] FILE --invariant EXPR [--invariant "
+                  "EXPR ...] [--max-scans N] [--max-seconds S]\n"}),
+    [](const ::testing::TestParamInfo<VerifyRun>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vornlet::testing
