@@ -68,6 +68,10 @@ std::optional<std::string> LinesProblem(const std::string& text);
 // VALUE" for every changed device, faults as "SCAN fault STATEMENT reason" on standard error;
 // 1 with "line N: reason" when the listing cannot run.
 int SimulateCommand(const CommandLine& line);
+// verify [--rows] FILE --invariant EXPR ...: per invariant "holds", "fails" with the input
+// script and scan time that break it, or "unknown" with the reason; 0 when all hold, 1 when one
+// fails, 3 when one is unknown and none fails.
+int VerifyCommand(const CommandLine& line);
 
 // Reads the ladder file (with plainRows, a plain text file of rows) into LadderSheet, with
 // the sheet and compiler modules started afresh. 0 when loaded; otherwise it has reported why

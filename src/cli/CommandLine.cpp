@@ -121,6 +121,11 @@ std::string CommandLine::Text(std::string_view option, std::string fallback) con
     return it == values_.end() ? fallback : it->second;
 }
 
+std::vector<std::string> CommandLine::Texts(std::string_view option) const {
+    const auto it = repeated_.find(option);
+    return it == repeated_.end() ? std::vector<std::string>{} : it->second;
+}
+
 long long CommandLine::Number(std::string_view option, long long fallback) const {
     const auto it = values_.find(option);
     if (it == values_.end())
@@ -156,6 +161,8 @@ std::optional<int> CommandLine::TakeOption(const Args& args, size_t& at) {
     }
     if (const auto problem = ValueProblem(*option, value))
         return WrongUsage("bad value " + Quoted(value) + " for " + name + ": " + *problem);
+    if (option->repeatable)
+        repeated_[name].push_back(value);
     // A later value wins, so that a script may give a default and its caller another.
     values_.insert_or_assign(name, std::move(value));
     return std::nullopt;

@@ -31,6 +31,7 @@ struct OptionSpec {
     long long minimum = 0;
     long long maximum = 0;
     ValueCheck check = nullptr;
+    bool repeatable = false;  // every value given is kept (--invariant A --invariant B)
 };
 
 // Options of which at most one may be given, or exactly one when required.
@@ -70,6 +71,8 @@ public:
     // The option's value, or fallback when it was not given.
     std::string Text(std::string_view option, std::string fallback = {}) const;
     long long Number(std::string_view option, long long fallback) const;
+    // Every value of a repeatable option, in the order given.
+    std::vector<std::string> Texts(std::string_view option) const;
     const std::vector<std::string>& Operands() const { return operands_; }
     const std::string& Operand(size_t k) const { return operands_.at(k); }
 
@@ -85,6 +88,7 @@ private:
 
     const CommandSpec* spec_;
     std::map<std::string, std::string, std::less<>> values_;
+    std::map<std::string, std::vector<std::string>, std::less<>> repeated_;
     std::vector<std::string> operands_;
 };
 
@@ -93,7 +97,7 @@ private:
 // is to run; otherwise the status to end with: 0 once --help (or -h) has been answered on
 // standard output, 2 once wrong usage has been reported (an unknown option, a value that is
 // missing or does not fit, an option given with one it excludes, too few or too many
-// operands). An option given again takes its later value.
+// operands). An option given again takes its later value, unless it is repeatable.
 std::optional<int> ReadCommandLine(const Args& args, CommandLine& line);
 
 }  // namespace vornlet::cli

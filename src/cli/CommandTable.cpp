@@ -85,6 +85,19 @@ const std::vector<Command>& CommandTable() {
                {"--inputs", OptionKind::Text, "SCRIPT", "the input script"}},
               1, {{{"--rows", "--listing"}, false}}),
          SimulateCommand},
+        {Spec("verify", "[--rows] FILE --invariant EXPR [--invariant EXPR ...]",
+              "prove each invariant after every scan, for every input sequence and scan time,\n"
+              "or give the input script that breaks it; status 1 when one fails, 3 when one\n"
+              "is unknown",
+              {kRows,
+               {"--invariant", OptionKind::Text, "EXPR", "an invariant, such as '!(Y000 & Y001)'",
+                0, 0, nullptr, true},
+               {"--max-scans", OptionKind::Number, "N", "scans the search may go back (100000)", 1,
+                INT_MAX},
+               {"--max-seconds", OptionKind::Number, "S", "seconds the search may take (60)", 1,
+                INT_MAX}},
+              1),
+         VerifyCommand},
     };
     return table;
 }

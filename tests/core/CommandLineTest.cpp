@@ -78,6 +78,9 @@ const std::vector<CommandCase> kCommands = {
      "usage: vornletc simulate [--rows | --listing] FILE [--scans N] [--scan-ms MS] [--inputs "
      "SCRIPT]",
      {"@/prog.txt"}},
+    {"verify",
+     "usage: vornletc verify [--rows] FILE --invariant EXPR [--invariant EXPR ...]",
+     {"@/prog.txt"}},
     {"vornlet-plc",
      "usage: vornlet-plc [--host HOST] [--port PORT] [--modbus-port PORT] "
      "[--scan-ms MS]",

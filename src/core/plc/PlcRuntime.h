@@ -51,6 +51,9 @@ public:
     std::vector<RunFault> Scan();
 
     DeviceImage Image() const;
+    // What each edge, pulse and counter remembers of its last result, by memory slot: the rest
+    // of the state a scan carries to the next.
+    const std::vector<uint8_t>& Remembered() const { return remembered_; }
     int ScanMs() const { return scanMs_; }
     size_t StatementCount() const { return program_.code.size(); }
 
