@@ -1,6 +1,7 @@
 // Fuzzes the PLCopen import: the input is the whole document. An import must either fail with
-// its read error or its refusal, or give rows of well-formed cells (every name an operand, not
-// more cells) that export and import back to themselves; any other error is a finding.
+// its read error or its refusal, or give rows of well-formed cells (a name brings no delimiter,
+// blank or quote, and no cell is left without its operand) that export and import back to
+// themselves; any other error is a finding.
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -17,37 +18,37 @@
 namespace vornlet::fuzz {
 namespace {
 
-// The items of text cut at delimiter alone: SplitText also cuts at blanks, which a cell never
-// holds, so a count taken this way sees a blank that came in with a name too.
-size_t ItemCount(const std::string& text, char delimiter) {
-    size_t count = 1;
+// Whether text is count items cut at delimiter, none of them empty, with nothing that the
+// split reads otherwise than a cut at the delimiter alone (a blank or a quote that came in
+// with a name).
+bool CutsInto(const std::string& text, char delimiter, size_t count,
+              std::vector<std::string>& items) {
+    SplitText(text, delimiter, items);
+    size_t cuts = 0;
     for (const char ch : text)
-        count += ch == delimiter ? 1 : 0;
-    return count;
+        cuts += ch == delimiter ? 1 : 0;
+    if (items.size() != count || cuts + 1 != count)
+        return false;
+    for (const std::string& item : items) {
+        if (item.empty() || item.find('"') != std::string::npos)
+            return false;
+    }
+    return true;
 }
 
-// A cell is "kind@link&0@a&b&c&d@0": four fields, two link items and four operands, none of
-// them empty or holding a blank, so no name can have brought a delimiter of its own.
+// A cell is "kind@link&0@a&b&c&d@0", each part as the one writer of cells forms it.
 bool WellFormedCell(const std::string& cell) {
     std::vector<std::string> fields;
-    SplitText(cell, '@', fields);
-    if (fields.size() != 4 || ItemCount(cell, '@') != 4)
-        return false;
-    std::vector<std::string> link;
-    std::vector<std::string> operands;
-    SplitText(fields[1], '&', link);
-    SplitText(fields[2], '&', operands);
-    return link.size() == 2 && ItemCount(fields[1], '&') == 2 && operands.size() == 4 &&
-           ItemCount(fields[2], '&') == 4;
+    std::vector<std::string> items;
+    return CutsInto(cell, '@', 4, fields) && CutsInto(fields[1], '&', 2, items) &&
+           CutsInto(fields[2], '&', 4, items);
 }
 
 void CheckRows(const std::vector<std::string>& rows) {
     Require(!rows.empty(), "an import gave no rows");
     for (const std::string& row : rows) {
         std::vector<std::string> cells;
-        SplitText(row, ';', cells);
-        if (cells.size() != static_cast<size_t>(ColumnCount) ||
-            ItemCount(row, ';') != cells.size()) {
+        if (!CutsInto(row, ';', static_cast<size_t>(ColumnCount), cells)) {
             std::fprintf(stderr, "row %s\n", row.c_str());
             Finding("an imported row does not hold one cell per column");
         }
@@ -75,7 +76,13 @@ void CheckRoundTrip(const std::vector<std::string>& rows) {
         std::fprintf(stderr, "re-import: %s\n", e.what());
         Finding("the export of imported rows does not import");
     }
-    Require(back == rows, "the export of imported rows imports as other rows");
+    if (back != rows) {
+        for (const std::string& row : rows)
+            std::fprintf(stderr, "imported   %s\n", row.c_str());
+        for (const std::string& row : back)
+            std::fprintf(stderr, "re-imported %s\n", row.c_str());
+        Finding("the export of imported rows imports as other rows");
+    }
 }
 
 }  // namespace
