@@ -2,17 +2,20 @@
 // the input up to the first zero byte is the received text, cut into lines and loaded as the
 // controller loads it; the rest chooses the scan time and a few scans, each after writes of
 // inputs and data registers as Modbus peers make them. Loading must either give a program or
-// refuse with a line of the text; the scans must stay within the device memory and report
-// faults only at statements the program holds.
+// refuse with a line of the text, and end the same for the lines' words alone; the scans must
+// stay within the device memory, leave the inputs as written and report faults only at
+// statements the program holds.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzInput.h"
 #include "device/DeviceModel.h"
+#include "device/InstructionSet.h"
 #include "plc/PlcProgram.h"
 #include "plc/PlcRuntime.h"
 #include "sheet/LadderFile.h"
@@ -39,9 +42,51 @@ void WriteFromOutside(ByteReader& in, PlcRuntime& runtime) {
     }
 }
 
-void CheckImage(const DeviceImage& image) {
+// No statement that loads writes an input: the X bits are the inputs the scan took.
+void CheckImage(const PlcRuntime& runtime) {
+    const DeviceImage image = runtime.Image();
     for (const uint8_t bit : image.bits)
         Require(bit <= 1, "a device bit holds neither 0 nor 1");
+    for (int n = 0; n < kDeviceCount; ++n) {
+        Require(image.Bit(DeviceType::X, n) == runtime.Input(n),
+                "an input differs from the value written to it");
+    }
+}
+
+// The lines with their words joined by one blank each: only the words may count.
+std::vector<std::string> PlainLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> plain;
+    for (const std::string& line : lines) {
+        std::string words;
+        for (const std::string_view word : StatementWords(line))
+            words += (words.empty() ? "" : " ") + std::string(word);
+        plain.push_back(std::move(words));
+    }
+    return plain;
+}
+
+bool SameInstruction(const Instruction& a, const Instruction& b) {
+    return a.code == b.code && a.aux == b.aux && a.level == b.level && a.slot == b.slot &&
+           a.a == b.a && a.b == b.b && a.c == b.c;
+}
+
+bool SameProgram(const PlcProgram& a, const PlcProgram& b) {
+    return std::equal(a.code.begin(), a.code.end(), b.code.begin(), b.code.end(),
+                      SameInstruction) &&
+           a.constants == b.constants && a.blockSlots == b.blockSlots &&
+           a.memorySlots == b.memorySlots;
+}
+
+// Loading the plain lines must end as loading the lines did.
+void CheckPlainLoad(const std::vector<std::string>& lines, const PlcProgram* loaded,
+                    const ProgramError* refused) {
+    try {
+        const PlcProgram plain = LoadProgram(PlainLines(lines));
+        Require(loaded && SameProgram(plain, *loaded), "the plain lines load another program");
+    } catch (const ProgramError& e) {
+        Require(refused && e.Line() == refused->Line() && e.Reason() == refused->Reason(),
+                "the plain lines are refused otherwise");
+    }
 }
 
 void RunScans(ByteReader& in, PlcProgram program) {
@@ -55,7 +100,7 @@ void RunScans(ByteReader& in, PlcProgram program) {
                     "a fault names a statement the program lacks");
             Require(!fault.reason.empty(), "a fault without a reason");
         }
-        CheckImage(runtime.Image());
+        CheckImage(runtime);
     }
 }
 
@@ -74,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int last = std::max(1, static_cast<int>(lines.size()));
         Require(e.Line() >= 1 && e.Line() <= last, "a refusal names a line the text lacks");
         Require(!e.Reason().empty(), "a refusal without a reason");
+        CheckPlainLoad(lines, nullptr, &e);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "load: %s\n", e.what());
@@ -81,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Require(!program.code.empty() && program.code.back().code == Code::End,
             "a loaded program does not end with END");
+    CheckPlainLoad(lines, &program, nullptr);
     RunScans(in, std::move(program));
     return 0;
 }
