@@ -1,7 +1,7 @@
 // Fuzzes the PLCopen import: the input is the whole document. An import must either fail with
 // its read error or its refusal, or give rows of well-formed cells (a name brings no delimiter,
-// blank or quote, and no cell is left without its operand) that export and import back to
-// themselves; any other error is a finding.
+// blank or quote, and no cell is left without its operand) whose export imports and exports
+// again to the same document; any other error is a finding.
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -61,7 +61,9 @@ void CheckRows(const std::vector<std::string>& rows) {
     }
 }
 
-// What the export writes of imported rows must import as those rows again.
+// What the export writes of imported rows must import as rows that export to the same
+// document. The rows themselves may come back without what lies on no path from the rail to
+// an output (a link that ends nowhere), which the export leaves out.
 void CheckRoundTrip(const std::vector<std::string>& rows) {
     std::string document;
     try {
@@ -70,18 +72,20 @@ void CheckRoundTrip(const std::vector<std::string>& rows) {
         return;
     }
     std::vector<std::string> back;
+    std::string again;
     try {
         back = ImportPlcopen(document);
+        again = ExportPlcopen(back, {});
     } catch (const VornletError& e) {
-        std::fprintf(stderr, "re-import: %s\n", e.what());
-        Finding("the export of imported rows does not import");
+        std::fprintf(stderr, "again: %s\n", e.what());
+        Finding("the export of imported rows does not import and export again");
     }
-    if (back != rows) {
+    if (again != document) {
         for (const std::string& row : rows)
-            std::fprintf(stderr, "imported   %s\n", row.c_str());
+            std::fprintf(stderr, "imported    %s\n", row.c_str());
         for (const std::string& row : back)
             std::fprintf(stderr, "re-imported %s\n", row.c_str());
-        Finding("the export of imported rows imports as other rows");
+        Finding("the export of imported rows imports as rows that export otherwise");
     }
 }
 
