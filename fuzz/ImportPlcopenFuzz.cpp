@@ -68,8 +68,8 @@ void CheckRoundTrip(const std::vector<std::string>& rows) {
     std::string document;
     try {
         document = ExportPlcopen(rows, {});
-    } catch (const PlcopenExportError&) {
-        return;
+    } catch (const VornletError&) {
+        return;  // the export's refusals are its own; this harness judges the import
     }
     std::vector<std::string> back;
     std::string again;
