@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test; exits non-zero on any failure.
+# and runs every test, then builds the fuzz harnesses with clang and replays their inputs;
+# exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,3 +13,4 @@ if [ -z "${VORNLET_TC6_XSD:-}" ] && [ -f ../shared/standards/tc6_xml_v201.xsd ];
     export VORNLET_TC6_XSD="$PWD/../shared/standards/tc6_xml_v201.xsd"
 fi
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 600
+scripts/fuzz.sh
