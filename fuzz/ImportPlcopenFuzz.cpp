@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "compiler/CompilerState.h"
 #include "exchange/PlcopenExport.h"
 #include "exchange/PlcopenImport.h"
 #include "sheet/Errors.h"
@@ -64,10 +65,18 @@ void CheckRows(const std::vector<std::string>& rows) {
 // What the export writes of imported rows must import as rows that export to the same
 // document. The rows themselves may come back without what lies on no path from the rail to
 // an output (a link that ends nowhere), which the export leaves out.
+// The export reads the sheet, so the rows are loaded first.
+std::string ExportRows(std::vector<std::string> rows) {
+    StartSheetModule();
+    StartCompilerModule();
+    LoadSheet(std::move(rows));
+    return ExportPlcopen({});
+}
+
 void CheckRoundTrip(const std::vector<std::string>& rows) {
     std::string document;
     try {
-        document = ExportPlcopen(rows, {});
+        document = ExportRows(rows);
     } catch (const VornletError&) {
         return;  // the export's refusals are its own; this harness judges the import
     }
@@ -75,7 +84,7 @@ void CheckRoundTrip(const std::vector<std::string>& rows) {
     std::string again;
     try {
         back = ImportPlcopen(document);
-        again = ExportPlcopen(back, {});
+        again = ExportRows(back);
     } catch (const VornletError& e) {
         std::fprintf(stderr, "again: %s\n", e.what());
         Finding("the export of imported rows does not import and export again");

@@ -171,6 +171,18 @@ TEST(PlcopenImportTest, ElementsWithoutRoutesAreWiredAlongTheirLineAndUpTheSourc
     EXPECT_EQ(ImportPlcopen(Project(body)), BuildRows({"X000 - - X002 ~~ (Y000)", "X001|"}));
 }
 
+// A route with a corner below every element's line used to be drawn past the grid's end.
+TEST(PlcopenImportTest, ARouteThatLeavesTheGridIsDrawnAlongTheElementsLine) {
+    const std::string route =
+        "<position x=\"76\" y=\"22\"/><position x=\"76\" y=\"63\"/>"
+        "<position x=\"76\" y=\"22\"/>";
+    const std::string body =
+        Contact(3, 25, 0, "X000", From(1)) +
+        Contact(4, 76, 0, "X002", "<connection refLocalId=\"3\">" + route + "</connection>") +
+        Coil(5, 400, 0, "Y000", From(4));
+    EXPECT_EQ(ImportPlcopen(Project(body)), BuildRows({"X000 X002 ~~ (Y000)"}));
+}
+
 TEST(PlcopenImportTest, ABridgeIsRefusedAtTheElementNextToItsLink) {
     // "A X B ~~ (Y000)", "| E F|", "C D|" in the export's numbering, line by line: E feeds F,
     // which D on the line below also feeds, so the drawn link joins the two branches.

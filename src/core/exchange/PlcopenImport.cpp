@@ -338,7 +338,7 @@ private:
     void Draw(const Placed& e, const Link& link) {
         const Junction from = SourceOf(e, link);
         const Junction to{e.row, e.col - 1};
-        if (const auto steps = GridRoute(link.route, to, from)) {
+        if (const auto steps = GridRoute(link.route, to, from, static_cast<int>(grid_.size()))) {
             for (const auto& [a, b] : *steps)
                 DrawSegment(e, a, b);
             return;
@@ -349,9 +349,10 @@ private:
             DrawSegment(e, {e.row, from.col}, from);
     }
 
-    // The route as grid segments when every corner lies on the grid and it joins the two ends.
+    // The route as grid segments when every corner lies on the grid (rows lines of it) and it
+    // joins the two ends.
     static std::optional<std::vector<std::pair<Junction, Junction>>> GridRoute(
-        const std::vector<Point>& route, Junction start, Junction end) {
+        const std::vector<Point>& route, Junction start, Junction end, int rows) {
         if (route.size() < 2)
             return std::nullopt;
         std::vector<Junction> corners;
@@ -359,7 +360,7 @@ private:
             const double col = (p.x - JunctionX(-1)) / CellWidth - 1;
             const double row = (p.y - RowWireY(0)) / RowHeight;
             if (col != std::floor(col) || row != std::floor(row) || col < -1 ||
-                col > ColumnCount - 1 || row < 0 || row >= kMaxRows)
+                col > ColumnCount - 1 || row < 0 || row >= rows)
                 return std::nullopt;
             corners.push_back({static_cast<int>(row), static_cast<int>(col)});
         }
