@@ -146,7 +146,7 @@ RungResult CompileRung(int k, RungCompiler& compiler) {
     meaning.Read(network);
     // Operands are checked once the statements are proven to be the diagram's.
     const auto checked = [&](RungResult result) {
-        operands.CheckRung(network, range.first + 1, range.last + 1);
+        compiler.operands.CheckRung(network, range.first + 1, range.last + 1);
         return result;
     };
     if (fragment.lines && meaning.Check(*fragment.lines) == CheckVerdict::Same) {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
-#include <ranges>
 #include <string_view>
 
 #include "compiler/StatementTable.h"
@@ -281,6 +280,7 @@ struct ReducerBuffers {
     std::vector<int> inCount;
     std::vector<int> firstChild;  // per node: the first of its alive edges in childEdges
     std::vector<int> childEdges;
+    std::vector<int> outputIds;  // 0 .. the network's output count - 1
     std::vector<int> firstOutput;
     std::vector<int> nodeOutputs;
 };
@@ -399,8 +399,10 @@ public:
         GroupBy(
             nodeCount_, alive_, [this](int i) { return edges_[static_cast<size_t>(i)].from; },
             b_.firstChild, b_.childEdges);
+        b_.outputIds.resize(net.outputs.size());
+        std::iota(b_.outputIds.begin(), b_.outputIds.end(), 0);
         GroupBy(
-            nodeCount_, std::views::iota(0, static_cast<int>(net.outputs.size())),
+            nodeCount_, b_.outputIds,
             [&net](int i) { return net.outputs[static_cast<size_t>(i)].node; }, b_.firstOutput,
             b_.nodeOutputs);
         spares.items.Resize(root.path, 0);
