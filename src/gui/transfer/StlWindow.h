@@ -51,6 +51,8 @@ public:
     // The lines of the last Send that went through whole to a host (as its field named it);
     // nullptr when none has since the editor started.
     const std::vector<std::string>* LastSent(const std::string& host) const;
+    // How long the next Sends wait for their peer; the defaults unless a test sets others.
+    void SetSendLimits(SendLimits limits) { sendLimits_ = limits; }
 
     // The line above the grid that says the listing is older than the diagram.
     QLabel* StaleLine;
@@ -87,6 +89,7 @@ private:
     std::map<std::string, std::vector<std::string>> sent_;
     bool stale_ = false;
     std::function<bool()> compile_;
+    SendLimits sendLimits_;
 };
 
 }  // namespace vornlet
