@@ -7,8 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 range=${VORNLET_FORMAT_RANGE:-HEAD~1..HEAD}
 base=${range%%..*}
+# A clone of one commit has no HEAD~1: nothing to compare with. A range given by name must
+# exist.
 if ! git rev-parse --verify -q "$base^{commit}" >/dev/null; then
     echo "format check: $base is not in this clone; nothing checked" >&2
+    [ -z "${VORNLET_FORMAT_RANGE:-}" ] || exit 2
     exit 0
 fi
 mapfile -t files < <(git diff --name-only --diff-filter=ACMR "$range" -- \
