@@ -29,7 +29,10 @@ TEST_P(BlockMoveCase, RowsAgreeWithCells) {
     bool regular = true;
     std::string cellsError;
     std::string rowsError;
-    for (const auto& [first, last] : blocks) {
+    // Named copies, not a structured binding: clang 14 cannot capture one in a lambda.
+    for (const auto& block : blocks) {
+        const int first = block.first;
+        const int last = block.second;
         cellsError = ErrorOf([&] { MoveBlockByCells(c.rungRows, byCells, first, last); });
         const std::vector<std::string> before = byRows;
         regular = regular && MoveBlockByRows(c.rungRows, byRows, first, last);

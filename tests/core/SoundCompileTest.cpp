@@ -653,7 +653,8 @@ private:
         }
         if (CountConditions(BuildRows(rung.rows)) > 14)
             return false;
-        rung.meaning = [main, tail, forks, w](Conditions& cond) {
+        // w copied by name: clang 14 cannot capture a structured binding itself.
+        rung.meaning = [main, tail, forks, w = w](Conditions& cond) {
             OutputValues values;
             std::vector<TruthTable> atCol(12, cond.False());
             TruthTable acc = Eval(main, cond, cond.True());

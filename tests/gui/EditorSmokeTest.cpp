@@ -1,5 +1,6 @@
 // Starts the real `vornlet` program on a virtual X display, waits until its main window is
-// mapped, and closes it as a window manager does. Skipped where Xvfb or Xlib is missing.
+// mapped, and closes it as a window manager does. Built only where Xlib is; skipped where
+// Xvfb is missing.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -11,16 +12,12 @@
 #include <string>
 #include <thread>
 
-#ifdef VORNLET_HAVE_X11
 // Xlib last: its macros (None, KeyPress, Bool) would clash with the Qt headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#endif
 
 namespace vornlet {
 namespace {
-
-#ifdef VORNLET_HAVE_X11
 
 using namespace std::chrono_literals;
 
@@ -154,14 +151,6 @@ TEST(EditorSmoke, MainWindowAppearsOnARealDisplayAndClosesTheProgram) {
     EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(editor.exitCode(), 0);
 }
-
-#else
-
-TEST(EditorSmoke, MainWindowAppearsOnARealDisplayAndClosesTheProgram) {
-    GTEST_SKIP() << "built without Xlib";
-}
-
-#endif
 
 }  // namespace
 }  // namespace vornlet

@@ -58,10 +58,11 @@ TEST(ListingSendJobTest, AHungLookupEndsWithinTheConnectBound) {
     HangingLookup lookup({});
     ListingSendJob job(kLines, "plc.example", "5001");
     job.SetHostLookup(lookup.Lookup());
+    job.SetLimits({.connectMs = 200, .stallMs = 5000});
     const SendResult result = RunToItsEnd(job);
     EXPECT_FALSE(lookup.Returned());
     EXPECT_EQ(SendResultText(result),
-              "Nothing sent to plc.example port 5001: Connecting timed out after 3 seconds");
+              "Nothing sent to plc.example port 5001: Connecting timed out after 200 ms");
 }
 
 TEST(ListingSendJobTest, ConnectsToTheAddressTheLookupGives) {

@@ -58,6 +58,12 @@ Rows AddRows(int count) {
 // 8 MB on the wire: more than the socket buffers between the two ends hold.
 constexpr int kHugeListing = 400000;
 
+// Short limits, so that a peer that lets the Send down costs the test little time; the
+// reasons name them.
+constexpr SendLimits kShortLimits{.connectMs = 500, .stallMs = 1000};
+const test::TimeoutReasons kShortReasons{"Connecting timed out after 500 ms",
+                                         "The peer took no data for 1 second"};
+
 struct CompilerStarted {
     CompilerStarted() { StartCompilerModule(); }
 };
@@ -65,6 +71,7 @@ struct CompilerStarted {
 class StlWindowTest : public ::testing::Test {
 protected:
     StlWindowTest() {
+        form.SetSendLimits(kShortLimits);
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
@@ -240,6 +247,9 @@ TEST_F(StlWindowTest, SendsCompletelyToAPeerThatTalksBack) {
 
 // While a connect stalls the window goes on painting, and a second Send cannot start.
 TEST_F(StlWindowTest, StaysAliveAndRefusesReentryWhileWaiting) {
+    // The checks below run while the connect waits: the default limit leaves them room on a
+    // loaded machine.
+    form.SetSendLimits({});
     SetListing(AddRows(1));
     TestPeer peer(PeerKind::NeverAccept);
     int paints = 0;
@@ -366,8 +376,7 @@ TEST_F(StlWindowTest, CountsOnlyTheLinesThePeerAcknowledged) {
     const size_t acknowledged = peer.UnreadBytes();
     ASSERT_LT(acknowledged, kLines * lineSize);
     EXPECT_EQ(label, std::to_string(acknowledged / lineSize) + " of " + std::to_string(kLines) +
-                         " lines sent to " + peer.Destination() +
-                         ": The peer took no data for 5 seconds");
+                         " lines sent to " + peer.Destination() + ": " + kShortReasons.stall);
 }
 
 class MisbehavingPeerTest : public StlWindowTest, public ::testing::WithParamInterface<PeerKind> {};
@@ -379,12 +388,13 @@ TEST_P(MisbehavingPeerTest, GetsABoundedStatedResult) {
     TestPeer peer(kind);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(peer.IsExpectedResult(ClickSend(peer), lines));
+    EXPECT_TRUE(peer.IsExpectedResult(ClickSend(peer), lines, kShortReasons));
+    // The Send gave up no earlier than its limit said.
     if (kind == PeerKind::NeverAccept) {
-        EXPECT_GE(clock.elapsed(), 2900);
+        EXPECT_GE(clock.elapsed(), kShortLimits.connectMs - 100);
     }
     if (kind == PeerKind::NeverRead) {
-        EXPECT_GE(clock.elapsed(), 4900);
+        EXPECT_GE(clock.elapsed(), kShortLimits.stallMs - 100);
     }
     EXPECT_TRUE(form.BitBtn1->isEnabled());
 }

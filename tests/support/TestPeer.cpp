@@ -100,14 +100,14 @@ namespace {
 
 // The reason a Send to the peer gives, and how many lines it must at least have handed
 // over: a peer that took some bytes or buffered them took the first lines.
-std::pair<std::string, int> ExpectedReason(PeerKind kind) {
+std::pair<std::string, int> ExpectedReason(PeerKind kind, const TimeoutReasons& timeouts) {
     switch (kind) {
         case PeerKind::Refuse:
             return {"Connection refused", 0};
         case PeerKind::NeverAccept:
-            return {"Connecting timed out after 3 seconds", 0};
+            return {timeouts.connect, 0};
         case PeerKind::NeverRead:
-            return {"The peer took no data for 5 seconds", 1};
+            return {timeouts.stall, 1};
         case PeerKind::ResetMidway:
             return {"The remote host closed the connection", 1};
         default:
@@ -117,8 +117,9 @@ std::pair<std::string, int> ExpectedReason(PeerKind kind) {
 
 }  // namespace
 
-::testing::AssertionResult TestPeer::IsExpectedResult(const std::string& text, int lines) const {
-    const auto [reason, minimumSent] = ExpectedReason(kind_);
+::testing::AssertionResult TestPeer::IsExpectedResult(const std::string& text, int lines,
+                                                      const TimeoutReasons& timeouts) const {
+    const auto [reason, minimumSent] = ExpectedReason(kind_, timeouts);
     if (!LetsConnect(kind_)) {
         const std::string expected = "Nothing sent to " + Destination() + ": " + reason;
         if (text == expected)

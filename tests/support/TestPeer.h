@@ -32,6 +32,12 @@ inline constexpr PeerKind kMisbehavingPeers[] = {PeerKind::Refuse, PeerKind::Nev
 // Whether the connect to such a peer completes, so that the listing gets a chance to go.
 bool LetsConnect(PeerKind kind);
 
+// The reasons a Send gives when one of its limits ran out, for the limits it had.
+struct TimeoutReasons {
+    std::string connect = "Connecting timed out after 3 seconds";
+    std::string stall = "The peer took no data for 5 seconds";
+};
+
 class TestPeer {
 public:
     // Bytes a ResetMidway peer reads before it resets.
@@ -50,7 +56,8 @@ public:
 
     // Whether text is the result a Send of `lines` lines to this peer must give: the
     // connect's failure, or some lines (not all) sent and the reason the rest was not.
-    ::testing::AssertionResult IsExpectedResult(const std::string& text, int lines) const;
+    ::testing::AssertionResult IsExpectedResult(const std::string& text, int lines,
+                                                const TimeoutReasons& timeouts = {}) const;
 
     // ReadAll: stops accepting, waits until the connections taken so far have ended and
     // gives the bytes of each, in order.

@@ -150,6 +150,7 @@ void TForm3::SendListing() {
                        .arg(QString::fromLatin1(host), QString::fromLatin1(port)));
     TcpClient1 =
         new ListingSendJob(ListingLines(StatementGrid(), ListingRowCount()), host, port, this);
+    TcpClient1->SetLimits(sendLimits_);
     connect(TcpClient1, &ListingSendJob::finished, this, &TForm3::FinishSend);
     TcpClient1->Start();
 }

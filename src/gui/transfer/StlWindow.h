@@ -45,6 +45,8 @@ public:
     void SendListing();
     // The whole text of the result label.
     QString ResultText() const { return resultText_; }
+    // How long the next Sends wait for their peer; the defaults unless a test sets others.
+    void SetSendLimits(SendLimits limits) { sendLimits_ = limits; }
 
     // The line above the grid that says the listing is older than the diagram.
     QLabel* StaleLine;
@@ -79,6 +81,7 @@ private:
     QString resultText_;
     bool stale_ = false;
     std::function<bool()> compile_;
+    SendLimits sendLimits_;
 };
 
 }  // namespace vornlet

@@ -29,8 +29,12 @@ constexpr qint64 kReadBufferSize = 64 * 1024;
 constexpr int kAcknowledgePollMs = 10;
 constexpr size_t kLongestHostName = 253;
 
-std::string Seconds(int milliseconds) {
-    return std::to_string(milliseconds / 1000) + " seconds";
+// "5 seconds"; a limit of no whole number of seconds, which only tests give, in milliseconds.
+std::string Duration(int milliseconds) {
+    if (milliseconds % 1000 != 0)
+        return std::to_string(milliseconds) + " ms";
+    const int seconds = milliseconds / 1000;
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
 std::string Latin1(const QString& text) {
@@ -114,13 +118,13 @@ ListingSendJob::ListingSendJob(std::vector<std::string> lines, std::string host,
         timer->setTimerType(Qt::PreciseTimer);
     }
     connect(&connectTimer_, &QTimer::timeout, this,
-            [this] { Finish("Connecting timed out after " + Seconds(kConnectTimeoutMs)); });
+            [this] { Finish("Connecting timed out after " + Duration(limits_.connectMs)); });
     connect(&stallTimer_, &QTimer::timeout, this, [this] {
         // Progress found at the last moment restarts the timer instead.
         const qint64 before = acknowledged_;
         CheckAcknowledged();
         if (!finished_ && acknowledged_ == before)
-            Finish("The peer took no data for " + Seconds(kStallTimeoutMs));
+            Finish("The peer took no data for " + Duration(limits_.stallMs));
     });
     acknowledgeTimer_.setInterval(kAcknowledgePollMs);
     connect(&acknowledgeTimer_, &QTimer::timeout, this, &ListingSendJob::CheckAcknowledged);
@@ -152,13 +156,17 @@ void ListingSendJob::SetHostLookup(HostLookup lookup) {
     lookup_ = std::move(lookup);
 }
 
+void ListingSendJob::SetLimits(SendLimits limits) {
+    limits_ = limits;
+}
+
 void ListingSendJob::Start() {
     if (const auto problem = SendTargetProblem(result_.host, result_.port)) {
         Finish(*problem);
         return;
     }
     portNumber_ = *PortNumber(result_.port);
-    connectTimer_.start(kConnectTimeoutMs);
+    connectTimer_.start(limits_.connectMs);
     const QHostAddress literal(QString::fromLatin1(result_.host));
     if (literal.isNull()) {
         StartLookup();
@@ -209,7 +217,7 @@ void ListingSendJob::OnConnected() {
     connectTimer_.stop();
     result_.connected = true;
     queueFd_ = ::fcntl(static_cast<int>(socket_.socketDescriptor()), F_DUPFD_CLOEXEC, 0);
-    stallTimer_.start(kStallTimeoutMs);
+    stallTimer_.start(limits_.stallMs);
     acknowledgeTimer_.start();
     WriteMore();
     CheckAcknowledged();
@@ -229,7 +237,7 @@ void ListingSendJob::WriteMore() {
 
 void ListingSendJob::OnBytesWritten(qint64 count) {
     handedToKernel_ += count;
-    stallTimer_.start(kStallTimeoutMs);
+    stallTimer_.start(limits_.stallMs);
     WriteMore();
     CheckAcknowledged();
 }
@@ -244,7 +252,7 @@ void ListingSendJob::CheckAcknowledged() {
     const qint64 acknowledged = handedToKernel_ - unacknowledged;
     if (acknowledged > acknowledged_) {
         acknowledged_ = acknowledged;
-        stallTimer_.start(kStallTimeoutMs);
+        stallTimer_.start(limits_.stallMs);
     }
     const bool allHandedOver = lineEnds_.size() == lines_.size() && socket_.bytesToWrite() == 0;
     const qint64 total = lineEnds_.empty() ? 0 : lineEnds_.back();

@@ -24,16 +24,19 @@ std::optional<std::string> SendTargetProblem(const std::string& host, const std:
 std::optional<std::string> SendHostProblem(const std::string& host);
 std::optional<std::string> SendPortProblem(const std::string& port);
 
+// How long a Send waits for its peer; a test gives short ones.
+struct SendLimits {
+    // A peer that does not answer would otherwise hold the Send for the operating system's
+    // connect time-out, which is minutes; the bound includes looking the host name up.
+    int connectMs = 3000;
+    // A peer that stops taking data would otherwise hold it for ever.
+    int stallMs = 5000;
+};
+
 class ListingSendJob : public QObject {
     Q_OBJECT
 
 public:
-    // A peer that does not answer would otherwise hold the Send for the operating system's
-    // connect time-out, which is minutes; the bound includes looking the host name up.
-    static constexpr int kConnectTimeoutMs = 3000;
-    // A peer that stops taking data would otherwise hold it for ever.
-    static constexpr int kStallTimeoutMs = 5000;
-
     // The addresses of a host name, looked up on a thread of its own so that a lookup that
     // hangs holds neither the Send nor the program's end; none when it has none.
     using HostLookup = std::function<std::vector<QHostAddress>(const std::string& host)>;
@@ -44,6 +47,8 @@ public:
 
     // Replaces the system's name lookup (before Start).
     void SetHostLookup(HostLookup lookup);
+    // Replaces the default limits (before Start).
+    void SetLimits(SendLimits limits);
 
     // Starts the Send; finished() follows, at the latest after the time-outs. A target that
     // SendTargetProblem refuses finishes at once, before Start returns.
@@ -82,6 +87,7 @@ private:
     SendResult result_;
     bool finished_ = false;
     HostLookup lookup_;
+    SendLimits limits_;
     std::shared_ptr<PendingLookup> pendingLookup_;
     QTcpSocket socket_;
     QTimer connectTimer_;
