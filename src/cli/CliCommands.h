@@ -9,6 +9,10 @@
 #include "ExitStatus.h"
 #include "compiler/Listing.h"
 
+namespace vornlet {
+class DeviceComments;
+}
+
 namespace vornlet::cli {
 
 using Args = std::vector<std::string>;
@@ -61,6 +65,10 @@ int SimulateCommand(const Args& args);
 // the sheet and compiler modules started afresh. 0 when loaded; otherwise it has reported why
 // and returns the exit status.
 int LoadSheetFile(const std::string& name, bool plainRows);
+// The device comments of the file LoadSheetFile loaded last ("FILE.devices" beside it); empty
+// when it has none. A damaged comment file has been reported on standard error, naming its
+// file and line, and holds what came before the damage.
+const DeviceComments& LoadedDeviceComments();
 // The same for the file that args name for the command ("[--rows] FILE").
 int LoadSheetArgs(const Args& args, const std::string& command);
 // Compiles the loaded sheet. 0 when the listing stands in the grid, and in listing when one is

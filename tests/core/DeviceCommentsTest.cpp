@@ -6,8 +6,10 @@
 
 #include "SheetTestRows.h"
 #include "TempFolder.h"
+#include "VornletcProcess.h"
 #include "sheet/CellCodec.h"
 #include "sheet/FileSystem.h"
+#include "sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {
@@ -171,6 +173,38 @@ TEST(DeviceComments, SheetDevicesAreEveryDeviceTheCellsName) {
                                            {DeviceType::D, 0},
                                            {DeviceType::D, 1}};
     EXPECT_EQ(SheetDevices(sheet), expected);
+}
+
+// vornletc works on a program beside its comment file as without one, and names a damaged
+// comment file's line without changing what the command does.
+TEST(DeviceCommentsFile, VornletcReadsTheFileBesideTheProgramAndNamesADamagedOne) {
+    TempFolder folder;
+    const std::string program = folder / "prog.txt";
+    std::map<int, std::string> cells = {{0, FormatCell(ElementKind::NormallyOpen, false, {"X000"})},
+                                        {11, FormatCell(ElementKind::Coil, false, {"Y000"})}};
+    for (int col = 1; col < 11; ++col)
+        cells[col] = std::string(HLineCellText);
+    WriteLadderFile(program, {RowWith(cells)});
+    const VornletcRun plain = RunVornletc(folder, {"compile", program});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+
+    WriteBytes(DeviceCommentsFileName(program), DeviceCommentsText(OddTable()));
+    const VornletcRun sound = RunVornletc(folder, {"compile", program});
+    EXPECT_EQ(sound.status, 0);
+    EXPECT_EQ(sound.out, plain.out);
+    EXPECT_EQ(sound.err, "");
+
+    const std::string damaged = "device,name,comment\r\nX000,Start,\r\nX000,Again,\r\n";
+    WriteBytes(DeviceCommentsFileName(program), damaged);
+    for (const char* command : {"compile", "check"}) {
+        const VornletcRun run = RunVornletc(folder, {command, program});
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_EQ(run.err, "vornletc: " + program +
+                               ".devices:3: X000 is listed twice (the device comments from "
+                               "there on are left out)\n")
+            << command;
+    }
+    EXPECT_EQ(ReadBytes(DeviceCommentsFileName(program)), damaged);
 }
 
 }  // namespace
