@@ -272,6 +272,13 @@ TEST_F(DeviceCommentsEditorTest, DevicesWindowEditsInPlaceWithUndoAndRedo) {
     QTest::mouseClick(redo, Qt::LeftButton);
     EXPECT_EQ(form1().Devices().NameOf(kX0), "Start");
     EXPECT_EQ(window->Model()->item(RowOf(*window, "X000"), 1)->text(), QStringLiteral("Start"));
+    // The window's own keys, as the editor's.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(form1().Devices().Find(kX0), nullptr);
+    QTest::keySequence(window, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(form1().Devices().NameOf(kX0), "Start");
 
     // A refused name changes nothing and says why.
     const int steps = form1().UndoStack()->count();

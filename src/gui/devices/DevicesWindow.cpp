@@ -83,16 +83,19 @@ DevicesWindow::DevicesWindow(const DeviceComments& table, QUndoStack* history, D
     connect(history, &QUndoStack::canRedoChanged, redo, &QPushButton::setEnabled);
     undo->setEnabled(history->canUndo());
     redo->setEnabled(history->canRedo());
-    // The window is a window of its own: the editor's keys do not reach it, so it has its own.
-    for (const auto& [key, flow] : {std::pair{QKeySequence::Undo, &QUndoStack::undo},
-                                    {QKeySequence::Redo, &QUndoStack::redo}}) {
+    // The window is a window of its own: the editor's keys do not reach it, so it has its own,
+    // the same keys as the editor's Undo and Redo.
+    const auto addKeys = [this, history](QList<QKeySequence> keys, void (QUndoStack::*flow)()) {
         auto* action = new QAction(this);
-        action->setShortcuts(key);
+        action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
         connect(action, &QAction::triggered, history,
                 Handler([history, flow] { (history->*flow)(); }));
-    }
+    };
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &QUndoStack::undo);
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+            &QUndoStack::redo);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {import, exportButton, undo, redo})
