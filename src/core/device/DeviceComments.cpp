@@ -84,14 +84,16 @@ size_t Utf8SequenceLength(std::string_view text) {
     return code < lowest || code > 0x10FFFF || surrogate ? 0 : length;
 }
 
-// The line (counted from 1) of the first byte that is not UTF-8, 0 when all of it is.
+// The line (counted from 1, at the breaks the CSV reader counts) of the first byte that is not
+// UTF-8, 0 when all of it is.
 size_t FirstNonUtf8Line(std::string_view text) {
     size_t line = 1;
     for (size_t k = 0; k < text.size();) {
         const size_t length = Utf8SequenceLength(text.substr(k));
         if (length == 0)
             return line;
-        if (text[k] == '\n')
+        const bool loneCr = text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n');
+        if (text[k] == '\n' || loneCr)
             ++line;
         k += length;
     }

@@ -206,6 +206,10 @@ void DevicesWindow::ItemChanged(QStandardItem* item) {
     const QString what =
         item->column() == NameColumn ? QStringLiteral("Name %1") : QStringLiteral("Comment of %1");
     change_(what.arg(QString::fromLatin1(OperandText(device))), std::move(after));
+    // A change the editor refused (in live mode) leaves the row showing the table again.
+    updating_ = true;
+    ShowRow(row);
+    updating_ = false;
 }
 
 void DevicesWindow::ImportFrom(const std::string& file) {
