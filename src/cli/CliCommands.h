@@ -11,6 +11,10 @@
 #include "ExitStatus.h"
 #include "compiler/Listing.h"
 
+namespace vornlet {
+class DeviceComments;
+}
+
 namespace vornlet::cli {
 
 // Prints one line "vornletc: <message>" on standard error.
@@ -79,6 +83,10 @@ int VerifyCommand(const CommandLine& line);
 int LoadSheetFile(const std::string& name, bool plainRows);
 // The same for the file a command names first, a rows file when --rows is given.
 int LoadSheetOperand(const CommandLine& line);
+// The device comments of the file LoadSheetFile loaded last ("FILE.devices" beside it); empty
+// when it has none. A damaged comment file has been reported on standard error, naming its
+// file and line, and holds what came before the damage.
+const DeviceComments& LoadedDeviceComments();
 // Compiles the loaded sheet. 0 when the listing stands in the grid, and in listing when one is
 // given; otherwise the error's message is on standard error (and, for a refused rung, its
 // lines and reason on a second line) and the result is kExitRefused, or kExitBadInput for a

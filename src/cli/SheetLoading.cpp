@@ -6,6 +6,7 @@
 #include "CliCommands.h"
 #include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
+#include "device/DeviceComments.h"
 #include "sheet/Errors.h"
 #include "sheet/FileSystem.h"
 #include "sheet/LadderFile.h"
@@ -34,7 +35,28 @@ std::optional<std::vector<std::string>> ReadSheetLines(const std::string& name, 
     return SheetLines(*text, name);
 }
 
+DeviceComments loadedComments;
+
+// The comments beside the file, when there are any. They never change what a command does
+// with the sheet, so a damaged comment file is reported and the command goes on with what
+// could be read of it.
+void LoadDeviceComments(const std::string& sheetFile) {
+    DeviceCommentsLoad load;
+    try {
+        load = ReadDeviceCommentsFile(DeviceCommentsFileName(sheetFile));
+    } catch (const VornletError& e) {
+        load.problem = e.what();
+    }
+    loadedComments = std::move(load.table);
+    if (!load.problem.empty())
+        ReportError(load.problem + " (the device comments from there on are left out)");
+}
+
 }  // namespace
+
+const DeviceComments& LoadedDeviceComments() {
+    return loadedComments;
+}
 
 int LoadSheetFile(const std::string& name, bool plainRows) {
     std::optional<std::vector<std::string>> lines;
@@ -55,6 +77,7 @@ int LoadSheetFile(const std::string& name, bool plainRows) {
     StartSheetModule();
     StartCompilerModule();
     LoadSheet(std::move(*lines));
+    LoadDeviceComments(name);
     return kExitDone;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/DeviceComments.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/ListItem.h"
@@ -78,7 +79,24 @@ bool FitsTheCellFormat(const std::string& item) {
     return StaysOneItem(item, kCellDelimiters);
 }
 
-void WriteElement(const std::string& text) {
+// Items that are device names become their devices; the mnemonic that heads an instruction or
+// a box is never a device. Afterwards the text is the devices' text, so that a name of a timer
+// or counter reads as the timer form and the name "START" does not.
+void ResolveNames(ElementKind kind, const DeviceComments& names, Items& items, std::string& text) {
+    const bool mnemonicFirst =
+        kind == ElementKind::OutputInstruction || kind == ElementKind::FunctionBox;
+    bool resolved = false;
+    for (size_t k = mnemonicFirst ? 1 : 0; k < items.size(); ++k) {
+        if (const auto device = names.DeviceNamed(items[k])) {
+            items[k] = OperandText(*device);
+            resolved = true;
+        }
+    }
+    if (resolved)
+        text = JoinText(items, ',');
+}
+
+void WriteElement(std::string text, const DeviceComments* names) {
     const ElementKind kind = KindOf(PendingKind);
     if (kind == ElementKind::HorizontalLine || kind == ElementKind::Inverter) {
         SetCell(CursorCol, CursorRow,
@@ -94,6 +112,8 @@ void WriteElement(const std::string& text) {
         return;
     Items items;
     SplitText(text, ',', items);
+    if (names != nullptr)
+        ResolveNames(kind, *names, items, text);
     const auto element = ElementFromItems(kind, text, items);
     if (!element ||
         !std::all_of(element->operands.begin(), element->operands.end(), FitsTheCellFormat)) {
@@ -105,11 +125,11 @@ void WriteElement(const std::string& text) {
 
 }  // namespace
 
-void InterpretCommand() {
+void InterpretCommand(const DeviceComments* names) {
     const std::string text = CommandText();
     if (CursorRow >= LineCount || EditRefused())
         return;
-    WriteElement(text);
+    WriteElement(text, names);
     RequestRepaint();
     HideCommandWindow();
     SetCommandText("");

@@ -84,6 +84,7 @@ TForm1::TForm1() : undoStack_(new QUndoStack(this)) {
     auto* projectSplit = new QSplitter(Qt::Horizontal, messageSplit_);
     projectSplit->addWidget(BuildProjectPanel());
     projectSplit->addWidget(BuildCentre());
+    PaintBox1->SetDeviceComments(&deviceComments_, deviceNames1_->isChecked());
     projectSplit->setCollapsible(0, false);
     projectSplit->setStretchFactor(1, 1);
     projectSplit->setSizes({153, 836 - 153});
@@ -369,7 +370,7 @@ void TForm1::BuildMainMenu1() {
 
     bar->addMenu(QStringLiteral("Run"));
     bar->addMenu(QStringLiteral("&Program"));
-    bar->addMenu(QStringLiteral("&Tools"));
+    BuildDeviceEntries(view, bar->addMenu(QStringLiteral("&Tools")));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     QAction* about = NamedAction(this, "About1", QStringLiteral("&About..."), -1);
     help->addAction(about);

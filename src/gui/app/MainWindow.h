@@ -12,6 +12,7 @@
 #include "app/SheetEditCommand.h"
 #include "app/VornletApplication.h"
 #include "compiler/Listing.h"
+#include "device/DeviceComments.h"
 #include "sheet/CellBlock.h"
 #include "sheet/RowSplice.h"
 #include "sheet/UiHooks.h"
@@ -34,6 +35,7 @@ class LadderView;
 class RungError;
 class TForm2;
 class TForm3;
+class DevicesWindow;
 
 class TForm1 : public QMainWindow, public KeyPreviewWindow {
     Q_OBJECT
@@ -92,6 +94,23 @@ public:
     // first where the sheet has changes, starts a new history, and leaves the sheet untitled
     // and unsaved, so that Save asks for a ladder file instead of covering the one opened.
     void ImportFile();
+    // The program's device comments, opened and saved with the sheet beside its file.
+    const DeviceComments& Devices() const { return deviceComments_; }
+    // Replaces the device comments as one step of the undo history.
+    void ChangeDevices(const QString& text, DeviceComments after);
+    // View > Device names: each named device's name under its element.
+    void SetDeviceNamesShown(bool shown);
+    bool DeviceNamesShown() const;
+    // The Devices window, made on first use; nullptr before.
+    DevicesWindow* Devices1() const { return devicesWindow_; }
+    // The message of a damaged comment file met by the last open; empty when it was sound.
+    const QString& DeviceCommentsProblem() const { return deviceCommentsProblem_; }
+
+public slots:
+    // Tools > Devices...: shows the Devices window.
+    void ShowDevices();
+
+public:
     // Adds a group of entries to the File menu, before Exit.
     void AddFileMenuEntries(const QList<QAction*>& actions);
 
@@ -205,6 +224,13 @@ private:
     // new history, the cursor shown.
     void SheetReplaced(const std::string& file);
     void StartHistory();
+    // The comments beside a ladder file just opened; a damaged file leaves what could be read
+    // of it and a message, and the sheet opens all the same.
+    void OpenDeviceComments(const std::string& ladderFile);
+    void ReplaceDeviceComments(DeviceComments table);
+    void SaveDeviceComments(const std::string& ladderFile);
+    void DeviceCommentsChanged();
+    void BuildDeviceEntries(QMenu* view, QMenu* tools);
 
     static constexpr int kMessagePaneHeight = 101;
 
@@ -222,6 +248,10 @@ private:
     std::optional<CursorCell> selectionAnchor_;
     int wheelRemainder_ = 0;
     CompileSummary lastCompile_;
+    DeviceComments deviceComments_;
+    QString deviceCommentsProblem_;
+    DevicesWindow* devicesWindow_ = nullptr;
+    QAction* deviceNames1_ = nullptr;
 };
 
 }  // namespace vornlet

@@ -81,7 +81,8 @@ void TForm1::BuildEditMenu(QMenu* edit) {
 }
 
 void TForm1::RunCommand() {
-    RecordEdit(QStringLiteral("Place element"), {{CursorRow, 1}}, [] { InterpretCommand(); });
+    RecordEdit(QStringLiteral("Place element"), {{CursorRow, 1}},
+               [this] { InterpretCommand(&deviceComments_); });
 }
 
 void TForm1::RecordEdit(const QString& text, std::vector<RowSpan> spans,

@@ -105,6 +105,7 @@ void TForm1::NewFile() {
     CursorCol = 0;
     CursorRow = 0;
     SetViewHeight(SheetViewHeight());
+    ReplaceDeviceComments({});
     SheetReplaced({});
 }
 
@@ -124,8 +125,18 @@ void TForm1::LoadFile(const std::string& name) {
         return;
     OpenLadderFile(name);
     lastDirectory_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(name))).absolutePath();
+    OpenDeviceComments(name);
     SheetReplaced(name);
     TreeView2->expandAll();
+    if (!deviceCommentsProblem_.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Vornlet"),
+                        deviceCommentsProblem_ +
+                            QStringLiteral("\nThe device comments after this line are not shown; "
+                                           "the file stays as it is until the program is saved."),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("DeviceCommentsProblem"));
+        box.exec();
+    }
 }
 
 void TForm1::ImportFile() {
@@ -140,6 +151,7 @@ void TForm1::ImportFile() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     ImportPlcopenFile(dialog.selectedFiles().constFirst());
+    ReplaceDeviceComments({});
     SheetReplaced({});
     // The diagram is in no ladder file yet: it counts as unsaved until saved as one.
     undoStack_->resetClean();
@@ -157,6 +169,7 @@ bool TForm1::SaveFile() {
     if (currentFile_.empty())
         return SaveFileAs();
     WriteLadderFile(currentFile_, LadderSheet);
+    SaveDeviceComments(currentFile_);
     undoStack_->setClean();
     return true;
 }
@@ -165,6 +178,7 @@ bool TForm1::SaveFileAs() {
     const auto name = AskFileName(FileDialogKind::Save);
     if (!name || !SaveLadderFileTo(*name, LadderSheet))
         return false;
+    SaveDeviceComments(*name);
     currentFile_ = *name;
     undoStack_->setClean();
     UpdateTitle();

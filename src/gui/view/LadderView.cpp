@@ -5,7 +5,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
+#include "device/DeviceComments.h"
+#include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "view/SheetGeometry.h"
 #include "view/SheetPainter.h"
@@ -52,7 +55,7 @@ void LadderView::paintEvent(QPaintEvent* event) {
     canvas.translate(-origin_);
     const QRect exposed = event->rect().translated(origin_);
     DrawSheetFrame(canvas, SheetViewHeight(), exposed);
-    PaintSheet(canvas, exposed, live_);
+    PaintSheet(canvas, exposed, live_, showNames_ ? comments_ : nullptr);
     if (selection_) {
         canvas.setPen(QPen(kSelectionColour, 2));
         canvas.setBrush(Qt::NoBrush);
@@ -87,6 +90,52 @@ void LadderView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void LadderView::contextMenuEvent(QContextMenuEvent* event) {
     emit contextMenuRequested(event->globalPos());
+}
+
+void LadderView::SetDeviceComments(const DeviceComments* comments, bool showNames) {
+    comments_ = comments;
+    showNames_ = showNames;
+    update();
+}
+
+QString LadderView::DeviceNotesAt(QPoint sheetPosition) const {
+    const int col = (sheetPosition.x() - LeftMargin - 1) / CellWidth;
+    const int row = sheetPosition.y() / RowHeight;
+    if (comments_ == nullptr || sheetPosition.x() <= LeftMargin || col >= ColumnCount || row < 0 ||
+        row >= static_cast<int>(LadderSheet.size())) {
+        return {};
+    }
+    const CellRow cells(LadderSheet[static_cast<size_t>(row)]);
+    if (static_cast<size_t>(col) >= cells.Size())
+        return {};
+    QStringList lines;
+    for (const Operand& device : CellDevices(cells[static_cast<size_t>(col)])) {
+        const DeviceComment* entry = comments_->Find(device);
+        if (entry == nullptr)
+            continue;
+        QString line = QString::fromLatin1(OperandText(device));
+        if (!entry->name.empty())
+            line += QLatin1Char(' ') + QString::fromLatin1(entry->name);
+        if (!entry->comment.empty())
+            line += QStringLiteral(": ") + QString::fromStdString(entry->comment);
+        if (!lines.contains(line))
+            lines.append(line);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool LadderView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString notes = DeviceNotesAt(help->pos() + origin_);
+    if (notes.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), notes, this);
+    }
+    return true;
 }
 
 }  // namespace vornlet

@@ -12,6 +12,7 @@
 
 namespace vornlet {
 
+class DeviceComments;
 class LiveOverlay;
 
 class LadderView : public QWidget {
@@ -35,6 +36,13 @@ public:
     // The selected rectangle of cells, drawn as a frame over the sheet.
     void SetSelection(std::optional<CellRect> selection);
     std::optional<CellRect> Selection() const { return selection_; }
+    // The program's device comments, for the tool tip of a cell; with showNames each named
+    // device's name stands under its element too. The table must outlive the view's use of it.
+    void SetDeviceComments(const DeviceComments* comments, bool showNames);
+    bool ShowsDeviceNames() const { return showNames_; }
+    // The tool tip of the cell at a sheet pixel: each device of the cell that has a name or
+    // a comment, one a line ("X000 Start: Start button"); empty for none.
+    QString DeviceNotesAt(QPoint sheetPosition) const;
 
 signals:
     // Every press, in sheet pixels. A double-click sends doubleClicked first and then
@@ -52,6 +60,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QPoint SheetPosition(const QMouseEvent& event) const;
@@ -59,6 +68,8 @@ private:
     QPoint origin_;
     LiveOverlay* live_ = nullptr;
     std::optional<CellRect> selection_;
+    const DeviceComments* comments_ = nullptr;
+    bool showNames_ = false;
 };
 
 }  // namespace vornlet

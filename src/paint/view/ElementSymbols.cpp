@@ -222,4 +222,12 @@ void DrawFunctionBox(QPainter& canvas, int col, int row, const std::string& mnem
     BoxBrackets(canvas, x, y, x + CellWidth + 43);
 }
 
+void DrawDeviceName(QPainter& canvas, int col, int row, const std::string& name) {
+    const QFontMetrics metrics(canvas.font());
+    const QString text =
+        metrics.elidedText(QString::fromLatin1(name), Qt::ElideRight, DeviceNameWidth);
+    canvas.setPen(clGreen);
+    canvas.drawText(CellLeft(col) + 1, CellTop(row) + DeviceNameTop + metrics.ascent(), text);
+}
+
 }  // namespace vornlet

@@ -38,4 +38,11 @@ void DrawCompareContact(QPainter& canvas, int col, int row, int kind, const std:
 void DrawFunctionBox(QPainter& canvas, int col, int row, const std::string& mnemonic,
                      const std::string& a, const std::string& b, const std::string& c);
 
+// A device's name under its element, in clGreen, its top DeviceNameTop pixels below the cell's
+// and its left one pixel right of the cell's; a name wider than DeviceNameWidth is cut short
+// with an ellipsis so that it stays in its cell.
+inline constexpr int DeviceNameTop = 29;
+inline constexpr int DeviceNameWidth = 48;
+void DrawDeviceName(QPainter& canvas, int col, int row, const std::string& name);
+
 }  // namespace vornlet

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command/CommandInterpreter.h"
+#include "device/DeviceComments.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "view/ElementSymbols.h"
@@ -72,13 +73,36 @@ void DrawElement(QPainter& canvas, int col, int row, const Cell& cell) {
     }
 }
 
+// The device whose name stands under the element: the one written at its top. Compares and
+// boxes have no room under their operands and show their names in the tool tip only.
+std::string_view NamedOperand(const Cell& cell) {
+    const ElementKind kind = cell.Kind();
+    if (IsContact(kind) || kind == ElementKind::Coil)
+        return cell.OperandOrEmpty(0);
+    if (kind == ElementKind::OutputInstruction)
+        return cell.OperandOrEmpty(1);
+    return {};
+}
+
+void DrawName(QPainter& canvas, int col, int row, const Cell& cell, const DeviceComments& names) {
+    const OperandParse device = ParseOperand(NamedOperand(cell));
+    if (!device.operand)
+        return;
+    const std::string_view name = names.NameOf(*device.operand);
+    if (!name.empty())
+        DrawDeviceName(canvas, col, row, std::string(name));
+}
+
 // A damaged cell shows what can be read of it: its link when the link field reads as a
 // number, its element when the kind does.
-void DrawCell(QPainter& canvas, int col, int row, const Cell& cell) {
+void DrawCell(QPainter& canvas, int col, int row, const Cell& cell, const DeviceComments* names) {
     if (cell.LinkReadable() && cell.HasLink())
         DrawVLink(canvas, col, row);
-    if (cell.KindReadable())
-        DrawElement(canvas, col, row, cell);
+    if (!cell.KindReadable())
+        return;
+    DrawElement(canvas, col, row, cell);
+    if (names != nullptr)
+        DrawName(canvas, col, row, cell, *names);
 }
 
 // The current value of a timer or counter coil stands right of the coil, at its set value's
@@ -98,12 +122,13 @@ void DrawValues(QPainter& canvas, int col, int row, const Cell& cell, const Live
 }
 
 // A cell in live mode: its highlight under the usual drawing, then its marks and values.
-void DrawLiveCell(QPainter& canvas, int col, int row, const Cell& cell, const LiveCell& live) {
+void DrawLiveCell(QPainter& canvas, int col, int row, const Cell& cell, const LiveCell& live,
+                  const DeviceComments* names) {
     if (live.lit)
         DrawCellFlow(canvas, col, row);
     if (live.linkLit && cell.LinkReadable() && cell.HasLink())
         DrawLinkFlow(canvas, col, row);
-    DrawCell(canvas, col, row, cell);
+    DrawCell(canvas, col, row, cell, names);
     if (live.forced)
         DrawForcedMark(canvas, col, row);
     if (cell.KindReadable())
@@ -135,7 +160,8 @@ void DrawSheetFrame(QPainter& canvas, int height, const QRect& exposed) {
     DrawCoil(canvas, ColumnCount - 1, endRow, "END", std::string(), std::string());
 }
 
-void PaintSheet(QPainter& canvas, const QRect& exposed, LiveOverlay* live) {
+void PaintSheet(QPainter& canvas, const QRect& exposed, LiveOverlay* live,
+                const DeviceComments* names) {
     const RowRange rows = RowsToDraw(exposed);
     const int last = std::min(rows.last, static_cast<int>(LadderSheet.size()) - 1);
     CellRow cells;
@@ -144,9 +170,9 @@ void PaintSheet(QPainter& canvas, const QRect& exposed, LiveOverlay* live) {
         for (size_t col = 0; col < cells.Size(); ++col) {
             const int c = static_cast<int>(col);
             if (live != nullptr) {
-                DrawLiveCell(canvas, c, row, cells[col], live->CellAt(row, c));
+                DrawLiveCell(canvas, c, row, cells[col], live->CellAt(row, c), names);
             } else {
-                DrawCell(canvas, c, row, cells[col]);
+                DrawCell(canvas, c, row, cells[col], names);
             }
         }
     }
