@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/StatementTable.h"
+#include "device/InstructionSet.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/ListItem.h"
@@ -78,41 +80,83 @@ bool FitsTheCellFormat(const std::string& item) {
     return StaysOneItem(item, kCellDelimiters);
 }
 
-void WriteElement(const std::string& text) {
+// The element the text makes for a kind with operands; none when it does not fit.
+std::optional<Element> ParseElement(ElementKind kind, const std::string& text) {
+    if (kind < ElementKind::NormallyOpen || kind > ElementKind::FunctionBox)
+        return std::nullopt;
+    Items items;
+    SplitText(text, ',', items);
+    auto element = ElementFromItems(kind, text, items);
+    if (!element ||
+        !std::all_of(element->operands.begin(), element->operands.end(), FitsTheCellFormat)) {
+        return std::nullopt;
+    }
+    return element;
+}
+
+std::string ElementRefusal(const Element& element) {
+    return ElementOperandRefusal(element.kind, element.operands);
+}
+
+bool WriteElement(const std::string& text) {
     const ElementKind kind = KindOf(PendingKind);
     if (kind == ElementKind::HorizontalLine || kind == ElementKind::Inverter) {
         SetCell(CursorCol, CursorRow,
                 std::string(kind == ElementKind::HorizontalLine ? HLineCellText : InvCellText));
-        return;
+        return true;
     }
     if (kind == ElementKind::VerticalLink) {
-        if (CursorRow > 0)
-            SetVerticalLink(CursorCol, CursorRow, false);
-        return;
+        if (CursorRow == 0)
+            return false;
+        SetVerticalLink(CursorCol, CursorRow, false);
+        return true;
     }
-    if (kind < ElementKind::NormallyOpen || kind > ElementKind::FunctionBox)
-        return;
-    Items items;
-    SplitText(text, ',', items);
-    const auto element = ElementFromItems(kind, text, items);
-    if (!element ||
-        !std::all_of(element->operands.begin(), element->operands.end(), FitsTheCellFormat)) {
-        return;
-    }
+    const auto element = ParseElement(kind, text);
+    if (!element)
+        return false;
     SetCell(element->outputCell ? ColumnCount - 1 : CursorCol, CursorRow,
             FormatCell(element->kind, false, element->operands));
+    return true;
 }
 
 }  // namespace
 
-void InterpretCommand() {
+bool InterpretCommand() {
     const std::string text = CommandText();
     if (CursorRow >= LineCount || EditRefused())
-        return;
-    WriteElement(text);
+        return false;
+    const bool written = WriteElement(text);
     RequestRepaint();
     HideCommandWindow();
     SetCommandText("");
+    return written;
+}
+
+std::string CommandRefusal(const std::string& text) {
+    const ElementKind kind = KindOf(PendingKind);
+    if (kind < ElementKind::NormallyOpen || kind > ElementKind::FunctionBox)
+        return {};
+    // Contacts and the plain coil read their first item even when it is missing, which
+    // raises the list-index error: that stays the interpreter's to raise.
+    Items items;
+    SplitText(text, ',', items);
+    if (items.empty())
+        return {};
+    const auto element = ParseElement(kind, text);
+    return element ? ElementRefusal(*element) : std::string();
+}
+
+// The statement the element's cell compiles to, decoded with the controller's table, as the
+// compile's operand check decodes it.
+std::string ElementOperandRefusal(ElementKind kind, const std::vector<std::string>& operands) {
+    static const std::string unset = "0";
+    const auto operand = [&operands](size_t k) -> const std::string& {
+        return k < operands.size() ? operands[k] : unset;
+    };
+    const InstructionWords line = CellInstructionWords(kind, true, operand);
+    const std::vector<std::string_view> words(line.words.begin(),
+                                              line.words.begin() + static_cast<long>(line.count));
+    return DecodeStatement(words).reason;
 }
 
 bool IsCounterTimerText(const std::string& text) {

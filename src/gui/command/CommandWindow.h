@@ -36,6 +36,10 @@ public:
     // The ImageList1 index that ToolButton1 shows.
     int ToolButton1Picture() const { return toolButton1Picture_; }
 
+signals:
+    // Escape closed the window: nothing was placed, and the keyboard goes back to the sheet.
+    void dismissed();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +51,9 @@ private:
     void Edit1KeyPress(const QString& typed);
     void ToolButton2Click();
     void ToolButton3Click();
+    // Runs the command unless the controller refuses an operand, whose reason the hint line
+    // then shows while the window stays open with the text.
+    void RunTyped();
     bool Panel1Mouse(QEvent* event);
 
     QFrame* toolBar1_;
