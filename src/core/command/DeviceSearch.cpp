@@ -47,11 +47,27 @@ std::optional<ElementOperands> ReadElement(std::string_view cellText) {
 }
 
 std::optional<Operand> DeviceOf(std::string_view text) {
-    return ParseOperand(Upper(text)).operand;
+    return ParseOperand(text).operand;
+}
+
+// A device as the user asks for it: any case, and the number may be short ("x1" is X001).
+OperandParse ParseQuery(std::string_view text) {
+    std::string upper = Upper(text);
+    OperandParse parsed = ParseOperand(upper);
+    const bool shortNumber = upper.size() >= 2 && upper.size() < 4 &&
+                             std::string_view("XYMSTCD").find(upper[0]) != std::string_view::npos &&
+                             std::all_of(upper.begin() + 1, upper.end(), [](char ch) {
+                                 return std::isdigit(static_cast<unsigned char>(ch)) != 0;
+                             });
+    if (!parsed.operand && shortNumber) {
+        upper.insert(1, 4 - upper.size(), '0');
+        parsed = ParseOperand(upper);
+    }
+    return parsed;
 }
 
 Operand RequireDevice(std::string_view text) {
-    const OperandParse parsed = ParseOperand(Upper(text));
+    const OperandParse parsed = ParseQuery(text);
     if (!parsed.operand)
         throw VornletError(parsed.reason.empty() ? Upper(text) + " is no device" : parsed.reason);
     return *parsed.operand;
@@ -65,7 +81,7 @@ bool CellMentions(std::string_view cellText, std::string_view text) {
     const auto element = ReadElement(cellText);
     if (!element)
         return false;
-    const std::optional<Operand> device = DeviceOf(text);
+    const std::optional<Operand> device = ParseQuery(text).operand;
     const std::string wanted = Upper(text);
     return std::any_of(element->operands.begin(), element->operands.end(),
                        [&](const std::string& operand) {
