@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,7 +15,10 @@
 #include <QUndoStack>
 
 #include "MainWindowFixture.h"
+#include "compiler/Compiler.h"
+#include "sheet/EditOperations.h"
 #include "sheet/Errors.h"
+#include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
 #include "transfer/StlWindow.h"
 
@@ -27,7 +32,15 @@ const std::string kX001 = "4@0&0@X001&0&0&0@0";
 const std::string kX001Closed = "5@0&0@X001&0&0&0@0";
 
 class MenuCommandsTest : public FilesFixture {
-protected:
+public:
+    // For the table of entries' effects.
+    using FilesFixture::Bytes;
+    using FilesFixture::Path;
+    using MainWindowFixture::EmptyLines;
+    using MainWindowFixture::form1;
+    using MainWindowFixture::form3;
+    using MainWindowFixture::PressCell;
+
     // Every entry of the menu bar, submenus' own entries left out: "Menu>Entry".
     QMap<QString, QAction*> Entries() {
         QMap<QString, QAction*> entries;
@@ -62,12 +75,15 @@ protected:
         CursorRow = 0;
     }
 
+public:
     static ModalAnswers::Answer TypeText(const QString& text) {
         return [text](QWidget& dialog) {
             dialog.findChild<QLineEdit*>()->setText(text);
             static_cast<QDialog&>(dialog).accept();
         };
     }
+
+protected:
 };
 
 struct EntryCase {
@@ -140,6 +156,169 @@ TEST_F(MenuCommandsTest, EveryEntryCarriesItsKeyAndIsEnabledWhereItCanAct) {
     // The tooltip of Simulate carries no accelerator mark.
     EXPECT_EQ(Action("RunSimulate")->toolTip(), QStringLiteral("Simulate (F5)"));
 }
+
+struct EffectCase {
+    const char* entry;
+    // Sets the editor up, triggers the entry through its menu and checks what it did.
+    std::function<void(MenuCommandsTest&, QAction&)> run;
+    bool afterUndo = false;  // the placement is undone first
+};
+
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << c.entry;
+}
+
+class MenuEffectTest : public MenuCommandsTest, public ::testing::WithParamInterface<EffectCase> {};
+
+// A contact X000 at (0, 0) is placed first, so that every entry has something to act on.
+TEST_P(MenuEffectTest, DoesWhatItNames) {
+    const EffectCase& c = GetParam();
+    PlaceContact(0, 0);
+    PressCell(0, 0);
+    if (c.afterUndo)
+        form1().UndoStack()->undo();
+    // Undo and Redo carry the name of the change they undo or redo.
+    QAction* action = nullptr;
+    const QMap<QString, QAction*> entries = Entries();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const QString entry = QString::fromLatin1(c.entry);
+        if (it.key() == entry || it.key().startsWith(entry + u' '))
+            action = it.value();
+    }
+    ASSERT_NE(action, nullptr) << c.entry;
+    ASSERT_TRUE(action->isEnabled()) << c.entry;
+    c.run(*this, *action);
+}
+
+const std::string kContactX000 = "4@0&0@X000&0&0&0@0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MenuEffectTest,
+    ::testing::Values(
+        EffectCase{"File>New",
+                   [](MenuCommandsTest&, QAction& a) {
+                       ModalAnswers answers({ModalAnswers::Click(QMessageBox::Discard)});
+                       a.trigger();
+                       EXPECT_EQ(LadderSheet, std::vector<std::string>{EmptyRowText()});
+                   }},
+        EffectCase{
+            "File>Open...",
+            [](MenuCommandsTest& t, QAction& a) {
+                WriteLadderFile(t.Bytes(t.Path("two.txt")), {EmptyRowText(), EmptyRowText()});
+                ModalAnswers answers({ModalAnswers::Click(QMessageBox::Discard),
+                                      ModalAnswers::ChooseFile(t.Path("two.txt"))});
+                a.trigger();
+                EXPECT_EQ(LineCount, 2);
+            }},
+        EffectCase{"File>Save",
+                   [](MenuCommandsTest& t, QAction& a) {
+                       ModalAnswers answers({ModalAnswers::ChooseFile(t.Path("s.txt"))});
+                       a.trigger();
+                       EXPECT_TRUE(QFileInfo::exists(t.Path("s.txt")));
+                       EXPECT_FALSE(t.form1().SheetChanged());
+                   }},
+        EffectCase{"File>Save As...",
+                   [](MenuCommandsTest& t, QAction& a) {
+                       ModalAnswers answers({ModalAnswers::ChooseFile(t.Path("as.txt"))});
+                       a.trigger();
+                       EXPECT_EQ(t.form1().CurrentFile(), t.Bytes(t.Path("as.txt")));
+                   }},
+        EffectCase{"File>Quit",
+                   [](MenuCommandsTest& t, QAction& a) {
+                       ModalAnswers answers({ModalAnswers::Click(QMessageBox::Discard)});
+                       a.trigger();
+                       EXPECT_FALSE(t.form1().isVisible());
+                   }},
+        EffectCase{"Edit>Undo",
+                   [](MenuCommandsTest&, QAction& a) {
+                       a.trigger();
+                       EXPECT_EQ(GetCell(0, 0), EmptyCellText);
+                   }},
+        EffectCase{"Edit>Redo",
+                   [](MenuCommandsTest&, QAction& a) {
+                       a.trigger();
+                       EXPECT_EQ(GetCell(0, 0), kContactX000);
+                   },
+                   true},
+        EffectCase{"Edit>Cut",
+                   [](MenuCommandsTest&, QAction& a) {
+                       a.trigger();
+                       EXPECT_EQ(GetCell(0, 0), EmptyCellText);
+                       EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+                                 kContactX000 + "\r\n");
+                   }},
+        EffectCase{"Edit>Copy",
+                   [](MenuCommandsTest&, QAction& a) {
+                       QGuiApplication::clipboard()->clear();
+                       a.trigger();
+                       EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+                                 kContactX000 + "\r\n");
+                   }},
+        EffectCase{"Edit>Paste",
+                   [](MenuCommandsTest& t, QAction& a) {
+                       t.form1().CopyCells();
+                       t.PressCell(6, 0);
+                       a.trigger();
+                       EXPECT_EQ(GetCell(6, 0), kContactX000);
+                   }},
+        EffectCase{"Edit>Delete",
+                   [](MenuCommandsTest&, QAction& a) {
+                       a.trigger();
+                       EXPECT_EQ(GetCell(0, 0), EmptyCellText);
+                   }},
+        EffectCase{"Edit>Find...",
+                   [](MenuCommandsTest& t, QAction& a) {
+                       SetCell(7, 0, kContactX000);
+                       ModalAnswers answers({MenuCommandsTest::TypeText(QStringLiteral("x0"))});
+                       a.trigger();
+                       EXPECT_EQ(CursorCol, 7);
+                       EXPECT_EQ(t.form1().Selection(), (CellRect{7, 0, 1, 1}));
+                   }},
+        EffectCase{"Edit>Replace...",
+                   [](MenuCommandsTest&, QAction& a) {
+                       ModalAnswers answers({[](QWidget& dialog) {
+                           dialog.findChild<QLineEdit*>(QStringLiteral("ReplaceFrom"))
+                               ->setText(QStringLiteral("X000"));
+                           dialog.findChild<QLineEdit*>(QStringLiteral("ReplaceTo"))
+                               ->setText(QStringLiteral("M100"));
+                           static_cast<QDialog&>(dialog).accept();
+                       }});
+                       a.trigger();
+                       EXPECT_EQ(GetCell(0, 0), "4@0&0@M100&0&0&0@0");
+                   }},
+        EffectCase{"Edit>Go to line...",
+                   [](MenuCommandsTest& t, QAction& a) {
+                       t.EmptyLines(5);
+                       ModalAnswers answers({MenuCommandsTest::TypeText(QStringLiteral("4"))});
+                       a.trigger();
+                       EXPECT_EQ(CursorRow, 3);
+                   }},
+        EffectCase{"Program>Compile",
+                   [](MenuCommandsTest&, QAction& a) {
+                       SetCell(11, 0, "8@0&0@Y000&0&0&0@0");
+                       AutoLineRow(0);
+                       a.trigger();
+                       EXPECT_EQ(ListingRowCount(), 4);
+                   }},
+        EffectCase{"Program>Send...",
+                   [](MenuCommandsTest& t, QAction& a) {
+                       a.trigger();
+                       EXPECT_TRUE(t.form3().isVisible());
+                   }},
+        EffectCase{"View>CompileView",
+                   [](MenuCommandsTest& t, QAction& a) {
+                       a.trigger();
+                       EXPECT_TRUE(t.form1().Panel3->isVisible());
+                       EXPECT_TRUE(a.isChecked());
+                   }}),
+    [](const auto& info) {
+        std::string name;
+        for (const char ch : std::string(info.param.entry)) {
+            if (std::isalnum(static_cast<unsigned char>(ch)))
+                name += ch;
+        }
+        return name;
+    });
 
 TEST_F(MenuCommandsTest, FileEntriesAreCommandsNotSubmenus) {
     for (QAction* entry : form1().menuBar()->actions().constFirst()->menu()->actions()) {
@@ -215,7 +394,7 @@ TEST_F(MenuCommandsTest, FindGoesToEachCellNamingTheDeviceAndHighlightsIt) {
 TEST_F(MenuCommandsTest, FindDialogThenNextAndPreviousKeys) {
     ThreeRungs();
     {
-        ModalAnswers answers({TypeText(QStringLiteral("m5"))});
+        ModalAnswers answers({MenuCommandsTest::TypeText(QStringLiteral("m5"))});
         PressKeys(QKeySequence(Qt::CTRL | Qt::Key_F));
         EXPECT_EQ(answers.Seen().size(), 1u);
     }
@@ -298,12 +477,12 @@ TEST_F(MenuCommandsTest, GoToALineOrARung) {
     EXPECT_THROW(form1().GoToLine(4), VornletError);
     EXPECT_THROW(form1().GoToRung(0), VornletError);
     {
-        ModalAnswers answers({TypeText(QStringLiteral("r3"))});
+        ModalAnswers answers({MenuCommandsTest::TypeText(QStringLiteral("r3"))});
         PressKeys(QKeySequence(Qt::CTRL | Qt::Key_G));
     }
     EXPECT_EQ(CursorRow, 2);
     {
-        ModalAnswers answers({TypeText(QStringLiteral("1"))});
+        ModalAnswers answers({MenuCommandsTest::TypeText(QStringLiteral("1"))});
         Action("GoTo1")->trigger();
     }
     EXPECT_EQ(CursorRow, 0);
