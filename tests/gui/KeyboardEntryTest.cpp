@@ -132,6 +132,26 @@ TEST_F(KeyboardEntryTest, ElementKeysActOnlyWhileTheSheetHasTheKeyboard) {
     EXPECT_EQ(PendingKind, 0);
 }
 
+// Keys that edit a text keep to the grid's cell editor; only the arrows move the sheet's
+// cursor from there too.
+TEST_F(KeyboardEntryTest, InsertHomeEndAndDownAtTheEndLeaveTheSheetFromTheRegisterGrid) {
+    form1().ToolButton22Click();
+    form1().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form1()));
+    CursorCol = 5;
+    form1().StringGrid1->setFocus();
+    for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown,
+                              Qt::Key_Down, Qt::Key_Space}) {
+        QTest::keyClick(form1().StringGrid1, key);
+    }
+    EXPECT_EQ(LineCount, 1);
+    EXPECT_EQ(CursorCol, 5);
+    // Space still places its line, as it always has, and the grid keeps the keyboard.
+    EXPECT_EQ(GetCell(5, 0), "1@0&0@0&0&0&0@0");
+    EXPECT_TRUE(form1().StringGrid1->hasFocus() ||
+                form1().StringGrid1->isAncestorOf(QApplication::focusWidget()));
+}
+
 TEST_F(KeyboardEntryTest, EscapeClosesTheCommandWindowWithoutAChange) {
     SheetKey(Qt::Key_N);
     ASSERT_TRUE(form2().isVisible());

@@ -107,6 +107,7 @@ void TForm1::BuildEditMenu(QMenu* edit) {
 
 void TForm1::RunCommand() {
     const ElementKind kind = KindOf(PendingKind);
+    const bool typed = commandWindow_ != nullptr && commandWindow_->isVisible();
     bool placed = false;
     RecordEdit(QStringLiteral("Place element"), {{CursorRow, 1}}, [&] {
         placed = InterpretCommand();
@@ -125,7 +126,9 @@ void TForm1::RunCommand() {
     if (!placed)
         return;
     CursorMoved();
-    if (commandWindow_ != nullptr && commandWindow_->isHidden()) {
+    // The element typed into the command window is placed: the keyboard goes back to the
+    // sheet for the next one.
+    if (typed && commandWindow_->isHidden()) {
         activateWindow();
         ScrollBox1->setFocus();
     }

@@ -123,9 +123,12 @@ void TForm1::AppendLine() {
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     const int lastLine = std::max(LineCount - 1, 0);
+    // Insert, Home, End and the page keys are the register grid's own while it is typed to.
+    if (((key >= VK_PRIOR && key <= VK_HOME) || key == VK_INSERT) && !SheetHasKeyboard())
+        return;
     switch (key) {
         case VK_INSERT:
-            if (SheetHasKeyboard() && !EditRefused()) {
+            if (!EditRefused()) {
                 RecordEdit(QStringLiteral("Insert-Line"), {{CursorRow, 0}}, [] { InsertLine(); });
                 CursorMoved();
             }
