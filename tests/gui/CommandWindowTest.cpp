@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -140,14 +141,25 @@ TEST_F(CommandWindowTest, EnterWithTextRunsTheInterpreter) {
     EXPECT_EQ(Hint(), kHintX);
 }
 
-TEST_F(CommandWindowTest, EscapeAndOtherKeysDoNothing) {
+TEST_F(CommandWindowTest, OtherKeysDoNothing) {
     PendingKind = 4;
     QTest::keyClicks(&Edit(), QStringLiteral("x7"));
-    QTest::keyClick(&Edit(), Qt::Key_Escape);
     QTest::keyClick(&Edit(), Qt::Key_F2);
     EXPECT_TRUE(form_.isVisible());
     EXPECT_EQ(Edit().text(), QStringLiteral("X7"));
     EXPECT_EQ(GetElementKind(LadderSheet, 0, 0), 0);
+}
+
+// Escape closes the window as its close button does: nothing placed, the text kept.
+TEST_F(CommandWindowTest, EscapeClosesWithoutAChange) {
+    PendingKind = 4;
+    QTest::keyClicks(&Edit(), QStringLiteral("x7"));
+    QSignalSpy dismissed(&form_, &TForm2::dismissed);
+    QTest::keyClick(&Edit(), Qt::Key_Escape);
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(Edit().text(), QStringLiteral("X7"));
+    EXPECT_EQ(LadderSheet, std::vector<std::string>{EmptyRowText()});
 }
 
 TEST_F(CommandWindowTest, RunButtonRunsWhateverTheText) {

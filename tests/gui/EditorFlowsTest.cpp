@@ -397,13 +397,13 @@ TEST_F(EditorFlowsTest, EveryToolbarButtonHasATooltipWithItsKey) {
         {"ToolButton5", QStringLiteral("Open (Ctrl+O)")},
         {"ToolButton2", QStringLiteral("Save (Ctrl+S)")},
         {"Undo1", QStringLiteral("Undo (Ctrl+Z)")},
-        {"ToolButton18", QStringLiteral("Compile")},
-        {"ToolButton3", QStringLiteral("Normally open contact")},
+        {"ToolButton18", QStringLiteral("Compile (F9)")},
+        {"ToolButton3", QStringLiteral("Normally open contact (N)")},
         {"ToolButton7", QStringLiteral("Vertical link (\\)")},
         {"ToolButton8", QStringLiteral("Horizontal line (Space)")},
         {"ToolButton16", QStringLiteral("Delete (Del)")},
-        {"ToolButton27", QStringLiteral("Compare contact >=")},
-        {"ToolButton29", QStringLiteral("Function box")},
+        {"ToolButton27", QStringLiteral("Compare contact >= (6)")},
+        {"ToolButton29", QStringLiteral("Function box (B)")},
     };
     for (const auto& [name, tip] : tips) {
         QWidget* button = form1().ToolBar1->widgetForAction(Action(name));

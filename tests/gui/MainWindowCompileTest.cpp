@@ -100,6 +100,8 @@ TEST_F(MainWindowCompileTest, SealInCircuitWithATimerCompilesToItsListing) {
     // The holding contact under X000, linked up at its right edge.
     PressCell(0, 1);
     Type("ToolButton3", "y000");
+    // The contact took the cursor on beside it.
+    PressCell(0, 1);
     ClickButton("ToolButton7");
     PressCell(0, 2);
     Type("ToolButton3", "x002");

@@ -104,6 +104,7 @@ TEST_F(MainWindowFilesTest, SavedSheetClosesWithoutAskingUntilItChangesAgain) {
         EXPECT_EQ(answers.Unexpected(), 0);
     }
     EXPECT_FALSE(form1().SheetChanged());
+    PressCell(0, 0);
     ClickButton("ToolButton16");
     EXPECT_EQ(GetCell(0, 0), EmptyCellText);
     EXPECT_TRUE(form1().SheetChanged());

@@ -59,7 +59,8 @@ TEST_F(MainWindowTest, StartsWithOneEmptyLineAndOnlyTheProjectPanelShown) {
     EXPECT_TRUE(form1().RegisterGridHidden);
     EXPECT_TRUE(form1().MessagePaneHidden);
 
-    EXPECT_EQ(form1().RichEdit1->toPlainText(), QStringLiteral("RichEdit1"));
+    // The empty pane shows nothing until a compile writes into it.
+    EXPECT_EQ(form1().RichEdit1->toPlainText(), QString());
     EXPECT_EQ(form1().RichEdit1->lineWrapMode(), QTextEdit::NoWrap);
     ASSERT_EQ(form1().StatusBar1.size(), 3u);
     for (const QLabel* panel : form1().StatusBar1)
@@ -165,19 +166,22 @@ TEST_F(MainWindowTest, MenusCarryTheirEntriesAndAccelerators) {
     for (QAction* menu : form1().menuBar()->actions())
         titles << menu->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
-                                   QStringLiteral("&View"), QStringLiteral("Run"),
-                                   QStringLiteral("&Program"), QStringLiteral("&Tools"),
-                                   QStringLiteral("&Help")}));
+                                   QStringLiteral("E&lement"), QStringLiteral("&View"),
+                                   QStringLiteral("Run"), QStringLiteral("&Program"),
+                                   QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     QStringList popup;
     for (QAction* entry : form1().PopupMenu1->actions()) {
         popup << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
     }
-    EXPECT_EQ(popup, (QStringList{QStringLiteral("H-Line"), QStringLiteral("V-Line"),
-                                  QStringLiteral("INV"), QStringLiteral("DeletePic"),
-                                  QStringLiteral("-"), QStringLiteral("AutoLine"),
-                                  QStringLiteral("Insert-Line"), QStringLiteral("Delete-Line")}));
+    EXPECT_EQ(popup,
+              (QStringList{
+                  QStringLiteral("H-Line"), QStringLiteral("V-Line"), QStringLiteral("INV"),
+                  QStringLiteral("Delete"), QStringLiteral("-"), QStringLiteral("AutoLine"),
+                  QStringLiteral("Insert-Line"), QStringLiteral("Delete-Line"), QStringLiteral("-"),
+                  QStringLiteral("&Cut"), QStringLiteral("C&opy"), QStringLiteral("&Paste")}));
+    // Each tick says whether its pane is shown.
     EXPECT_TRUE(Action("STLView1")->isChecked());
-    EXPECT_TRUE(Action("CompileView1")->isChecked());
+    EXPECT_FALSE(Action("CompileView1")->isChecked());
 }
 
 TEST_F(MainWindowTest, ProjectTreeHoldsItsFixedItems) {
@@ -397,20 +401,20 @@ TEST_P(ArrowKeyTest, MovesTheCursorButNeverOntoOrAlongTheEndRow) {
     EXPECT_EQ(CursorRow, arrow.expectedRow);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrows, ArrowKeyTest,
-                         ::testing::Values(ArrowCase{"RightMoves", 3, 0, Qt::Key_Right, 4, 0},
-                                           ArrowCase{"RightInTheLastColumn", 11, 0, Qt::Key_Right,
-                                                     11, 0},
-                                           ArrowCase{"LeftMoves", 3, 1, Qt::Key_Left, 2, 1},
-                                           ArrowCase{"LeftInColumnZero", 0, 1, Qt::Key_Left, 0, 1},
-                                           ArrowCase{"RightOnTheEndRow", 3, 2, Qt::Key_Right, 3, 2},
-                                           ArrowCase{"LeftOnTheEndRow", 3, 2, Qt::Key_Left, 3, 2},
-                                           ArrowCase{"DownMoves", 3, 0, Qt::Key_Down, 3, 1},
-                                           ArrowCase{"DownOnTheLastLine", 3, 1, Qt::Key_Down, 3, 1},
-                                           ArrowCase{"DownOnTheEndRow", 3, 2, Qt::Key_Down, 3, 2},
-                                           ArrowCase{"UpOnTheEndRow", 3, 2, Qt::Key_Up, 3, 1},
-                                           ArrowCase{"UpInRowZero", 3, 0, Qt::Key_Up, 3, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Arrows, ArrowKeyTest,
+    ::testing::Values(ArrowCase{"RightMoves", 3, 0, Qt::Key_Right, 4, 0},
+                      ArrowCase{"RightInTheLastColumn", 11, 0, Qt::Key_Right, 11, 0},
+                      ArrowCase{"LeftMoves", 3, 1, Qt::Key_Left, 2, 1},
+                      ArrowCase{"LeftInColumnZero", 0, 1, Qt::Key_Left, 0, 1},
+                      ArrowCase{"RightOnTheEndRow", 3, 2, Qt::Key_Right, 3, 2},
+                      ArrowCase{"LeftOnTheEndRow", 3, 2, Qt::Key_Left, 3, 2},
+                      ArrowCase{"DownMoves", 3, 0, Qt::Key_Down, 3, 1},
+                      ArrowCase{"DownOnTheLastLineAddsALine", 3, 1, Qt::Key_Down, 3, 2},
+                      ArrowCase{"DownOnTheEndRow", 3, 2, Qt::Key_Down, 3, 2},
+                      ArrowCase{"UpOnTheEndRow", 3, 2, Qt::Key_Up, 3, 1},
+                      ArrowCase{"UpInRowZero", 3, 0, Qt::Key_Up, 3, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, ProgramButtonAlternatesStartingWithShowingAndKeepsItsOwnState) {
     ClickButton("ToolButton24");
@@ -440,22 +444,26 @@ TEST_F(MainWindowTest, IOconfigButtonShowsAndHidesTheRegisterGrid) {
     EXPECT_TRUE(form1().RegisterGridHidden);
 }
 
-TEST_F(MainWindowTest, CompileViewAndToolButton15SwitchTheMessagePaneEachFromItsOwnState) {
+// The menu's tick and the button's pressed look say whether the pane is shown, whichever of
+// them switched it.
+TEST_F(MainWindowTest, CompileViewAndToolButton15SwitchTheMessagePaneAndBothTellTheTruth) {
+    const auto expectShown = [this](bool shown) {
+        EXPECT_EQ(form1().Panel3->isVisible(), shown);
+        EXPECT_EQ(form1().Splitter1->isVisible(), shown);
+        EXPECT_EQ(Action("CompileView1")->isChecked(), shown);
+        EXPECT_EQ(Action("ToolButton15")->isChecked(), shown);
+        EXPECT_EQ(form1().MessagePaneHidden, !shown);
+    };
     Action("CompileView1")->trigger();
-    EXPECT_FALSE(Action("CompileView1")->isChecked());
-    EXPECT_TRUE(form1().Panel3->isVisible());
-    EXPECT_TRUE(form1().Splitter1->isVisible());
+    expectShown(true);
     EXPECT_EQ(form1().Panel3->height(), 101);
-    EXPECT_EQ(form1().RichEdit1->toPlainText(), QStringLiteral("RichEdit1"));
+    EXPECT_EQ(form1().RichEdit1->toPlainText(), QString());
     ClickButton("ToolButton15");
-    EXPECT_TRUE(form1().Panel3->isVisible());
+    expectShown(false);
     ClickButton("ToolButton15");
-    EXPECT_FALSE(form1().Panel3->isVisible());
-    EXPECT_FALSE(form1().Splitter1->isVisible());
+    expectShown(true);
     Action("CompileView1")->trigger();
-    EXPECT_FALSE(form1().Panel3->isVisible());
-    Action("CompileView1")->trigger();
-    EXPECT_TRUE(form1().Panel3->isVisible());
+    expectShown(false);
 }
 
 TEST_F(MainWindowTest, ProjectViewEntryShowsThePanelExactlyWhenChecked) {

@@ -86,7 +86,8 @@ TEST_F(SheetReplaceTest, ImportAsksStartsAFreshHistoryAndLeavesTheSheetUntitled)
     EXPECT_EQ(LineCount, 1);
     EXPECT_EQ(form1().ScrollBox1->SheetRows(), 2);
     EXPECT_EQ(CursorRow, 0);
-    EXPECT_EQ(CursorCol, 3);
+    // The contact took the cursor on to column 4, which the import leaves as it is.
+    EXPECT_EQ(CursorCol, 4);
     EXPECT_EQ(form1().UndoStack()->count(), 0);
     EXPECT_EQ(form1().CurrentFile(), "");
     EXPECT_TRUE(form1().SheetChanged());

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "device/DeviceComments.h"
+#include "compiler/StatementTable.h"
+#include "device/InstructionSet.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/ListItem.h"
@@ -96,43 +98,87 @@ void ResolveNames(ElementKind kind, const DeviceComments& names, Items& items, s
         text = JoinText(items, ',');
 }
 
-void WriteElement(std::string text, const DeviceComments* names) {
-    const ElementKind kind = KindOf(PendingKind);
-    if (kind == ElementKind::HorizontalLine || kind == ElementKind::Inverter) {
-        SetCell(CursorCol, CursorRow,
-                std::string(kind == ElementKind::HorizontalLine ? HLineCellText : InvCellText));
-        return;
-    }
-    if (kind == ElementKind::VerticalLink) {
-        if (CursorRow > 0)
-            SetVerticalLink(CursorCol, CursorRow, false);
-        return;
-    }
+// The element the text makes for a kind with operands, names standing for their devices;
+// none when it does not fit.
+std::optional<Element> ParseElement(ElementKind kind, std::string text,
+                                    const DeviceComments* names) {
     if (kind < ElementKind::NormallyOpen || kind > ElementKind::FunctionBox)
-        return;
+        return std::nullopt;
     Items items;
     SplitText(text, ',', items);
     if (names != nullptr)
         ResolveNames(kind, *names, items, text);
-    const auto element = ElementFromItems(kind, text, items);
+    auto element = ElementFromItems(kind, text, items);
     if (!element ||
         !std::all_of(element->operands.begin(), element->operands.end(), FitsTheCellFormat)) {
-        return;
+        return std::nullopt;
     }
+    return element;
+}
+
+std::string ElementRefusal(const Element& element) {
+    return ElementOperandRefusal(element.kind, element.operands);
+}
+
+bool WriteElement(const std::string& text, const DeviceComments* names) {
+    const ElementKind kind = KindOf(PendingKind);
+    if (kind == ElementKind::HorizontalLine || kind == ElementKind::Inverter) {
+        SetCell(CursorCol, CursorRow,
+                std::string(kind == ElementKind::HorizontalLine ? HLineCellText : InvCellText));
+        return true;
+    }
+    if (kind == ElementKind::VerticalLink) {
+        if (CursorRow == 0)
+            return false;
+        SetVerticalLink(CursorCol, CursorRow, false);
+        return true;
+    }
+    const auto element = ParseElement(kind, text, names);
+    if (!element)
+        return false;
     SetCell(element->outputCell ? ColumnCount - 1 : CursorCol, CursorRow,
             FormatCell(element->kind, false, element->operands));
+    return true;
 }
 
 }  // namespace
 
-void InterpretCommand(const DeviceComments* names) {
+bool InterpretCommand(const DeviceComments* names) {
     const std::string text = CommandText();
     if (CursorRow >= LineCount || EditRefused())
-        return;
-    WriteElement(text, names);
+        return false;
+    const bool written = WriteElement(text, names);
     RequestRepaint();
     HideCommandWindow();
     SetCommandText("");
+    return written;
+}
+
+std::string CommandRefusal(const std::string& text, const DeviceComments* names) {
+    const ElementKind kind = KindOf(PendingKind);
+    if (kind < ElementKind::NormallyOpen || kind > ElementKind::FunctionBox)
+        return {};
+    // Contacts and the plain coil read their first item even when it is missing, which
+    // raises the list-index error: that stays the interpreter's to raise.
+    Items items;
+    SplitText(text, ',', items);
+    if (items.empty())
+        return {};
+    const auto element = ParseElement(kind, text, names);
+    return element ? ElementRefusal(*element) : std::string();
+}
+
+// The statement the element's cell compiles to, decoded with the controller's table, as the
+// compile's operand check decodes it.
+std::string ElementOperandRefusal(ElementKind kind, const std::vector<std::string>& operands) {
+    static const std::string unset = "0";
+    const auto operand = [&operands](size_t k) -> const std::string& {
+        return k < operands.size() ? operands[k] : unset;
+    };
+    const InstructionWords line = CellInstructionWords(kind, true, operand);
+    const std::vector<std::string_view> words(line.words.begin(),
+                                              line.words.begin() + static_cast<long>(line.count));
+    return DecodeStatement(words).reason;
 }
 
 bool IsCounterTimerText(const std::string& text) {

@@ -99,6 +99,7 @@ TForm1::TForm1() : undoStack_(new QUndoStack(this)) {
     setCentralWidget(messageSplit_);
     BuildStatusBar();
     BuildPopupMenu1();
+    BindElementKeys();
     connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
     connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
         SetSelection(std::nullopt);
@@ -130,6 +131,11 @@ void TForm1::AttachWindows(TForm2* commandWindow, TForm3* statementListWindow) {
     commandWindow_ = commandWindow;
     statementListWindow_ = statementListWindow;
     commandWindow_->SetCommandRunner([this] { RunCommand(); });
+    commandWindow_->SetDeviceNames(&deviceComments_);
+    connect(commandWindow_, &TForm2::dismissed, this, [this] {
+        activateWindow();
+        ScrollBox1->setFocus();
+    });
     statementListWindow_->SetCompileAction([this] {
         bool compiled = false;
         RunHandler([&] {
@@ -150,6 +156,8 @@ void TForm1::FormCreate() {
     LoadSheet({EmptyRowText()});
     ScrollBox1->SetSheetHeight(SheetViewHeight());
     StartHistory();
+    // The sheet takes the keyboard: its keys work from the start.
+    ScrollBox1->setFocus();
 }
 
 void TForm1::SetupRegisterGrid() {
@@ -234,14 +242,16 @@ void TForm1::BuildToolBar1() {
     ToolBar1->setIconSize(QSize(ImageListSize, ImageListSize));
 
     // A button with no click of its own shows the menu's action of that name (New, Undo,
-    // Redo): one action, one enabled state, one shortcut. The tooltip names the element and
-    // the key of the sheet that places it.
+    // Redo, Compile): one action, one enabled state, one shortcut. An element button's key
+    // is its shortcut while the sheet has the keyboard; Space, Del and the backslash are the
+    // sheet's own keys, which its key handler reads.
     struct Button {
         const char* name;
         int picture;
         const char* tip;
         const char* key;
         std::function<void(TForm1&)> click;
+        bool sheetKey = false;
     };
     const std::vector<Button> buttons = {
         {"ToolButton1", 0, "New", nullptr, nullptr},
@@ -250,31 +260,33 @@ void TForm1::BuildToolBar1() {
         {"Undo1", -1, "Undo", nullptr, nullptr},
         {"Redo1", -1, "Redo", nullptr, nullptr},
         {nullptr, 0, nullptr, nullptr, nullptr},
-        {"ToolButton18", 35, "Compile", nullptr, &TForm1::ToolButton18Click},
+        {"ToolButton18", 35, "Compile", nullptr, nullptr},
         {nullptr, 0, nullptr, nullptr, nullptr},
-        {"ToolButton3", 2, "Normally open contact", nullptr, [](TForm1& f) { f.ChooseKind(4); }},
-        {"ToolButton4", 3, "Normally closed contact", nullptr, [](TForm1& f) { f.ChooseKind(5); }},
-        {"ToolButton12", 12, "Rising edge contact", nullptr, [](TForm1& f) { f.ChooseKind(6); }},
-        {"ToolButton13", 11, "Falling edge contact", nullptr, [](TForm1& f) { f.ChooseKind(7); }},
-        {"ToolButton7", 6, "Vertical link", "\\", [](TForm1& f) { f.PlaceAtOnce(3); }},
-        {"ToolButton8", 7, "Horizontal line", "Space", [](TForm1& f) { f.PlaceAtOnce(1); }},
-        {"ToolButton11", 10, "INV", nullptr, [](TForm1& f) { f.PlaceAtOnce(2); }},
-        {"ToolButton9", 8, "Coil", nullptr, [](TForm1& f) { f.ChooseKind(8); }},
-        {"ToolButton10", 9, "Output instruction", nullptr, [](TForm1& f) { f.ChooseKind(9); }},
-        {"ToolButton16", 15, "Delete", "Del", &TForm1::ToolButton16Click},
+        {"ToolButton3", 2, "Normally open contact", "N", [](TForm1& f) { f.ChooseKind(4); }},
+        {"ToolButton4", 3, "Normally closed contact", "C", [](TForm1& f) { f.ChooseKind(5); }},
+        {"ToolButton12", 12, "Rising edge contact", "R", [](TForm1& f) { f.ChooseKind(6); }},
+        {"ToolButton13", 11, "Falling edge contact", "F", [](TForm1& f) { f.ChooseKind(7); }},
+        {"ToolButton7", 6, "Vertical link", "\\", [](TForm1& f) { f.PlaceAtOnce(3); }, true},
+        {"ToolButton8", 7, "Horizontal line", "Space", [](TForm1& f) { f.PlaceAtOnce(1); }, true},
+        {"ToolButton11", 10, "INV", "I", [](TForm1& f) { f.PlaceAtOnce(2); }},
+        {"ToolButton9", 8, "Coil", "O", [](TForm1& f) { f.ChooseKind(8); }},
+        {"ToolButton10", 9, "Output instruction", "S", [](TForm1& f) { f.ChooseKind(9); }},
+        {"ToolButton16", 15, "Delete", "Del", &TForm1::ToolButton16Click, true},
         {nullptr, 0, nullptr, nullptr, nullptr},
-        {"ToolButton19", 36, "Compare contact =", nullptr, [](TForm1& f) { f.ChooseKind(10); }},
-        {"ToolButton20", 37, "Compare contact >", nullptr, [](TForm1& f) { f.ChooseKind(11); }},
-        {"ToolButton23", 38, "Compare contact <", nullptr, [](TForm1& f) { f.ChooseKind(12); }},
-        {"ToolButton25", 39, "Compare contact <>", nullptr, [](TForm1& f) { f.ChooseKind(13); }},
-        {"ToolButton26", 40, "Compare contact <=", nullptr, [](TForm1& f) { f.ChooseKind(14); }},
-        {"ToolButton27", 41, "Compare contact >=", nullptr, [](TForm1& f) { f.ChooseKind(15); }},
+        {"ToolButton19", 36, "Compare contact =", "1", [](TForm1& f) { f.ChooseKind(10); }},
+        {"ToolButton20", 37, "Compare contact >", "2", [](TForm1& f) { f.ChooseKind(11); }},
+        {"ToolButton23", 38, "Compare contact <", "3", [](TForm1& f) { f.ChooseKind(12); }},
+        {"ToolButton25", 39, "Compare contact <>", "4", [](TForm1& f) { f.ChooseKind(13); }},
+        {"ToolButton26", 40, "Compare contact <=", "5", [](TForm1& f) { f.ChooseKind(14); }},
+        {"ToolButton27", 41, "Compare contact >=", "6", [](TForm1& f) { f.ChooseKind(15); }},
         {nullptr, 0, nullptr, nullptr, nullptr},
-        {"ToolButton29", 42, "Function box", nullptr, [](TForm1& f) { f.ChooseKind(16); }},
+        {"ToolButton29", 42, "Function box", "B", [](TForm1& f) { f.ChooseKind(16); }},
     };
     for (const Button& button : buttons) {
         if (button.name == nullptr) {
             ToolBar1->addSeparator();
+            if (!element1_->isEmpty())
+                element1_->addSeparator();
             continue;
         }
         QAction* action = button.click ? nullptr : MenuAction(button.name);
@@ -285,6 +297,18 @@ void TForm1::BuildToolBar1() {
             action->setIcon(ImageList1(button.picture));
         }
         ToolBar1->addAction(action);
+        if (button.click) {
+            QString text = QString::fromLatin1(button.tip);
+            const QString key = QString::fromLatin1(button.key);
+            if (button.sheetKey) {
+                // The menu shows the key beside the entry, as it shows a shortcut.
+                text += u'\t' + key;
+            } else {
+                action->setShortcut(QKeySequence(key));
+            }
+            action->setText(text);
+            element1_->addAction(action);
+        }
         QString tip = QString::fromLatin1(button.tip);
         if (button.key != nullptr) {
             tip += QStringLiteral(" (%1)").arg(QString::fromLatin1(button.key));
@@ -297,6 +321,17 @@ void TForm1::BuildToolBar1() {
             connect(action, &QAction::triggered, this,
                     Handler([this, click = button.click] { click(*this); }));
         }
+    }
+}
+
+void TForm1::BindElementKeys() {
+    for (QAction* action : element1_->actions()) {
+        if (action->shortcut().isEmpty())
+            continue;
+        // Plain letters and digits are the sheet's while it has the keyboard; typed into the
+        // register grid or the command window they stay letters.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        ScrollBox1->addAction(action);
     }
 }
 
@@ -317,7 +352,7 @@ void TForm1::BuildPopupMenu1() {
         {"HLine1", "H-Line", 7, [](TForm1& f) { f.PlaceAtOnce(1); }},
         {"VLine1", "V-Line", 6, [](TForm1& f) { f.PlaceAtOnce(3); }},
         {"INV1", "INV", 10, [](TForm1& f) { f.PlaceAtOnce(2); }},
-        {"DeletePic1", "DeletePic", 15, &TForm1::ToolButton16Click},
+        {"DeletePic1", "Delete", 15, &TForm1::ToolButton16Click},
         {nullptr, nullptr, 0, nullptr},
         {"AutoLine1", "AutoLine", 7,
          [](TForm1& f) {
@@ -344,6 +379,10 @@ void TForm1::BuildPopupMenu1() {
         connect(action, &QAction::triggered, this,
                 Handler([this, click = entry.click] { click(*this); }));
     }
+    // The Edit menu's clipboard entries, with their keys.
+    PopupMenu1->addSeparator();
+    for (const char* name : {"Cut1", "Copy1", "Paste1"})
+        PopupMenu1->addAction(findChild<QAction*>(QString::fromLatin1(name)));
 }
 
 void TForm1::BuildMainMenu1() {
@@ -356,21 +395,27 @@ void TForm1::BuildMainMenu1() {
     AddExchangeEntries(*this, *file);
     AddFileMenuEntries(file->actions().mid(fileEntries));
     BuildEditMenu(bar->addMenu(QStringLiteral("&Edit")));
+    // Filled with the element buttons' actions as the toolbar is built.
+    element1_ = bar->addMenu(QStringLiteral("E&lement"));
+    element1_->setObjectName(QStringLiteral("Element1"));
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     stlView1_ = NamedAction(this, "STLView1", QStringLiteral("Project View"), -1);
     compileView1_ = NamedAction(this, "CompileView1", QStringLiteral("CompileView"), -1);
     for (QAction* toggle : {stlView1_, compileView1_}) {
         toggle->setCheckable(true);
-        toggle->setChecked(true);
         view->addAction(toggle);
     }
+    // Each tick says whether its pane is shown.
+    stlView1_->setChecked(true);
+    compileView1_->setChecked(false);
     connect(stlView1_, &QAction::triggered, this, Handler([this] { STLView1Click(); }));
     connect(compileView1_, &QAction::triggered, this, Handler([this] { CompileView1Click(); }));
 
     bar->addMenu(QStringLiteral("Run"));
-    bar->addMenu(QStringLiteral("&Program"));
-    BuildDeviceEntries(view, bar->addMenu(QStringLiteral("&Tools")));
+    BuildProgramMenu(bar->addMenu(QStringLiteral("&Program")));
+    BuildToolsMenu(bar->addMenu(QStringLiteral("&Tools")));
+    BuildDeviceEntries(view);
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     QAction* about = NamedAction(this, "About1", QStringLiteral("&About..."), -1);
     help->addAction(about);
@@ -510,7 +555,6 @@ QFrame* TForm1::BuildMessagePane() {
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     RichEdit1->setAcceptDrops(false);
-    RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
     layout->addWidget(RichEdit1, 1);
     Panel3->hide();
     return Panel3;

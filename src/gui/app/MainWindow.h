@@ -123,8 +123,22 @@ public:
     std::optional<CellRect> Selection() const;
 
     void PreviewKeyPress(const QKeyEvent& event) override;
-    // The key handler, on the key's virtual-key code.
-    void FormKeyDown(int key);
+    // The key handler, on the key's virtual-key code; Ctrl matters to Home and End only.
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // Find, replace and go to. FindOperand moves the cursor to the next cell (the one before,
+    // backward) whose operands name the device the text names or contain the text, and
+    // highlights it; false when no cell does.
+    bool FindOperand(const QString& text, bool forward);
+    // Replaces a device by another in every cell, or only in the selection, as one step of
+    // the undo history; the number of cells changed. A refusal is the error.
+    int ReplaceDevice(const QString& from, const QString& to, bool inSelection);
+    // Moves the cursor to the first cell of a line or of a rung, both counted from 1; a
+    // number beyond the sheet is the error.
+    void GoToLine(int line);
+    void GoToRung(int rung);
+    // The files opened or saved during this run, the latest first.
+    const QStringList& RecentFiles() const { return recentFiles_; }
 
     // Mouse on the ladder view, in view pixels.
     void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -155,6 +169,11 @@ public:
     void CompileView1Click();
     void About1Click();
 
+public slots:
+    // The Tools menu's windows and check; disabled until they are built.
+    void ShowCrossReference();
+    void RunProgramCheck();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -173,6 +192,26 @@ private:
     QAction* MenuAction(const char* name) const;
     void BuildFileMenu(QMenu* file);
     void BuildEditMenu(QMenu* edit);
+    void BuildProgramMenu(QMenu* program);
+    void BuildToolsMenu(QMenu* tools);
+    // The element buttons' keys act while the sheet has the keyboard, and their menu entries
+    // show them.
+    void BindElementKeys();
+    // The dialogs of Find..., Replace... and Go to line....
+    void FindDialog();
+    void FindAgain(bool forward);
+    void ReplaceDialog();
+    void GoToDialog();
+    // Program > Check: each rung's outcome in the message pane.
+    void CheckProgram();
+    // Program > Send...: the statement-list window, whose Send button sends.
+    void ShowSendWindow();
+    void RememberRecent(const std::string& file);
+    void UpdateRecentMenu();
+    // The keys that change the sheet act only while it, not the register grid, is typed to.
+    bool SheetHasKeyboard() const;
+    // Down on the last line: a new last line, the cursor on it.
+    void AppendLine();
     QFrame* BuildProjectPanel();
     QSplitter* BuildCentre();
     QFrame* BuildMessagePane();
@@ -230,7 +269,7 @@ private:
     void ReplaceDeviceComments(DeviceComments table);
     void SaveDeviceComments(const std::string& ladderFile);
     void DeviceCommentsChanged();
-    void BuildDeviceEntries(QMenu* view, QMenu* tools);
+    void BuildDeviceEntries(QMenu* view);
 
     static constexpr int kMessagePaneHeight = 101;
 
@@ -241,6 +280,10 @@ private:
     QAction* stlView1_ = nullptr;
     QUndoStack* undoStack_ = nullptr;
     QMenu* file1_ = nullptr;
+    QMenu* element1_ = nullptr;
+    QMenu* recent1_ = nullptr;
+    QStringList recentFiles_;
+    QString findText_;
     QAction* exitSeparator_ = nullptr;
     std::string currentFile_;
     QString lastDirectory_;

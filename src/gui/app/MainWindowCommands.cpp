@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QSplitter>
@@ -13,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "command/CommandInterpreter.h"
 #include "command/CommandWindow.h"
+#include "compiler/CheckedCompile.h"
 #include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
 #include "sheet/EditOperations.h"
@@ -94,6 +96,86 @@ void TForm1::ShowRungFault(const RungError& error) {
     }
 }
 
+void TForm1::BuildProgramMenu(QMenu* program) {
+    program->setObjectName(QStringLiteral("Program1"));
+    QAction* compile = program->addAction(QStringLiteral("&Compile"));
+    // The toolbar's compile button shows this action.
+    compile->setObjectName(QStringLiteral("ToolButton18"));
+    compile->setParent(this);
+    compile->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(compile, &QAction::triggered, this, Handler([this] { ToolButton18Click(); }));
+    QAction* check = program->addAction(QStringLiteral("C&heck"));
+    check->setObjectName(QStringLiteral("Check1"));
+    check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+    connect(check, &QAction::triggered, this, Handler([this] { CheckProgram(); }));
+    program->addSeparator();
+    QAction* send = program->addAction(QStringLiteral("Se&nd..."));
+    send->setObjectName(QStringLiteral("Send1"));
+    connect(send, &QAction::triggered, this, Handler([this] { ShowSendWindow(); }));
+    // The proof of a controller's program against the sheet comes here.
+    QAction* verify = program->addAction(QStringLiteral("&Verify..."));
+    verify->setObjectName(QStringLiteral("Verify1"));
+    verify->setEnabled(false);
+}
+
+void TForm1::BuildToolsMenu(QMenu* tools) {
+    tools->setObjectName(QStringLiteral("Tools1"));
+    struct Entry {
+        const char* name;
+        const char* text;
+        void (TForm1::*slot)();
+    };
+    const Entry entries[] = {
+        {"Devices1", "&Devices...", &TForm1::ShowDevices},
+        {"CrossReference1", "&Cross reference...", &TForm1::ShowCrossReference},
+        {"ProgramCheck1", "&Program check", &TForm1::RunProgramCheck},
+    };
+    for (const Entry& entry : entries) {
+        QAction* action = tools->addAction(QString::fromLatin1(entry.text));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        connect(action, &QAction::triggered, this,
+                Handler([this, slot = entry.slot] { (this->*slot)(); }));
+    }
+}
+
+void TForm1::ShowCrossReference() {}
+
+void TForm1::RunProgramCheck() {}
+
+static QString RungOutcomeText(const RungReport& report) {
+    QString text =
+        QStringLiteral("Rung at lines %1 to %2: ").arg(report.firstLine).arg(report.lastLine);
+    switch (report.outcome) {
+        case RungOutcome::Kept:
+            return text + QStringLiteral("kept");
+        case RungOutcome::Rewritten:
+            return text + QStringLiteral("rewritten");
+        case RungOutcome::Refused:
+            break;
+    }
+    return text + QStringLiteral("refused: ") +
+           QString::fromLatin1(report.error ? report.error->Reason() : std::string());
+}
+
+void TForm1::CheckProgram() {
+    QStringList lines;
+    for (const RungReport& report : CheckLadder())
+        lines << RungOutcomeText(report);
+    if (lines.isEmpty())
+        lines << QStringLiteral("No rungs to check");
+    RichEdit1->setPlainText(lines.join(u'\n'));
+    SetMessagePaneVisible(true);
+}
+
+void TForm1::ShowSendWindow() {
+    if (statementListWindow_ == nullptr)
+        return;
+    statementListWindow_->show();
+    statementListWindow_->raise();
+    statementListWindow_->activateWindow();
+    ProgramWindowHidden = false;
+}
+
 void TForm1::ToolButton22Click() {
     StringGrid1->setVisible(RegisterGridHidden);
     Splitter4->setVisible(RegisterGridHidden);
@@ -107,14 +189,18 @@ void TForm1::ToolButton24Click() {
 }
 
 void TForm1::ToolButton15Click() {
-    SetMessagePaneVisible(MessagePaneHidden);
-    MessagePaneHidden = !MessagePaneHidden;
+    SetMessagePaneVisible(Panel3->isHidden());
 }
 
 void TForm1::SetMessagePaneVisible(bool visible) {
     const bool opening = visible && Panel3->isHidden();
     Panel3->setVisible(visible);
     Splitter1->setVisible(visible);
+    // The menu's tick and the button's pressed look follow the pane, whoever switched it.
+    MessagePaneHidden = !visible;
+    compileView1_->setChecked(visible);
+    if (QAction* button = MenuAction("ToolButton15"))
+        button->setChecked(visible);
     // An opening pane takes its own 101 pixels, not a share of the window.
     if (opening) {
         const int total = messageSplit_->height() - messageSplit_->handleWidth();
@@ -129,7 +215,7 @@ void TForm1::STLView1Click() {
 }
 
 void TForm1::CompileView1Click() {
-    SetMessagePaneVisible(!compileView1_->isChecked());
+    SetMessagePaneVisible(compileView1_->isChecked());
 }
 
 void TForm1::About1Click() {

@@ -14,7 +14,7 @@
 
 namespace vornlet {
 
-void TForm1::BuildDeviceEntries(QMenu* view, QMenu* tools) {
+void TForm1::BuildDeviceEntries(QMenu* view) {
     deviceNames1_ = new QAction(QStringLiteral("Device &names"), this);
     deviceNames1_->setObjectName(QStringLiteral("DeviceNames1"));
     deviceNames1_->setCheckable(true);
@@ -22,11 +22,6 @@ void TForm1::BuildDeviceEntries(QMenu* view, QMenu* tools) {
     // The view exists only after the menus; it takes the table once it does.
     connect(deviceNames1_, &QAction::toggled, this,
             [this](bool shown) { PaintBox1->SetDeviceComments(&deviceComments_, shown); });
-
-    QAction* devices = new QAction(QStringLiteral("&Devices..."), this);
-    devices->setObjectName(QStringLiteral("Devices1"));
-    tools->addAction(devices);
-    connect(devices, &QAction::triggered, this, Handler([this] { ShowDevices(); }));
 }
 
 void TForm1::SetDeviceNamesShown(bool shown) {

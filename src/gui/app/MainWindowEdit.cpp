@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/StandardKeys.h"
 #include "command/CommandInterpreter.h"
+#include "command/CommandWindow.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/UiHooks.h"
 #include "view/LadderScrollArea.h"
@@ -63,7 +64,7 @@ void TForm1::BuildEditMenu(QMenu* edit) {
         const char* text;
         QKeySequence key;
         QKeySequence::StandardKey standard;
-        void (TForm1::*command)();
+        std::function<void(TForm1&)> command;
     };
     const Entry entries[] = {
         {"Cut1", "&Cut", Qt::CTRL | Qt::Key_X, QKeySequence::Cut, &TForm1::CutCells},
@@ -76,13 +77,61 @@ void TForm1::BuildEditMenu(QMenu* edit) {
         action->setShortcuts(
             FreeKeys(QList<QKeySequence>{entry.key} + QKeySequence::keyBindings(entry.standard)));
         connect(action, &QAction::triggered, this,
-                Handler([this, command = entry.command] { (this->*command)(); }));
+                Handler([this, command = entry.command] { command(*this); }));
+    }
+    // Del is the sheet's own key, which its key handler reads; the entry only shows it.
+    QAction* erase = edit->addAction(QStringLiteral("&Delete\tDel"));
+    erase->setObjectName(QStringLiteral("Delete1"));
+    connect(erase, &QAction::triggered, this, Handler([this] { ToolButton16Click(); }));
+    edit->addSeparator();
+    const Entry search[] = {
+        {"Find1", "&Find...", Qt::CTRL | Qt::Key_F, QKeySequence::Find, &TForm1::FindDialog},
+        {"FindNext1", "Find &next", Qt::Key_F3, QKeySequence::UnknownKey,
+         [](TForm1& f) { f.FindAgain(true); }},
+        {"FindPrevious1", "Find pre&vious", Qt::SHIFT | Qt::Key_F3, QKeySequence::UnknownKey,
+         [](TForm1& f) { f.FindAgain(false); }},
+        {"Replace1", "R&eplace...", Qt::CTRL | Qt::Key_H, QKeySequence::Replace,
+         &TForm1::ReplaceDialog},
+        {"GoTo1", "&Go to line...", Qt::CTRL | Qt::Key_G, QKeySequence::UnknownKey,
+         &TForm1::GoToDialog},
+    };
+    for (const Entry& entry : search) {
+        QAction* action = edit->addAction(QString::fromLatin1(entry.text));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setShortcuts(
+            FreeKeys(QList<QKeySequence>{entry.key} + QKeySequence::keyBindings(entry.standard)));
+        connect(action, &QAction::triggered, this,
+                Handler([this, command = entry.command] { command(*this); }));
     }
 }
 
 void TForm1::RunCommand() {
-    RecordEdit(QStringLiteral("Place element"), {{CursorRow, 1}},
-               [this] { InterpretCommand(&deviceComments_); });
+    const ElementKind kind = KindOf(PendingKind);
+    const bool typed = commandWindow_ != nullptr && commandWindow_->isVisible();
+    bool placed = false;
+    RecordEdit(QStringLiteral("Place element"), {{CursorRow, 1}}, [&] {
+        placed = InterpretCommand(&deviceComments_);
+        if (!placed)
+            return;
+        // Keyboard entry goes on where the next element belongs: beside a contact, and at the
+        // start of the next line after an output. The last line gets no new line with it,
+        // since an empty line would change the sheet's rungs; Down adds one.
+        if (IsContact(kind) || IsCompare(kind)) {
+            CursorCol = std::min(CursorCol + 1, ColumnCount - 1);
+        } else if (IsOutput(kind) && CursorRow < LineCount - 1) {
+            ++CursorRow;
+            CursorCol = 0;
+        }
+    });
+    if (!placed)
+        return;
+    CursorMoved();
+    // The element typed into the command window is placed: the keyboard goes back to the
+    // sheet for the next one.
+    if (typed && commandWindow_->isHidden()) {
+        activateWindow();
+        ScrollBox1->setFocus();
+    }
 }
 
 void TForm1::RecordEdit(const QString& text, std::vector<RowSpan> spans,

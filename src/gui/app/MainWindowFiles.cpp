@@ -37,14 +37,9 @@ void TForm1::BuildFileMenu(QMenu* file) {
         QKeySequence::StandardKey standard;
         void (TForm1::*flow)();
     };
-    // The menu keeps the designer's entries; the project entries have nothing to act on.
     const auto add = [this](QMenu* menu, const Entry& entry) {
         QAction* action = menu->addAction(QString::fromLatin1(entry.text));
         action->setObjectName(QString::fromLatin1(entry.name));
-        if (entry.flow == nullptr) {
-            action->setEnabled(false);
-            return;
-        }
         action->setShortcuts(
             FreeKeys(QList<QKeySequence>{entry.key} + QKeySequence::keyBindings(entry.standard)));
         // The action belongs to the window too, so its key works where the toolbar shows it.
@@ -52,27 +47,51 @@ void TForm1::BuildFileMenu(QMenu* file) {
         connect(action, &QAction::triggered, this,
                 Handler([this, flow = entry.flow] { (this->*flow)(); }));
     };
-    const auto sub = [&](const char* text, std::initializer_list<Entry> entries) {
-        QMenu* menu = file->addMenu(QString::fromLatin1(text));
-        for (const Entry& entry : entries)
-            add(menu, entry);
-    };
     // Each command has its usual key on every desktop, and the desktop's own ones beside it.
-    const auto none = QKeySequence::UnknownKey;
-    sub("&New",
-        {{"ToolButton1", "N&ew File", Qt::CTRL | Qt::Key_N, QKeySequence::New, &TForm1::NewFile},
-         {"NewProject1", "Ne&w Project", {}, none, nullptr}});
-    sub("&Open...",
-        {{"ToolButton5", "O&pen File", Qt::CTRL | Qt::Key_O, QKeySequence::Open, &TForm1::OpenFile},
-         {"OpenProject1", "Op&en Project", {}, none, nullptr}});
+    add(file, {"ToolButton1", "&New", Qt::CTRL | Qt::Key_N, QKeySequence::New, &TForm1::NewFile});
+    add(file,
+        {"ToolButton5", "&Open...", Qt::CTRL | Qt::Key_O, QKeySequence::Open, &TForm1::OpenFile});
+    add(file, {"ToolButton2", "&Save", Qt::CTRL | Qt::Key_S, QKeySequence::Save,
+               &TForm1::ToolButton2Click});
+    add(file, {"SaveAs1", "Save &As...", Qt::CTRL | Qt::SHIFT | Qt::Key_S, QKeySequence::SaveAs,
+               &TForm1::ToolButton2AsClick});
     file->addSeparator();
-    sub("&Save", {{"ToolButton2", "S&ave File", Qt::CTRL | Qt::Key_S, QKeySequence::Save,
-                   &TForm1::ToolButton2Click},
-                  {"SaveAs1", "Sa&ve As", Qt::CTRL | Qt::SHIFT | Qt::Key_S, QKeySequence::SaveAs,
-                   &TForm1::ToolButton2AsClick},
-                  {"SaveProject1", "Sav&e Project", {}, none, nullptr}});
+    // The exchange entries come before this separator.
     exitSeparator_ = file->addSeparator();
-    add(file, {"Exit1", "&Exit", Qt::CTRL | Qt::Key_Q, QKeySequence::Quit, &TForm1::Exit1Click});
+    recent1_ = file->addMenu(QStringLiteral("&Recent files"));
+    recent1_->setObjectName(QStringLiteral("Recent1"));
+    UpdateRecentMenu();
+    file->addSeparator();
+    add(file, {"Exit1", "&Quit", Qt::CTRL | Qt::Key_Q, QKeySequence::Quit, &TForm1::Exit1Click});
+}
+
+// The files of this run only: the editor keeps no settings from one run to the next.
+void TForm1::RememberRecent(const std::string& file) {
+    if (file.empty())
+        return;
+    const QString name = QString::fromLatin1(file);
+    recentFiles_.removeAll(name);
+    recentFiles_.prepend(name);
+    constexpr int kRecentFiles = 8;
+    while (recentFiles_.size() > kRecentFiles)
+        recentFiles_.removeLast();
+    UpdateRecentMenu();
+}
+
+void TForm1::UpdateRecentMenu() {
+    recent1_->clear();
+    recent1_->setEnabled(!recentFiles_.isEmpty());
+    for (qsizetype k = 0; k < recentFiles_.size(); ++k) {
+        const QString name = recentFiles_[k];
+        QAction* action = recent1_->addAction(
+            QStringLiteral("&%1 %2").arg(k + 1).arg(DisplayName(name.toLatin1().toStdString())));
+        action->setObjectName(QStringLiteral("Recent%1").arg(k + 1));
+        connect(action, &QAction::triggered, this, Handler([this, name] {
+                    if (EditRefused() || !FormCloseQuery())
+                        return;
+                    LoadFile(name.toLatin1().toStdString());
+                }));
+    }
 }
 
 void TForm1::AddFileMenuEntries(const QList<QAction*>& actions) {
@@ -161,6 +180,7 @@ void TForm1::SheetReplaced(const std::string& file) {
     ResetDragState();
     SetPointer(PointerShape::Default);
     currentFile_ = file;
+    RememberRecent(file);
     StartHistory();
     CursorMoved();
 }
@@ -180,6 +200,7 @@ bool TForm1::SaveFileAs() {
         return false;
     SaveDeviceComments(*name);
     currentFile_ = *name;
+    RememberRecent(*name);
     undoStack_->setClean();
     UpdateTitle();
     return true;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -23,10 +24,15 @@ namespace vornlet {
 namespace {
 
 constexpr int VK_SPACE = 32;
+constexpr int VK_PRIOR = 33;
+constexpr int VK_NEXT = 34;
+constexpr int VK_END = 35;
+constexpr int VK_HOME = 36;
 constexpr int VK_LEFT = 37;
 constexpr int VK_UP = 38;
 constexpr int VK_RIGHT = 39;
 constexpr int VK_DOWN = 40;
+constexpr int VK_INSERT = 45;
 constexpr int VK_DELETE = 46;
 constexpr int VK_OEM_5 = 220;
 
@@ -46,6 +52,16 @@ int VirtualKeyCode(const QKeyEvent& event) {
             return VK_DOWN;
         case Qt::Key_Delete:
             return VK_DELETE;
+        case Qt::Key_Insert:
+            return VK_INSERT;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_End:
+            return VK_END;
         case Qt::Key_Backslash:
         case Qt::Key_Bar:
             return VK_OEM_5;
@@ -85,13 +101,60 @@ unsigned ToModifierKeys(Qt::KeyboardModifiers modifiers) {
 void TForm1::PreviewKeyPress(const QKeyEvent& event) {
     const int key = VirtualKeyCode(event);
     const CursorCell from{CursorCol, CursorRow};
-    FormKeyDown(key);
-    if (key >= VK_LEFT && key <= VK_DOWN)
+    FormKeyDown(key, event.modifiers());
+    if (key >= VK_PRIOR && key <= VK_DOWN)
         SelectByKey(from, event.modifiers().testFlag(Qt::ShiftModifier));
 }
 
-void TForm1::FormKeyDown(int key) {
+bool TForm1::SheetHasKeyboard() const {
+    const QWidget* focus = focusWidget();
+    return focus == nullptr || !(focus == StringGrid1 || StringGrid1->isAncestorOf(focus));
+}
+
+void TForm1::AppendLine() {
+    const int col = CursorCol;
+    CursorRow = LineCount;
+    RecordEdit(QStringLiteral("Insert-Line"), {{CursorRow, 0}}, [] { InsertLine(); });
+    CursorCol = col;
+    CursorRow = LineCount - 1;
+    CursorMoved();
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const int lastLine = std::max(LineCount - 1, 0);
+    // Insert, Home, End and the page keys are the register grid's own while it is typed to.
+    if (((key >= VK_PRIOR && key <= VK_HOME) || key == VK_INSERT) && !SheetHasKeyboard())
+        return;
     switch (key) {
+        case VK_INSERT:
+            if (!EditRefused()) {
+                RecordEdit(QStringLiteral("Insert-Line"), {{CursorRow, 0}}, [] { InsertLine(); });
+                CursorMoved();
+            }
+            break;
+        case VK_HOME:
+        case VK_END:
+            // Ctrl: the first cell of the first or the last line; else the line's first or
+            // last cell, never along the END row.
+            if (ctrl) {
+                CursorRow = key == VK_HOME ? 0 : lastLine;
+                CursorCol = 0;
+            } else if (CursorRow < LineCount) {
+                CursorCol = key == VK_HOME ? 0 : ColumnCount - 1;
+            }
+            CursorMoved();
+            break;
+        case VK_PRIOR:
+        case VK_NEXT: {
+            // A page is the rows the view shows; the view moves with the cursor.
+            QScrollBar* bar = ScrollBox1->verticalScrollBar();
+            const int page = std::max(bar->pageStep(), 1) * (key == VK_NEXT ? 1 : -1);
+            CursorRow = std::clamp(std::min(CursorRow, lastLine) + page, 0, lastLine);
+            bar->setValue(bar->value() + page);
+            CursorMoved();
+            break;
+        }
         case VK_SPACE:
             PlaceAtOnce(1);
             break;
@@ -123,6 +186,8 @@ void TForm1::FormKeyDown(int key) {
             if (CursorRow < LineCount - 1) {
                 ++CursorRow;
                 CursorMoved();
+            } else if (CursorRow == LineCount - 1 && SheetHasKeyboard() && !EditRefused()) {
+                AppendLine();
             }
             break;
         default:
@@ -178,7 +243,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // area's own step would scroll on beyond it.
     if (watched == ScrollBox1 && event->type() == QEvent::KeyPress) {
         const int key = VirtualKeyCode(*static_cast<QKeyEvent*>(event));
-        return key >= VK_LEFT && key <= VK_DOWN;
+        return key >= VK_PRIOR && key <= VK_DOWN;
     }
     if (watched == PaintBox1 && event->type() == QEvent::Wheel) {
         return ScrollByWheel(*static_cast<QWheelEvent*>(event));

@@ -175,8 +175,20 @@ void TForm2::Edit1Change() {
 
 void TForm2::Edit1KeyDown(int key) {
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !edit1_->text().isEmpty()) {
-        runCommand_();
+        RunTyped();
+    } else if (key == Qt::Key_Escape) {
+        hide();
+        emit dismissed();
     }
+}
+
+void TForm2::RunTyped() {
+    const std::string reason = CommandRefusal(edit1_->text().toLatin1().toStdString(), names_);
+    if (!reason.empty()) {
+        panel1_->setText(QStringLiteral("Refused:> ") + QString::fromLatin1(reason));
+        return;
+    }
+    runCommand_();
 }
 
 void TForm2::Edit1KeyPress(const QString& typed) {
@@ -188,7 +200,7 @@ void TForm2::Edit1KeyPress(const QString& typed) {
 }
 
 void TForm2::ToolButton2Click() {
-    runCommand_();
+    RunTyped();
 }
 
 void TForm2::SetCommandRunner(std::function<void()> runner) {

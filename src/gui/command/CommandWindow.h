@@ -14,6 +14,8 @@ class QToolButton;
 
 namespace vornlet {
 
+class DeviceComments;
+
 class TForm2 : public QWidget {
     Q_OBJECT
 
@@ -28,6 +30,8 @@ public:
     // What the run button and Enter run: the interpreter unless the main window wraps it
     // (to keep the change for undo).
     void SetCommandRunner(std::function<void()> runner);
+    // The device names a typed operand may use instead of a device; none by default.
+    void SetDeviceNames(const DeviceComments* names) { names_ = names; }
 
     QLineEdit* Edit1() const { return edit1_; }
     QToolButton* ToolButton2() const { return toolButton2_; }
@@ -35,6 +39,10 @@ public:
     QLabel* Panel1() const { return panel1_; }
     // The ImageList1 index that ToolButton1 shows.
     int ToolButton1Picture() const { return toolButton1Picture_; }
+
+signals:
+    // Escape closed the window: nothing was placed, and the keyboard goes back to the sheet.
+    void dismissed();
 
 protected:
     bool event(QEvent* event) override;
@@ -47,6 +55,9 @@ private:
     void Edit1KeyPress(const QString& typed);
     void ToolButton2Click();
     void ToolButton3Click();
+    // Runs the command unless the controller refuses an operand, whose reason the hint line
+    // then shows while the window stays open with the text.
+    void RunTyped();
     bool Panel1Mouse(QEvent* event);
 
     QFrame* toolBar1_;
@@ -57,6 +68,7 @@ private:
     QLabel* panel1_;
     int toolButton1Picture_ = 2;
     std::function<void()> runCommand_;
+    const DeviceComments* names_ = nullptr;
 
     // The button that drags the window; NoButton while no drag is on.
     Qt::MouseButton dragButton_ = Qt::NoButton;

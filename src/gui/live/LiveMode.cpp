@@ -56,7 +56,10 @@ QAction* RunAction(QMainWindow& window, const char* name, const QString& text,
     auto* action = new QAction(text, &window);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(key);
-    action->setToolTip(key.isEmpty() ? text : text + QStringLiteral(" (") + key.toString() + u')');
+    // The tooltip shows the entry's words without its accelerator mark.
+    const QString words = QString(text).remove(u'&');
+    action->setToolTip(key.isEmpty() ? words
+                                     : words + QStringLiteral(" (") + key.toString() + u')');
     return action;
 }
 
