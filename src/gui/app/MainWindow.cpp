@@ -369,7 +369,14 @@ void TForm1::BuildMainMenu1() {
 
     bar->addMenu(QStringLiteral("Run"));
     bar->addMenu(QStringLiteral("&Program"));
-    bar->addMenu(QStringLiteral("&Tools"));
+    QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
+    QAction* crossReference =
+        NamedAction(this, "CrossReference1", QStringLiteral("&Cross reference..."), -1);
+    QAction* programCheck = NamedAction(this, "ProgramCheck1", QStringLiteral("Program &check"), -1);
+    tools->addAction(crossReference);
+    tools->addAction(programCheck);
+    connect(crossReference, &QAction::triggered, this, Handler([this] { ShowCrossReference(); }));
+    connect(programCheck, &QAction::triggered, this, Handler([this] { RunProgramCheck(); }));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     QAction* about = NamedAction(this, "About1", QStringLiteral("&About..."), -1);
     help->addAction(about);
@@ -510,6 +517,7 @@ QFrame* TForm1::BuildMessagePane() {
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     RichEdit1->setAcceptDrops(false);
     RichEdit1->setPlainText(QStringLiteral("RichEdit1"));
+    RichEdit1->viewport()->installEventFilter(this);
     layout->addWidget(RichEdit1, 1);
     Panel3->hide();
     return Panel3;

@@ -12,6 +12,7 @@
 #include "app/SheetEditCommand.h"
 #include "app/VornletApplication.h"
 #include "compiler/Listing.h"
+#include "compiler/ProgramCheck.h"
 #include "sheet/CellBlock.h"
 #include "sheet/RowSplice.h"
 #include "sheet/UiHooks.h"
@@ -29,6 +30,7 @@ class QUndoStack;
 
 namespace vornlet {
 
+class CrossReferenceWindow;
 class LadderScrollArea;
 class LadderView;
 class RungError;
@@ -136,6 +138,16 @@ public:
     void CompileView1Click();
     void About1Click();
 
+    // Tools: the cross reference window of the sheet as it is now, and the program check's
+    // warnings in the message pane (a compile shows them too, after its summary).
+    void ShowCrossReference();
+    void RunProgramCheck();
+    CrossReferenceWindow* CrossReferenceView() const { return crossReference_; }
+    // The warnings the message pane shows, one a line after its first line.
+    const std::vector<ProgramWarning>& PaneWarnings() const { return paneWarnings_; }
+    // Puts the cursor on a cell of the sheet (line from 1, column from 0) and shows it.
+    void GoToCell(int line, int column);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -193,6 +205,10 @@ public:
 
 private:
     void SetMessagePaneVisible(bool visible);
+    // The pane's first line, then one line per warning.
+    void ShowPaneWarnings(const QString& head, std::vector<ProgramWarning> warnings);
+    // A click on a warning's line puts the cursor on its place.
+    void MessagePaneClicked(QPoint position);
     // Scrolls the view by whole notches of the wheel; false when nothing was turned.
     bool ScrollByWheel(const QWheelEvent& event);
 
@@ -222,6 +238,8 @@ private:
     std::optional<CursorCell> selectionAnchor_;
     int wheelRemainder_ = 0;
     CompileSummary lastCompile_;
+    CrossReferenceWindow* crossReference_ = nullptr;
+    std::vector<ProgramWarning> paneWarnings_;
 };
 
 }  // namespace vornlet

@@ -15,6 +15,7 @@
 #include "command/CommandWindow.h"
 #include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
+#include "compiler/CrossReference.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
@@ -58,7 +59,8 @@ Listing TForm1::Compile() {
         throw;
     }
     lastCompile_ = listing.summary;
-    RichEdit1->setPlainText(QString::fromLatin1(CompileSummaryText(lastCompile_)));
+    ShowPaneWarnings(QString::fromLatin1(CompileSummaryText(lastCompile_)),
+                     CheckProgram(SheetCrossReference()));
     return listing;
 }
 
@@ -84,6 +86,7 @@ void TForm1::MarkListingStale() {
 }
 
 void TForm1::ShowRungFault(const RungError& error) {
+    paneWarnings_.clear();
     RichEdit1->setPlainText(RungFaultText(error));
     // The pane opens to show why; the toggles keep their own states, as with the View menu.
     SetMessagePaneVisible(true);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTextEdit>
 #include <QScrollBar>
 #include <QUrl>
 #include <QWheelEvent>
@@ -182,6 +184,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == PaintBox1 && event->type() == QEvent::Wheel) {
         return ScrollByWheel(*static_cast<QWheelEvent*>(event));
+    }
+    if (watched == RichEdit1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        MessagePaneClicked(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return false;
     }
     return QMainWindow::eventFilter(watched, event);
 }
