@@ -38,8 +38,8 @@ TEST_F(CrossReferenceTest, ListsEachDeviceWithTheCellsThatReadAndWriteIt) {
         "M010 ~~ [RST,Y000]",
     });
     const std::vector<DeviceUses> uses = SheetCrossReference();
-    ASSERT_EQ(Devices(uses), (std::vector<std::string>{"X000", "X001", "Y000", "M010", "T001",
-                                                       "D005"}));
+    ASSERT_EQ(Devices(uses),
+              (std::vector<std::string>{"X000", "X001", "Y000", "M010", "T001", "D005"}));
     const DeviceUses& y0 = uses[2];
     EXPECT_EQ(Places(y0.reads), (std::vector<std::string>{"r1 l1 c1 ANI", "r1 l2 c0 LD"}));
     EXPECT_EQ(Places(y0.writes), (std::vector<std::string>{"r1 l1 c11 OUT", "r5 l6 c11 RST"}));
@@ -64,8 +64,7 @@ TEST_F(CrossReferenceTest, LeavesOutConstantsUnknownDevicesAndUnreadableCells) {
 TEST_F(CrossReferenceTest, CmpWritesItsThreeRelays) {
     BuildSheet({"X000 ~~ {CMP,D000,K3,M020}"});
     const std::vector<DeviceUses> uses = SheetCrossReference();
-    EXPECT_EQ(Devices(uses),
-              (std::vector<std::string>{"X000", "M020", "M021", "M022", "D000"}));
+    EXPECT_EQ(Devices(uses), (std::vector<std::string>{"X000", "M020", "M021", "M022", "D000"}));
 }
 
 struct CheckCase {
@@ -99,16 +98,19 @@ TEST_P(ProgramCheckCase, WarnsOfWhatItNames) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, ProgramCheckCase,
     ::testing::Values(
-        CheckCase{"Clean", {"X000 /M000 ~~ (M000)", "M000 ~~ (Y000)", "Y000 ~~ (T000,K10)",
-                            "T000 ~~ [SET,M001]", "M001 ~~ [RST,M001]"},
-                  {}, {}, {}},
+        CheckCase{"Clean",
+                  {"X000 /M000 ~~ (M000)", "M000 ~~ (Y000)", "Y000 ~~ (T000,K10)",
+                   "T000 ~~ [SET,M001]", "M001 ~~ [RST,M001]"},
+                  {},
+                  {},
+                  {}},
         CheckCase{"DoubleCoil",
                   {"X000 ~~ (Y001)", "X001 ~~ (Y001)", "Y001 ~~ (M000)", "M000 ~~ (Y001)"},
                   {"Warning: Y001 is written by OUT in more than one rung (rungs 1, 2 and 4)"},
                   {{1, 2, 4}},
                   {{1, 11}}},
         CheckCase{"TwoCoilsOfOneRungAreOneWrite",
-                  {"X000 ~~ (Y001)", "X001|~~ (Y001)", "Y001 /M000 ~~ (M000)"},
+                  {"X000 ~~ (Y001)", "X001| ~~ (Y001)", "Y001 /M000 ~~ (M000)"},
                   {},
                   {},
                   {}},
@@ -137,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CrossReferenceTest, InputsDeclaredAndNeverReadAreWarnedOf) {
     BuildSheet({"X000 ~~ (Y000)", "Y000 ~~ (M000)", "M000 ~~ (Y000)"});
-    const std::vector<Operand> declared = {{DeviceType::X, 7}, {DeviceType::X, 0},
-                                           {DeviceType::X, 2}};
+    const std::vector<Operand> declared = {
+        {DeviceType::X, 7}, {DeviceType::X, 0}, {DeviceType::X, 2}};
     const std::vector<ProgramWarning> warnings = CheckProgram(SheetCrossReference(), declared);
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_EQ(warnings[0].kind, WarningKind::InputNeverRead);

@@ -306,19 +306,20 @@ TEST_F(MainWindowTest, PressMovesTheCursorAndFillsTheStatusBar) {
     PressCell(4, 2);
     EXPECT_EQ(CursorCol, 4);
     EXPECT_EQ(CursorRow, 2);
-    EXPECT_EQ(form1().StatusBar1[0]->text(), QStringLiteral("4"));
-    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("2"));
+    // Column and line counted from 1, as the messages count them.
+    EXPECT_EQ(form1().StatusBar1[0]->text(), QStringLiteral("5"));
+    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("3"));
     EXPECT_EQ(form1().StatusBar1[2]->text(), QStringLiteral("End_line_number 3"));
     // Right of the grid nothing moves; the panels are refreshed all the same.
     form1().StatusBar1[0]->clear();
     QTest::mouseClick(form1().PaintBox1, Qt::LeftButton, {}, QPoint(700, 5));
     EXPECT_EQ(CursorCol, 4);
     EXPECT_EQ(CursorRow, 2);
-    EXPECT_EQ(form1().StatusBar1[0]->text(), QStringLiteral("4"));
+    EXPECT_EQ(form1().StatusBar1[0]->text(), QStringLiteral("5"));
     // Keys move the cursor, and the panels follow.
     QTest::keyClick(form1().PaintBox1, Qt::Key_Up);
     EXPECT_EQ(CursorRow, 1);
-    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("1"));
+    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("2"));
 }
 
 TEST_F(MainWindowTest, ShiftArmsCtrlCopiesAndAltMoves) {

@@ -51,8 +51,7 @@ public:
             Add(*parsed.operand, reference);
             // CMP writes three consecutive relays.
             if (role == OperandRole::CompareBits) {
-                for (int more = 1; more <= 2 && parsed.operand->value + more < kDeviceCount;
-                     ++more)
+                for (int more = 1; more <= 2 && parsed.operand->value + more < kDeviceCount; ++more)
                     Add({parsed.operand->type, parsed.operand->value + more}, reference);
             }
         }

@@ -39,16 +39,16 @@ std::vector<const DeviceReference*> Where(const std::vector<DeviceReference>& re
 
 class WarningList {
 public:
-    void Add(WarningKind kind, const Operand& device,
-             const std::vector<const DeviceReference*>& at, const std::string& what) {
+    void Add(WarningKind kind, const Operand& device, const std::vector<const DeviceReference*>& at,
+             const std::string& what) {
         ProgramWarning warning;
         warning.kind = kind;
         warning.device = device;
         warning.rungs = RungsOf(at);
         warning.line = at.front()->line;
         warning.column = at.front()->column;
-        warning.text = "Warning: " + OperandText(device) + " " + what + " (" +
-                       RungsText(warning.rungs) + ")";
+        warning.text =
+            "Warning: " + OperandText(device) + " " + what + " (" + RungsText(warning.rungs) + ")";
         warnings_.push_back(std::move(warning));
     }
     std::vector<ProgramWarning> Take() { return std::move(warnings_); }
@@ -67,28 +67,27 @@ bool IsTimed(DeviceType type) {
 
 void CheckDevice(const DeviceUses& uses, WarningList& warnings) {
     const DeviceType type = uses.device.type;
-    const auto coils = Where(uses.writes, [](const DeviceReference& r) {
-        return r.role == OperandRole::Coil;
-    });
+    const auto coils =
+        Where(uses.writes, [](const DeviceReference& r) { return r.role == OperandRole::Coil; });
     if (RungsOf(coils).size() > 1)
-        warnings.Add(WarningKind::DoubleCoil, uses.device, coils, "is written by OUT in more than one rung");
+        warnings.Add(WarningKind::DoubleCoil, uses.device, coils,
+                     "is written by OUT in more than one rung");
     if (IsBitOutput(type) && !uses.writes.empty() && uses.reads.empty()) {
         const auto writes = Where(uses.writes, [](const DeviceReference&) { return true; });
         warnings.Add(WarningKind::NeverRead, uses.device, writes, "is written but never read");
     }
-    const auto contacts = Where(uses.reads, [](const DeviceReference& r) {
-        return r.role == OperandRole::Contact;
-    });
+    const auto contacts =
+        Where(uses.reads, [](const DeviceReference& r) { return r.role == OperandRole::Contact; });
     if (IsTimed(type) && !coils.empty() && contacts.empty()) {
         warnings.Add(WarningKind::TimerNeverRead, uses.device, coils,
                      type == DeviceType::T ? "times but its contact is never read"
                                            : "counts but its contact is never read");
     }
-    const auto latches = Where(uses.writes, [](const DeviceReference& r) {
-        return r.role == OperandRole::Latch;
-    });
-    const bool reset = std::any_of(uses.writes.begin(), uses.writes.end(),
-                                   [](const DeviceReference& r) { return r.role == OperandRole::Reset; });
+    const auto latches =
+        Where(uses.writes, [](const DeviceReference& r) { return r.role == OperandRole::Latch; });
+    const bool reset =
+        std::any_of(uses.writes.begin(), uses.writes.end(),
+                    [](const DeviceReference& r) { return r.role == OperandRole::Reset; });
     if (!latches.empty() && !reset)
         warnings.Add(WarningKind::SetWithoutReset, uses.device, latches, "is SET but never RST");
 }
@@ -128,7 +127,8 @@ std::vector<ProgramWarning> CheckProgram(std::span<const DeviceUses> devices,
 std::string ProgramCheckSummary(size_t warnings) {
     if (warnings == 0)
         return "Program check: no warnings";
-    return "Program check: " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+    return "Program check: " + std::to_string(warnings) +
+           (warnings == 1 ? " warning" : " warnings");
 }
 
 }  // namespace vornlet

@@ -13,10 +13,10 @@
 namespace vornlet {
 
 enum class WarningKind {
-    DoubleCoil,     // OUT of the same device in more than one rung
-    NeverRead,      // an output or relay written and never read
-    InputNeverRead, // an input the program declares and never reads
-    TimerNeverRead, // a timer or counter whose contact is never read
+    DoubleCoil,      // OUT of the same device in more than one rung
+    NeverRead,       // an output or relay written and never read
+    InputNeverRead,  // an input the program declares and never reads
+    TimerNeverRead,  // a timer or counter whose contact is never read
     SetWithoutReset,
 };
 

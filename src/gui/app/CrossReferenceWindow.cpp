@@ -34,8 +34,8 @@ CrossReferenceWindow::CrossReferenceWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Cross reference"));
     tree_->setObjectName(QStringLiteral("CrossReferenceTree"));
     tree_->setColumnCount(3);
-    tree_->setHeaderLabels({QStringLiteral("Device"), QStringLiteral("Read by"),
-                            QStringLiteral("Written by")});
+    tree_->setHeaderLabels(
+        {QStringLiteral("Device"), QStringLiteral("Read by"), QStringLiteral("Written by")});
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->header()->setStretchLastSection(true);
     auto* layout = new QVBoxLayout(this);
@@ -58,9 +58,10 @@ void CrossReferenceWindow::Show(const std::vector<DeviceUses>& devices) {
             const int column = references == &uses.reads ? 1 : 2;
             for (const DeviceReference& reference : *references) {
                 auto* place = new QTreeWidgetItem(row);
-                place->setText(column, QString::fromLatin1(ReferencePlace(reference)) +
-                                           QStringLiteral(" column %1: ").arg(reference.column + 1) +
-                                           QString::fromLatin1(reference.mnemonic));
+                place->setText(column,
+                               QString::fromLatin1(ReferencePlace(reference)) +
+                                   QStringLiteral(" column %1: ").arg(reference.column + 1) +
+                                   QString::fromLatin1(reference.mnemonic));
                 SetPlace(place, reference);
             }
         }

@@ -372,7 +372,8 @@ void TForm1::BuildMainMenu1() {
     QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
     QAction* crossReference =
         NamedAction(this, "CrossReference1", QStringLiteral("&Cross reference..."), -1);
-    QAction* programCheck = NamedAction(this, "ProgramCheck1", QStringLiteral("Program &check"), -1);
+    QAction* programCheck =
+        NamedAction(this, "ProgramCheck1", QStringLiteral("Program &check"), -1);
     tools->addAction(crossReference);
     tools->addAction(programCheck);
     connect(crossReference, &QAction::triggered, this, Handler([this] { ShowCrossReference(); }));

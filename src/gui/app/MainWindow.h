@@ -66,7 +66,7 @@ public:
     QWidget* Splitter4;
     QTableWidget* StringGrid1;
     QFrame* Panel3;
-    QTextEdit* RichEdit1;
+    QTextEdit* RichEdit1 = nullptr;
     QWidget* Splitter1;
     std::vector<QLabel*> StatusBar1;
 

@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTextEdit>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -185,7 +185,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PaintBox1 && event->type() == QEvent::Wheel) {
         return ScrollByWheel(*static_cast<QWheelEvent*>(event));
     }
-    if (watched == RichEdit1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (RichEdit1 != nullptr && watched == RichEdit1->viewport() &&
+        event->type() == QEvent::MouseButtonRelease) {
         MessagePaneClicked(static_cast<QMouseEvent*>(event)->position().toPoint());
         return false;
     }

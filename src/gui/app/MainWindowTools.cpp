@@ -1,9 +1,9 @@
 // The main window's tools: the cross reference window, the program check in the message
 // pane, and going to the cell a reference or a warning names.
 #include <QTextBlock>
-#include <algorithm>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "app/CrossReferenceWindow.h"
 #include "app/MainWindow.h"
