@@ -79,9 +79,12 @@ TEST_F(MainWindowTest, EmptySheetShowsTheButtonFaceColourOfTheScrollArea) {
 TEST_F(MainWindowTest, RegisterGridCarriesItsLabels) {
     const QTableWidget& grid = *form1().StringGrid1;
     ASSERT_EQ(grid.columnCount() + 1, 17);
-    ASSERT_EQ(grid.rowCount() + 1, 6);
-    const char* const registers[] = {"D000", "D010", "D020", "D030", "D040"};
-    for (int row = 0; row < 5; ++row) {
+    // Sixteen registers a row: each of D000 to D255 shows once.
+    ASSERT_EQ(grid.rowCount(), 16);
+    const char* const registers[] = {"D000", "D016", "D032", "D048", "D064", "D080",
+                                     "D096", "D112", "D128", "D144", "D160", "D176",
+                                     "D192", "D208", "D224", "D240"};
+    for (int row = 0; row < 16; ++row) {
         EXPECT_EQ(grid.verticalHeaderItem(row)->text(), QString::fromLatin1(registers[row]));
     }
     for (int col = 0; col < 16; ++col) {

@@ -2,6 +2,7 @@
 // controller, the overlay the ladder view paints through, inputs driven from contacts and the
 // panel, and the register grid's D values.
 #include "live/LiveMode.h"
+#include "live/RegisterGrid.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -80,11 +81,6 @@ int ContactInput(const Cell& cell) {
         return -1;
     const OperandParse parsed = ParseOperand(cell.OperandOrEmpty(0));
     return parsed.operand && parsed.operand->type == DeviceType::X ? parsed.operand->value : -1;
-}
-
-// The register a cell of the grid shows: its row's label D000, D010, ... plus its column.
-int GridRegister(int row, int col) {
-    return row * 10 + col;
 }
 
 std::string ValueText(const DeviceImage& image, std::string_view operand) {
