@@ -1,12 +1,14 @@
 // The main window's layout with a large program: the inputs panel scrolls within the screen,
-// and the register grid shows every D register once.
+// the register grid shows every D register once, and an export names its file with its type.
 #include <QCheckBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "LiveFixture.h"
+#include "dialogs/SaveFileDialog.h"
 #include "live/InputPanel.h"
 
 namespace vornlet::test {
@@ -67,6 +69,66 @@ TEST_F(LayoutTest, TheRegisterGridShowsEachRegisterOnce) {
     EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("3"));
     // D016 shows in no other cell: the row above ends with D015.
     EXPECT_EQ(grid->item(0, 15)->text(), QStringLiteral("0"));
+}
+
+}  // namespace
+}  // namespace vornlet::test
+
+namespace vornlet::test {
+namespace {
+
+struct ExtensionCase {
+    const char* name;
+    const char* typed;
+    const char* filter;
+    const char* saved;
+};
+
+class FilterExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(FilterExtensionTest, AddsTheExtensionOfTheChosenType) {
+    const ExtensionCase& c = GetParam();
+    EXPECT_EQ(WithFilterExtension(QString::fromLatin1(c.typed), QString::fromLatin1(c.filter)),
+              QString::fromLatin1(c.saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FilterExtensionTest,
+    ::testing::Values(
+        ExtensionCase{"Bare", "/tmp/chart", "PNG image (*.png)", "/tmp/chart.png"},
+        ExtensionCase{"Given", "/tmp/chart.svg", "PNG image (*.png)", "/tmp/chart.svg"},
+        ExtensionCase{"FirstOfMany", "/tmp/p", "PLCopen XML (*.xml *.XML)", "/tmp/p.xml"},
+        ExtensionCase{"DotInTheFolder", "/tmp/a.b/p", "PDF (*.pdf)", "/tmp/a.b/p.pdf"},
+        ExtensionCase{"NoExtensionInTheFilter", "/tmp/p", "All files (*)", "/tmp/p"},
+        ExtensionCase{"Cancelled", "", "PDF (*.pdf)", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ExportDialogTest : public MainWindowFixture {
+protected:
+    QAction* FileEntry(const QString& text) {
+        for (QAction* action : form1().findChildren<QAction*>()) {
+            if (action->text() == text)
+                return action;
+        }
+        ADD_FAILURE() << text.toStdString();
+        return nullptr;
+    }
+};
+
+TEST_F(ExportDialogTest, ANameTypedWithoutExtensionGetsTheType) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString base = folder.filePath(QStringLiteral("prog"));
+    for (const auto& [entry, extension] :
+         {std::pair{QStringLiteral("Export PLCopen XML..."), QStringLiteral(".xml")},
+          std::pair{QStringLiteral("Export as PDF..."), QStringLiteral(".pdf")}}) {
+        QAction* action = FileEntry(entry);
+        ASSERT_NE(action, nullptr);
+        ModalAnswers answers({ModalAnswers::ChooseFile(base)});
+        action->trigger();
+        EXPECT_TRUE(QFile::exists(base + extension)) << entry.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(base));
 }
 
 }  // namespace

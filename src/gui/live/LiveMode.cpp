@@ -2,11 +2,11 @@
 // controller, the overlay the ladder view paints through, inputs driven from contacts and the
 // panel, and the register grid's D values.
 #include "live/LiveMode.h"
+#include "dialogs/SaveFileDialog.h"
 #include "live/RegisterGrid.h"
 
 #include <QAction>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -428,9 +428,8 @@ QDockWidget* LiveMode::BuildChartPanel() {
         chart->SetDevices(std::move(chosen));
     });
     const auto save = [this, chart](const char* filter, bool asSvg) {
-        const QString path =
-            QFileDialog::getSaveFileName(&window_.window, QStringLiteral("Export the timing chart"),
-                                         QString(), QString::fromLatin1(filter));
+        const QString path = AskSavePath(&window_.window, QStringLiteral("Export the timing chart"),
+                                         {QString::fromLatin1(filter)});
         if (path.isEmpty())
             return;
         if (!(asSvg ? chart->SaveSvg(path) : chart->SavePng(path)))
