@@ -105,18 +105,31 @@ TEST_F(LiveModeTest, ScrolledViewPaintsAndTogglesTheRowsShown) {
     EXPECT_TRUE(Lit(shown, 1, 2999 - top, false));
 }
 
-TEST_F(LiveModeTest, TimerValueStandsBesideItsSetValue) {
+TEST_F(LiveModeTest, TimerValueStandsUnderItsCoilInsideTheRail) {
     UseRows({Line({Contact(ElementKind::NormallyOpen, "X000")},
                   FormatCell(ElementKind::Coil, false, {"T000", "K3"})),
              Line({Contact(ElementKind::NormallyOpen, "T000")},
                   FormatCell(ElementKind::Coil, false, {"Y001"}))});
     StartSimulation();
     QTest::mouseClick(Live().Panel()->Box(0), Qt::LeftButton);
-    const int x = CellLeft(ColumnCount - 1) + 55;
+    const int x = CellLeft(ColumnCount - 1) + 13;
+    const int rail = CellLeft(ColumnCount);
     for (int scan = 1; scan <= 3; ++scan) {
         Live().Step();
         const QImage image = Painted();
-        EXPECT_TRUE(ShowsValue(image, x, CellTop(0) + 17, std::to_string(scan))) << scan;
+        // Between the coil's arcs, which reach down to the cell's foot, on the lit cell.
+        const QRect area(x, CellTop(0) + 28, 30, 13);
+        QImage want(area.size(), image.format());
+        want.fill(kFlow);
+        {
+            QPainter painter(&want);
+            painter.setFont(SheetFont());
+            DrawLiveValue(painter, 0, 0, std::to_string(scan));
+        }
+        EXPECT_EQ(image.copy(area), want) << scan;
+        // Right of the rail the row is bare.
+        const QImage beyond = image.copy(rail + 2, CellTop(0), image.width() - rail - 2, RowHeight);
+        EXPECT_EQ(beyond, FaceImage(beyond.width(), beyond.height())) << scan;
         EXPECT_TRUE(Lit(image, 0, 1, scan == 3)) << scan;
         EXPECT_TRUE(Lit(image, 11, 1, scan == 3)) << scan;
     }
