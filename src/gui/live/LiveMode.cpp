@@ -83,6 +83,19 @@ int ContactInput(const Cell& cell) {
     return parsed.operand && parsed.operand->type == DeviceType::X ? parsed.operand->value : -1;
 }
 
+// The devices typed into the chart's field ("X000 y000 D001"); words that name none are
+// passed over.
+std::vector<Operand> ChartDevices(const QString& text) {
+    std::vector<Operand> chosen;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const OperandParse parsed = ParseOperand(word.toUpper().toLatin1().toStdString());
+        if (parsed.operand && parsed.operand->type != DeviceType::K &&
+            parsed.operand->type != DeviceType::N)
+            chosen.push_back(*parsed.operand);
+    }
+    return chosen;
+}
+
 std::string ValueText(const DeviceImage& image, std::string_view operand) {
     if (operand.empty() || operand.front() == 'K')
         return {};
@@ -107,7 +120,8 @@ LiveMode::LiveMode(LiveWindow window)
                            "QLabel { background: #fff3a0; padding: 0 4px; }")),
       panel_(new InputPanel(&window_.window)),
       chartPanel_(BuildChartPanel()),
-      chart_(chartPanel_->findChild<TimingChart*>()) {
+      chart_(chartPanel_->findChild<TimingChart*>()),
+      chartDevices_(chartPanel_->findChild<QLineEdit*>(QStringLiteral("ChartDevices"))) {
     SimulateAction->setCheckable(true);
     StopAction->setEnabled(false);
     QMenu* run = RunMenu(window_.window);
@@ -206,12 +220,17 @@ void LiveMode::Enter(std::unique_ptr<LiveSource> source) {
     LiveImages& images = source_->Images();
     panel_->ShowInputs(images.Inputs());
     panel_->show();
-    std::vector<Operand> charted;
-    for (const int n : images.Inputs())
-        charted.push_back({DeviceType::X, n});
-    for (const int n : images.Outputs())
-        charted.push_back({DeviceType::Y, n});
+    // The devices typed into the chart's field stay charted from one run to the next; without
+    // them, the program's inputs and outputs.
+    std::vector<Operand> charted = ChartDevices(chartDevices_->text());
+    if (charted.empty()) {
+        for (const int n : images.Inputs())
+            charted.push_back({DeviceType::X, n});
+        for (const int n : images.Outputs())
+            charted.push_back({DeviceType::Y, n});
+    }
     chart_->SetDevices(std::move(charted));
+    chart_->SetScanMs(panel_->ScanMs());
     chart_->SetHistory(&images.History());
     chartPanel_->show();
     window_.view->SetLiveOverlay(this);
@@ -412,21 +431,15 @@ QDockWidget* LiveMode::BuildChartPanel() {
     row->addWidget(png);
     row->addWidget(svg);
     layout->addLayout(row);
+    // As wide as the pane, and scrolling where the pane is narrower than the history.
     auto* scroll = new QScrollArea(body);
+    scroll->setWidgetResizable(true);
     auto* chart = new TimingChart;
     scroll->setWidget(chart);
     layout->addWidget(scroll, 1);
     dock->setWidget(body);
-    connect(devices, &QLineEdit::editingFinished, this, [chart, devices] {
-        std::vector<Operand> chosen;
-        for (const QString& word : devices->text().split(u' ', Qt::SkipEmptyParts)) {
-            const OperandParse parsed = ParseOperand(word.toUpper().toLatin1().toStdString());
-            if (parsed.operand && parsed.operand->type != DeviceType::K &&
-                parsed.operand->type != DeviceType::N)
-                chosen.push_back(*parsed.operand);
-        }
-        chart->SetDevices(std::move(chosen));
-    });
+    connect(devices, &QLineEdit::editingFinished, this,
+            [chart, devices] { chart->SetDevices(ChartDevices(devices->text())); });
     const auto save = [this, chart](const char* filter, bool asSvg) {
         const QString path = AskSavePath(&window_.window, QStringLiteral("Export the timing chart"),
                                          {QString::fromLatin1(filter)});

@@ -21,6 +21,7 @@
 class QAction;
 class QDockWidget;
 class QLabel;
+class QLineEdit;
 class QMainWindow;
 class QTableWidget;
 class QTableWidgetItem;
@@ -124,6 +125,7 @@ private:
     InputPanel* panel_;
     QDockWidget* chartPanel_;
     TimingChart* chart_;
+    QLineEdit* chartDevices_;
     QTimer scanClock_;
     bool clockRunning_ = true;
     bool writingGrid_ = false;
