@@ -332,6 +332,7 @@ TEST_F(EditorFlowsTest, ArrowsScrollOnlyAsFarAsTheCursorNeeds) {
 struct MoveCase {
     const char* name;
     std::function<void(EditorFlowsTest&)> move;
+    // The status bar's column and line, counted from 1 as the messages count them.
     const char* col;
     const char* row;
     const char* lines;
@@ -360,18 +361,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MoveCase{"Right",
                  [](EditorFlowsTest& t) { QTest::keyClick(t.form1().PaintBox1, Qt::Key_Right); },
-                 "3", "1", "3"},
+                 "4", "2", "3"},
         MoveCase{"Down",
                  [](EditorFlowsTest& t) { QTest::keyClick(t.form1().PaintBox1, Qt::Key_Down); },
-                 "2", "2", "3"},
+                 "3", "3", "3"},
         MoveCase{
             "InsertLine",
             [](EditorFlowsTest& t) { static_cast<StatusBarTest&>(t).Action("Insert")->trigger(); },
-            "2", "1", "4"},
+            "3", "2", "4"},
         MoveCase{
             "DeleteLine",
             [](EditorFlowsTest& t) { static_cast<StatusBarTest&>(t).Action("Delete")->trigger(); },
-            "2", "1", "2"},
+            "3", "2", "2"},
         MoveCase{"UndoOfAPlacement",
                  [](EditorFlowsTest& t) {
                      QTest::keyClick(t.form1().PaintBox1, Qt::Key_Space);
@@ -379,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                      QTest::keyClick(t.form1().PaintBox1, Qt::Key_Up);
                      static_cast<StatusBarTest&>(t).PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
                  },
-                 "2", "1", "3"},
+                 "3", "2", "3"},
         MoveCase{"CompileToTheFault",
                  [](EditorFlowsTest& t) {
                      static_cast<StatusBarTest&>(t).EmptyLines(1);
@@ -388,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
                      t.ClickButton("ToolButton18");
                  },
-                 "1", "0", "1"}),
+                 "2", "1", "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorFlowsTest, EveryToolbarButtonHasATooltipWithItsKey) {

@@ -170,8 +170,8 @@ TEST_F(EditorUndoTest, UndoPutsTheCursorBackWhereTheChangeWasMade) {
     PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(CursorCol, 3);
     EXPECT_EQ(CursorRow, 1);
-    EXPECT_EQ(form1().StatusBar1[0]->text(), QStringLiteral("3"));
-    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("1"));
+    EXPECT_EQ(form1().StatusBar1[0]->text(), QStringLiteral("4"));
+    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("2"));
 }
 
 TEST_F(EditorUndoTest, ARefusedCommandLeavesNoStep) {

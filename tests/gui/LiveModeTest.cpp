@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -105,18 +106,31 @@ TEST_F(LiveModeTest, ScrolledViewPaintsAndTogglesTheRowsShown) {
     EXPECT_TRUE(Lit(shown, 1, 2999 - top, false));
 }
 
-TEST_F(LiveModeTest, TimerValueStandsBesideItsSetValue) {
+TEST_F(LiveModeTest, TimerValueStandsUnderItsCoilInsideTheRail) {
     UseRows({Line({Contact(ElementKind::NormallyOpen, "X000")},
                   FormatCell(ElementKind::Coil, false, {"T000", "K3"})),
              Line({Contact(ElementKind::NormallyOpen, "T000")},
                   FormatCell(ElementKind::Coil, false, {"Y001"}))});
     StartSimulation();
     QTest::mouseClick(Live().Panel()->Box(0), Qt::LeftButton);
-    const int x = CellLeft(ColumnCount - 1) + 55;
+    const int x = CellLeft(ColumnCount - 1) + 13;
+    const int rail = CellLeft(ColumnCount);
     for (int scan = 1; scan <= 3; ++scan) {
         Live().Step();
         const QImage image = Painted();
-        EXPECT_TRUE(ShowsValue(image, x, CellTop(0) + 17, std::to_string(scan))) << scan;
+        // Between the coil's arcs, which reach down to the cell's foot, on the lit cell.
+        const QRect area(x, CellTop(0) + 28, 30, 13);
+        QImage want(area.size(), image.format());
+        want.fill(kFlow);
+        {
+            QPainter painter(&want);
+            painter.setFont(SheetFont());
+            DrawLiveValue(painter, 0, 0, std::to_string(scan));
+        }
+        EXPECT_EQ(image.copy(area), want) << scan;
+        // Right of the rail the row is bare.
+        const QImage beyond = image.copy(rail + 2, CellTop(0), image.width() - rail - 2, RowHeight);
+        EXPECT_EQ(beyond, FaceImage(beyond.width(), beyond.height())) << scan;
         EXPECT_TRUE(Lit(image, 0, 1, scan == 3)) << scan;
         EXPECT_TRUE(Lit(image, 11, 1, scan == 3)) << scan;
     }
@@ -276,15 +290,15 @@ TEST_F(LiveModeTest, TimingChartPlotsInputsAndOutputsAndExports) {
     {
         QPainter canvas(&image);
         canvas.setFont(chart->font());
-        chart->Paint(canvas);
+        chart->Paint(canvas, image.width());
     }
     const int low = chart->RowTop(2) + TimingChart::kBitHeight - 3;
     const int high = low - TimingChart::kLevel;
     // Y000: off in the first of the three scans, on in the two after it.
-    EXPECT_TRUE(PixelIs(image, chart->ScanX(0), low, kBlue));
-    EXPECT_TRUE(PixelIs(image, chart->ScanX(0), high, qRgb(255, 255, 255)));
-    EXPECT_TRUE(PixelIs(image, chart->ScanX(2), high, kBlue));
-    EXPECT_TRUE(PixelIs(image, chart->ScanX(2), low, qRgb(255, 255, 255)));
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(0, image.width()), low, kBlue));
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(0, image.width()), high, qRgb(255, 255, 255)));
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(2, image.width()), high, kBlue));
+    EXPECT_TRUE(PixelIs(image, chart->ScanX(2, image.width()), low, qRgb(255, 255, 255)));
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -294,11 +308,71 @@ TEST_F(LiveModeTest, TimingChartPlotsInputsAndOutputsAndExports) {
     ASSERT_TRUE(chart->SaveSvg(svg));
     const QImage saved(png);
     EXPECT_EQ(saved.size(), chart->sizeHint());
-    EXPECT_EQ(saved.pixel(chart->ScanX(2), high) | 0xff000000u, kBlue);
+    EXPECT_EQ(saved.pixel(chart->ScanX(2, image.width()), high) | 0xff000000u, kBlue);
     QFile drawing(svg);
     ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
     EXPECT_TRUE(drawing.readAll().contains("<svg"));
     EXPECT_FALSE(chart->SavePng(folder.filePath(QStringLiteral("missing/chart.png"))));
+}
+
+}  // namespace
+}  // namespace vornlet::test
+
+namespace vornlet::test {
+namespace {
+
+class TimingChartTest : public LiveFixture {
+protected:
+    void StartSimulation() {
+        Live().SetScanClock(false);
+        Action("RunSimulate")->trigger();
+        ASSERT_TRUE(Live().Active());
+    }
+};
+
+TEST_F(TimingChartTest, StandsAsWideAsItsPaneWithATimeAxisInScansAndSeconds) {
+    UseRows(HoldingCircuit());
+    form1().resize(1600, 700);
+    StartSimulation();
+    TimingChart* chart = Live().Chart();
+    for (int scan = 0; scan < 120; ++scan)
+        Live().Step();
+    QCoreApplication::processEvents();
+    auto* scroll = qobject_cast<QScrollArea*>(chart->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    // The history of 400 scans is 852 pixels wide; the pane is wider, and the chart fills it.
+    ASSERT_GT(scroll->viewport()->width(), chart->sizeHint().width());
+    EXPECT_EQ(chart->width(), scroll->viewport()->width());
+    EXPECT_EQ(chart->ScanX(119), chart->width() - 4 - TimingChart::kScanWidth);
+    std::vector<std::string> marks;
+    for (const TimingChart::AxisMark& mark : chart->AxisMarks(chart->width())) {
+        marks.push_back(std::to_string(mark.x) + " " + mark.scans.toStdString() + " " +
+                        mark.seconds.toStdString());
+    }
+    const int right = chart->width() - 4;
+    EXPECT_EQ(marks, (std::vector<std::string>{std::to_string(right) + " 0 0 s",
+                                               std::to_string(right - 100) + " -50 -5 s",
+                                               std::to_string(right - 200) + " -100 -10 s"}));
+    // Narrower than its history, the pane scrolls.
+    form1().resize(500, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chart->width(), chart->sizeHint().width());
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(TimingChartTest, TheDevicesTypedStayChartedWhenTheSimulationStartsAgain) {
+    UseRows(HoldingCircuit());
+    StartSimulation();
+    auto* field = form1().findChild<QLineEdit*>(QStringLiteral("ChartDevices"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("d001 T000 K5 Y000"));
+    emit field->editingFinished();
+    const std::vector<Operand> chosen = {
+        {DeviceType::D, 1}, {DeviceType::T, 0}, {DeviceType::Y, 0}};
+    EXPECT_EQ(Live().Chart()->Devices(), chosen);
+    Action("RunStop")->trigger();
+    StartSimulation();
+    EXPECT_EQ(Live().Chart()->Devices(), chosen);
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ TEST_F(MainWindowCompileTest, FilledLineCompilesAndThePaneGivesTheFigures) {
     EXPECT_EQ(ListedRows(), (std::vector<std::string>{"LD X000", "OUT Y000", "END"}));
     EXPECT_EQ(form1().RichEdit1->toPlainText(),
               QStringLiteral(
-                  "1 rung and 3 statements written; every rung was checked against the diagram."));
+                  "1 rung and 3 statements written; every rung was checked against the diagram.\n"
+                  "Warning: Y000 is written but never read (rung 1)"));
     // The pane is not opened for a compile that went through.
     EXPECT_FALSE(form1().Panel3->isVisible());
 }

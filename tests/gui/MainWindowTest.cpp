@@ -80,9 +80,12 @@ TEST_F(MainWindowTest, EmptySheetShowsTheButtonFaceColourOfTheScrollArea) {
 TEST_F(MainWindowTest, RegisterGridCarriesItsLabels) {
     const QTableWidget& grid = *form1().StringGrid1;
     ASSERT_EQ(grid.columnCount() + 1, 17);
-    ASSERT_EQ(grid.rowCount() + 1, 6);
-    const char* const registers[] = {"D000", "D010", "D020", "D030", "D040"};
-    for (int row = 0; row < 5; ++row) {
+    // Sixteen registers a row: each of D000 to D255 shows once.
+    ASSERT_EQ(grid.rowCount(), 16);
+    const char* const registers[] = {"D000", "D016", "D032", "D048", "D064", "D080",
+                                     "D096", "D112", "D128", "D144", "D160", "D176",
+                                     "D192", "D208", "D224", "D240"};
+    for (int row = 0; row < 16; ++row) {
         EXPECT_EQ(grid.verticalHeaderItem(row)->text(), QString::fromLatin1(registers[row]));
     }
     for (int col = 0; col < 16; ++col) {
@@ -310,19 +313,20 @@ TEST_F(MainWindowTest, PressMovesTheCursorAndFillsTheStatusBar) {
     PressCell(4, 2);
     EXPECT_EQ(CursorCol, 4);
     EXPECT_EQ(CursorRow, 2);
-    EXPECT_EQ(form1().StatusBar1[0]->text(), QStringLiteral("4"));
-    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("2"));
+    // Column and line counted from 1, as the messages count them.
+    EXPECT_EQ(form1().StatusBar1[0]->text(), QStringLiteral("5"));
+    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("3"));
     EXPECT_EQ(form1().StatusBar1[2]->text(), QStringLiteral("End_line_number 3"));
     // Right of the grid nothing moves; the panels are refreshed all the same.
     form1().StatusBar1[0]->clear();
     QTest::mouseClick(form1().PaintBox1, Qt::LeftButton, {}, QPoint(700, 5));
     EXPECT_EQ(CursorCol, 4);
     EXPECT_EQ(CursorRow, 2);
-    EXPECT_EQ(form1().StatusBar1[0]->text(), QStringLiteral("4"));
+    EXPECT_EQ(form1().StatusBar1[0]->text(), QStringLiteral("5"));
     // Keys move the cursor, and the panels follow.
     QTest::keyClick(form1().PaintBox1, Qt::Key_Up);
     EXPECT_EQ(CursorRow, 1);
-    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("1"));
+    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("2"));
 }
 
 TEST_F(MainWindowTest, ShiftArmsCtrlCopiesAndAltMoves) {

@@ -144,7 +144,7 @@ TEST_P(ShorterSheetTest, PutsTheCursorOnTheLastLineWhereAnElementLands) {
     ASSERT_EQ(LineCount, 1);
     EXPECT_EQ(CursorRow, 0);
     EXPECT_EQ(CursorCol, 5);
-    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("0"));
+    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("1"));
     Type("ToolButton4", "x007");
     EXPECT_EQ(GetCell(5, 0), "5@0&0@X007&0&0&0@0");
 }

@@ -95,8 +95,9 @@ protected:
 
 TEST_F(StlWindowTest, HasTheDesignedLayout) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("STL VIEW"));
-    EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
-    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // A normal window, neither a tool window nor always on top.
+    EXPECT_EQ(form.windowFlags() & Qt::WindowType_Mask, Qt::Window);
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(form.size(), QSize(458, 283));
     EXPECT_EQ(form.pos(), QPoint(207, 441));
     EXPECT_EQ(form.StringGrid2->geometry(), QRect(0, 0, 458, 259));

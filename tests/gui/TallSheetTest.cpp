@@ -85,7 +85,7 @@ TEST_F(ScrolledViewTest, PressesKeysAndDragsFarDownActOnTheRowsShown) {
     QTest::mouseClick(form1().PaintBox1, Qt::LeftButton, {}, Shown(3, 4002, 4000));
     EXPECT_EQ(CursorCol, 3);
     EXPECT_EQ(CursorRow, 4002);
-    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("4002"));
+    EXPECT_EQ(form1().StatusBar1[1]->text(), QStringLiteral("4003"));
     QTest::keyClick(form1().PaintBox1, Qt::Key_Space);
     EXPECT_EQ(GetCell(3, 4002), HLineCellText);
     const QImage shown = form1().PaintBox1->grab().toImage();

@@ -185,6 +185,11 @@ StatementDecode DecodeStatement(std::span<const std::string_view> words) {
     return {s, {}};
 }
 
+const std::vector<OperandRole>* OperandRolesOf(std::string_view mnemonic) {
+    const InstructionEntry* entry = EntryOf(mnemonic);
+    return entry == nullptr ? nullptr : &entry->roles;
+}
+
 std::vector<std::string_view> StatementWords(std::string_view line) {
     std::vector<std::string_view> words;
     StatementWords(line, words);

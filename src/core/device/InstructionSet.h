@@ -90,6 +90,8 @@ struct StatementDecode {
 
 // Decodes the words of a statement line: the mnemonic, then its operands.
 StatementDecode DecodeStatement(std::span<const std::string_view> words);
+// The roles of a mnemonic's operands, in the order written; nullptr for no instruction.
+const std::vector<OperandRole>* OperandRolesOf(std::string_view mnemonic);
 
 // The words of a line: runs of blanks and control characters separate them.
 std::vector<std::string_view> StatementWords(std::string_view line);

@@ -24,6 +24,7 @@
 #include "command/CommandInterpreter.h"
 #include "command/CommandWindow.h"
 #include "compiler/Compiler.h"
+#include "live/RegisterGrid.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderSheet.h"
 #include "transfer/StlWindow.h"
@@ -165,9 +166,8 @@ void TForm1::SetupRegisterGrid() {
     RegisterGridHidden = true;
     MessagePaneHidden = true;
     QStringList registers;
-    for (int row = 1; row <= 5; ++row) {
-        registers << QStringLiteral("D%1").arg((row - 1) * 10, 3, 10, QLatin1Char('0'));
-    }
+    for (int row = 0; row < kRegisterRows; ++row)
+        registers << RegisterRowLabel(row);
     StringGrid1->setVerticalHeaderLabels(registers);
     QStringList offsets;
     for (int col = 1; col <= 16; ++col)
@@ -520,7 +520,7 @@ QSplitter* TForm1::BuildCentre() {
             [this](QPoint globalPosition) { PopupMenu1->popup(globalPosition); });
     Panel4->addWidget(ScrollBox1);
 
-    StringGrid1 = new QTableWidget(5, 16, Panel4);
+    StringGrid1 = new QTableWidget(kRegisterRows, kRegistersPerRow, Panel4);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->verticalHeader()->setFixedWidth(40);
     StringGrid1->verticalHeader()->setMinimumSectionSize(16);
@@ -555,6 +555,7 @@ QFrame* TForm1::BuildMessagePane() {
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     RichEdit1->setAcceptDrops(false);
+    RichEdit1->viewport()->installEventFilter(this);
     layout->addWidget(RichEdit1, 1);
     Panel3->hide();
     return Panel3;

@@ -13,6 +13,7 @@
 #include "app/VornletApplication.h"
 #include "compiler/Listing.h"
 #include "device/DeviceComments.h"
+#include "compiler/ProgramCheck.h"
 #include "sheet/CellBlock.h"
 #include "sheet/RowSplice.h"
 #include "sheet/UiHooks.h"
@@ -30,6 +31,7 @@ class QUndoStack;
 
 namespace vornlet {
 
+class CrossReferenceWindow;
 class LadderScrollArea;
 class LadderView;
 class RungError;
@@ -66,7 +68,7 @@ public:
     QWidget* Splitter4;
     QTableWidget* StringGrid1;
     QFrame* Panel3;
-    QTextEdit* RichEdit1;
+    QTextEdit* RichEdit1 = nullptr;
     QWidget* Splitter1;
     std::vector<QLabel*> StatusBar1;
 
@@ -170,9 +172,15 @@ public:
     void About1Click();
 
 public slots:
-    // The Tools menu's windows and check; disabled until they are built.
+    // Tools: the cross reference window of the sheet as it is now, and the program check's
+    // warnings in the message pane (a compile shows them too, after its summary).
     void ShowCrossReference();
     void RunProgramCheck();
+    CrossReferenceWindow* CrossReferenceView() const { return crossReference_; }
+    // The warnings the message pane shows, one a line after its first line.
+    const std::vector<ProgramWarning>& PaneWarnings() const { return paneWarnings_; }
+    // Puts the cursor on a cell of the sheet (line from 1, column from 0) and shows it.
+    void GoToCell(int line, int column);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -203,7 +211,7 @@ private:
     void ReplaceDialog();
     void GoToDialog();
     // Program > Check: each rung's outcome in the message pane.
-    void CheckProgram();
+    void CheckRungs();
     // Program > Send...: the statement-list window, whose Send button sends.
     void ShowSendWindow();
     void RememberRecent(const std::string& file);
@@ -251,6 +259,10 @@ public:
 
 private:
     void SetMessagePaneVisible(bool visible);
+    // The pane's first line, then one line per warning.
+    void ShowPaneWarnings(const QString& head, std::vector<ProgramWarning> warnings);
+    // A click on a warning's line puts the cursor on its place.
+    void MessagePaneClicked(QPoint position);
     // Scrolls the view by whole notches of the wheel; false when nothing was turned.
     bool ScrollByWheel(const QWheelEvent& event);
 
@@ -295,6 +307,8 @@ private:
     QString deviceCommentsProblem_;
     DevicesWindow* devicesWindow_ = nullptr;
     QAction* deviceNames1_ = nullptr;
+    CrossReferenceWindow* crossReference_ = nullptr;
+    std::vector<ProgramWarning> paneWarnings_;
 };
 
 }  // namespace vornlet

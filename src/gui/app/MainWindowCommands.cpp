@@ -17,6 +17,7 @@
 #include "compiler/CheckedCompile.h"
 #include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
+#include "compiler/CrossReference.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
@@ -60,7 +61,8 @@ Listing TForm1::Compile() {
         throw;
     }
     lastCompile_ = listing.summary;
-    RichEdit1->setPlainText(QString::fromLatin1(CompileSummaryText(lastCompile_)));
+    ShowPaneWarnings(QString::fromLatin1(CompileSummaryText(lastCompile_)),
+                     CheckProgram(SheetCrossReference()));
     return listing;
 }
 
@@ -86,6 +88,7 @@ void TForm1::MarkListingStale() {
 }
 
 void TForm1::ShowRungFault(const RungError& error) {
+    paneWarnings_.clear();
     RichEdit1->setPlainText(RungFaultText(error));
     // The pane opens to show why; the toggles keep their own states, as with the View menu.
     SetMessagePaneVisible(true);
@@ -107,7 +110,7 @@ void TForm1::BuildProgramMenu(QMenu* program) {
     QAction* check = program->addAction(QStringLiteral("C&heck"));
     check->setObjectName(QStringLiteral("Check1"));
     check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
-    connect(check, &QAction::triggered, this, Handler([this] { CheckProgram(); }));
+    connect(check, &QAction::triggered, this, Handler([this] { CheckRungs(); }));
     program->addSeparator();
     QAction* send = program->addAction(QStringLiteral("Se&nd..."));
     send->setObjectName(QStringLiteral("Send1"));
@@ -138,10 +141,6 @@ void TForm1::BuildToolsMenu(QMenu* tools) {
     }
 }
 
-void TForm1::ShowCrossReference() {}
-
-void TForm1::RunProgramCheck() {}
-
 static QString RungOutcomeText(const RungReport& report) {
     QString text =
         QStringLiteral("Rung at lines %1 to %2: ").arg(report.firstLine).arg(report.lastLine);
@@ -157,7 +156,7 @@ static QString RungOutcomeText(const RungReport& report) {
            QString::fromLatin1(report.error ? report.error->Reason() : std::string());
 }
 
-void TForm1::CheckProgram() {
+void TForm1::CheckRungs() {
     QStringList lines;
     for (const RungReport& report : CheckLadder())
         lines << RungOutcomeText(report);

@@ -164,8 +164,9 @@ void TForm1::CursorMoved() {
 }
 
 void TForm1::ShowCursorPosition() {
-    StatusBar1[0]->setText(QString::number(CursorCol));
-    StatusBar1[1]->setText(QString::number(CursorRow));
+    // Counted from 1, as every message counts lines and columns.
+    StatusBar1[0]->setText(QString::number(CursorCol + 1));
+    StatusBar1[1]->setText(QString::number(CursorRow + 1));
     StatusBar1[2]->setText(QStringLiteral("End_line_number ") + QString::number(LineCount));
 }
 

@@ -3,7 +3,6 @@
 #include "app/MainWindowExchange.h"
 
 #include <QDateTime>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
@@ -15,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "compiler/Compiler.h"
 #include "compiler/RungSegmentation.h"
+#include "dialogs/SaveFileDialog.h"
 #include "events/ErrorHandler.h"
 #include "exchange/IecDevices.h"
 #include "exchange/PlcopenExport.h"
@@ -125,8 +125,8 @@ void AddExchangeEntries(TForm1& window, QMenu& file) {
     const QString xml = QStringLiteral("PLCopen XML (*.xml)");
     QObject::connect(file.addAction(QStringLiteral("Export PLCopen XML...")), &QAction::triggered,
                      parent, Handler([parent, xml] {
-                         const QString name = QFileDialog::getSaveFileName(
-                             parent, QStringLiteral("Export PLCopen XML"), QString(), xml);
+                         const QString name =
+                             AskSavePath(parent, QStringLiteral("Export PLCopen XML"), {xml});
                          if (!name.isEmpty())
                              ExportPlcopenFile(name);
                      }));
@@ -141,9 +141,8 @@ void AddExchangeEntries(TForm1& window, QMenu& file) {
                      }));
     QObject::connect(file.addAction(QStringLiteral("Export as PDF...")), &QAction::triggered,
                      parent, Handler([parent, title] {
-                         const QString name =
-                             QFileDialog::getSaveFileName(parent, QStringLiteral("Export as PDF"),
-                                                          QString(), QStringLiteral("PDF (*.pdf)"));
+                         const QString name = AskSavePath(parent, QStringLiteral("Export as PDF"),
+                                                          {QStringLiteral("PDF (*.pdf)")});
                          if (!name.isEmpty())
                              WriteSheetPdf(name, title());
                      }));

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -247,6 +249,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == PaintBox1 && event->type() == QEvent::Wheel) {
         return ScrollByWheel(*static_cast<QWheelEvent*>(event));
+    }
+    if (RichEdit1 != nullptr && watched == RichEdit1->viewport() &&
+        event->type() == QEvent::MouseButtonRelease) {
+        MessagePaneClicked(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return false;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -17,9 +18,16 @@ InputPanel::InputPanel(QWidget* parent) : QDockWidget(QStringLiteral("Inputs"), 
     setObjectName(QStringLiteral("InputPanel"));
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
-    boxes_ = new QWidget(body);
-    new QGridLayout(boxes_);
-    layout->addWidget(boxes_);
+    // The inputs scroll, so that a program of many inputs leaves the window its height.
+    auto* scroller = new QScrollArea(body);
+    scroller->setObjectName(QStringLiteral("InputScroller"));
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    boxes_ = new QWidget(scroller);
+    auto* grid = new QGridLayout(boxes_);
+    grid->setAlignment(Qt::AlignTop);
+    scroller->setWidget(boxes_);
+    layout->addWidget(scroller, 1);
     auto* settings = new QFormLayout;
     scanMs_ = new QSpinBox(body);
     scanMs_->setObjectName(QStringLiteral("ScanMs"));
@@ -33,7 +41,6 @@ InputPanel::InputPanel(QWidget* parent) : QDockWidget(QStringLiteral("Inputs"), 
     reset_->setToolTip(QStringLiteral("Every device, input and register back to zero"));
     connect(reset_, &QPushButton::clicked, this, &InputPanel::resetClicked);
     layout->addWidget(reset_);
-    layout->addStretch(1);
     setWidget(body);
 }
 

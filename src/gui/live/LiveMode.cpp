@@ -2,10 +2,11 @@
 // controller, the overlay the ladder view paints through, inputs driven from contacts and the
 // panel, and the register grid's D values.
 #include "live/LiveMode.h"
+#include "dialogs/SaveFileDialog.h"
+#include "live/RegisterGrid.h"
 
 #include <QAction>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,9 +86,17 @@ int ContactInput(const Cell& cell) {
     return parsed.operand && parsed.operand->type == DeviceType::X ? parsed.operand->value : -1;
 }
 
-// The register a cell of the grid shows: its row's label D000, D010, ... plus its column.
-int GridRegister(int row, int col) {
-    return row * 10 + col;
+// The devices typed into the chart's field ("X000 y000 D001"); words that name none are
+// passed over.
+std::vector<Operand> ChartDevices(const QString& text) {
+    std::vector<Operand> chosen;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const OperandParse parsed = ParseOperand(word.toUpper().toLatin1().toStdString());
+        if (parsed.operand && parsed.operand->type != DeviceType::K &&
+            parsed.operand->type != DeviceType::N)
+            chosen.push_back(*parsed.operand);
+    }
+    return chosen;
 }
 
 std::string ValueText(const DeviceImage& image, std::string_view operand) {
@@ -113,7 +122,8 @@ LiveMode::LiveMode(LiveWindow window)
       program_(StatusLabel(window_.window, "ControllerProgram", "")),
       panel_(new InputPanel(&window_.window)),
       chartPanel_(BuildChartPanel()),
-      chart_(chartPanel_->findChild<TimingChart*>()) {
+      chart_(chartPanel_->findChild<TimingChart*>()),
+      chartDevices_(chartPanel_->findChild<QLineEdit*>(QStringLiteral("ChartDevices"))) {
     SimulateAction->setCheckable(true);
     StopAction->setEnabled(false);
     QMenu* run = RunMenu(window_.window);
@@ -213,12 +223,17 @@ void LiveMode::Enter(std::unique_ptr<LiveSource> source) {
     LiveImages& images = source_->Images();
     panel_->ShowInputs(images.Inputs());
     panel_->show();
-    std::vector<Operand> charted;
-    for (const int n : images.Inputs())
-        charted.push_back({DeviceType::X, n});
-    for (const int n : images.Outputs())
-        charted.push_back({DeviceType::Y, n});
+    // The devices typed into the chart's field stay charted from one run to the next; without
+    // them, the program's inputs and outputs.
+    std::vector<Operand> charted = ChartDevices(chartDevices_->text());
+    if (charted.empty()) {
+        for (const int n : images.Inputs())
+            charted.push_back({DeviceType::X, n});
+        for (const int n : images.Outputs())
+            charted.push_back({DeviceType::Y, n});
+    }
     chart_->SetDevices(std::move(charted));
+    chart_->SetScanMs(panel_->ScanMs());
     chart_->SetHistory(&images.History());
     chartPanel_->show();
     window_.view->SetLiveOverlay(this);
@@ -444,25 +459,18 @@ QDockWidget* LiveMode::BuildChartPanel() {
     row->addWidget(png);
     row->addWidget(svg);
     layout->addLayout(row);
+    // As wide as the pane, and scrolling where the pane is narrower than the history.
     auto* scroll = new QScrollArea(body);
+    scroll->setWidgetResizable(true);
     auto* chart = new TimingChart;
     scroll->setWidget(chart);
     layout->addWidget(scroll, 1);
     dock->setWidget(body);
-    connect(devices, &QLineEdit::editingFinished, this, [chart, devices] {
-        std::vector<Operand> chosen;
-        for (const QString& word : devices->text().split(u' ', Qt::SkipEmptyParts)) {
-            const OperandParse parsed = ParseOperand(word.toUpper().toLatin1().toStdString());
-            if (parsed.operand && parsed.operand->type != DeviceType::K &&
-                parsed.operand->type != DeviceType::N)
-                chosen.push_back(*parsed.operand);
-        }
-        chart->SetDevices(std::move(chosen));
-    });
+    connect(devices, &QLineEdit::editingFinished, this,
+            [chart, devices] { chart->SetDevices(ChartDevices(devices->text())); });
     const auto save = [this, chart](const char* filter, bool asSvg) {
-        const QString path =
-            QFileDialog::getSaveFileName(&window_.window, QStringLiteral("Export the timing chart"),
-                                         QString(), QString::fromLatin1(filter));
+        const QString path = AskSavePath(&window_.window, QStringLiteral("Export the timing chart"),
+                                         {QString::fromLatin1(filter)});
         if (path.isEmpty())
             return;
         if (!(asSvg ? chart->SaveSvg(path) : chart->SavePng(path)))

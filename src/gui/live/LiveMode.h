@@ -22,6 +22,7 @@
 class QAction;
 class QDockWidget;
 class QLabel;
+class QLineEdit;
 class QMainWindow;
 class QTableWidget;
 class QTableWidgetItem;
@@ -122,6 +123,7 @@ private:
     InputPanel* panel_;
     QDockWidget* chartPanel_;
     TimingChart* chart_;
+    QLineEdit* chartDevices_;
     QTimer scanClock_;
     bool clockRunning_ = true;
     bool writingGrid_ = false;

@@ -47,6 +47,11 @@ void TimingChart::SetHistory(const std::deque<DeviceImage>* history) {
     update();
 }
 
+void TimingChart::SetScanMs(int scanMs) {
+    scanMs_ = std::max(1, scanMs);
+    update();
+}
+
 int TimingChart::RowTop(size_t k) const {
     int top = 4;
     for (size_t i = 0; i < k && i < devices_.size(); ++i)
@@ -54,18 +59,44 @@ int TimingChart::RowTop(size_t k) const {
     return top;
 }
 
-int TimingChart::ScanX(size_t i) const {
+int TimingChart::ScanX(size_t i, int width) const {
     const size_t shown = history_ ? history_->size() : 0;
-    return kLabelWidth + static_cast<int>(scans_ - shown + i) * kScanWidth;
+    const int right = std::max(width, sizeHint().width()) - 4;
+    return right - static_cast<int>(shown - i) * kScanWidth;
 }
 
 QSize TimingChart::sizeHint() const {
-    return {kLabelWidth + static_cast<int>(scans_) * kScanWidth + 4, RowTop(devices_.size()) + 4};
+    return {kLabelWidth + static_cast<int>(scans_) * kScanWidth + 4,
+            RowTop(devices_.size()) + kAxisHeight + 4};
 }
 
-void TimingChart::Paint(QPainter& canvas) const {
-    const QSize size = sizeHint();
+std::vector<TimingChart::AxisMark> TimingChart::AxisMarks(int width) const {
+    std::vector<AxisMark> marks;
+    const size_t shown = history_ ? history_->size() : 0;
+    for (size_t back = 0; back <= shown; back += kTickScans) {
+        const int x = ScanX(shown - back, width);
+        const int ms = static_cast<int>(back) * scanMs_;
+        const QString seconds = QString::number(ms / 1000.0);
+        marks.push_back(
+            {x, back == 0 ? QStringLiteral("0") : QStringLiteral("-%1").arg(back),
+             (back == 0 ? QString() : QStringLiteral("-")) + seconds + QStringLiteral(" s")});
+    }
+    return marks;
+}
+
+void TimingChart::Paint(QPainter& canvas, int width) const {
+    const QSize size(std::max(width, sizeHint().width()), sizeHint().height());
     canvas.fillRect(QRect(QPoint(), size), Qt::white);
+    const int axis = RowTop(devices_.size());
+    canvas.setPen(Qt::black);
+    canvas.drawLine(kLabelWidth, axis + 2, size.width() - 4, axis + 2);
+    canvas.drawText(QRect(2, axis + 2, kLabelWidth - 4, kAxisHeight), Qt::AlignLeft | Qt::AlignTop,
+                    QStringLiteral("scans"));
+    for (const AxisMark& mark : AxisMarks(width)) {
+        canvas.drawLine(mark.x, axis + 2, mark.x, axis + 6);
+        const QRect text(mark.x - 30, axis + 6, 60, kAxisHeight - 6);
+        canvas.drawText(text, Qt::AlignHCenter | Qt::AlignTop, mark.scans + u'\n' + mark.seconds);
+    }
     for (size_t k = 0; k < devices_.size(); ++k) {
         const Operand& device = devices_[k];
         const int top = RowTop(k);
@@ -94,7 +125,7 @@ void TimingChart::Paint(QPainter& canvas) const {
         int previous = y(Sample(history_->front(), device));
         for (size_t i = 0; i < history_->size(); ++i) {
             const int now = y(Sample((*history_)[i], device));
-            const int x = ScanX(i);
+            const int x = ScanX(i, width);
             if (now != previous)
                 canvas.drawLine(x, previous, x, now);
             canvas.drawLine(x, now, x + kScanWidth, now);
@@ -105,14 +136,14 @@ void TimingChart::Paint(QPainter& canvas) const {
 
 void TimingChart::paintEvent(QPaintEvent*) {
     QPainter canvas(this);
-    Paint(canvas);
+    Paint(canvas, width());
 }
 
 bool TimingChart::SavePng(const QString& path) const {
     QImage image(sizeHint(), QImage::Format_RGB32);
     QPainter canvas(&image);
     canvas.setFont(font());
-    Paint(canvas);
+    Paint(canvas, sizeHint().width());
     canvas.end();
     return image.save(path, "PNG");
 }
@@ -127,7 +158,7 @@ bool TimingChart::SaveSvg(const QString& path) const {
     if (!canvas.begin(&svg))
         return false;
     canvas.setFont(font());
-    Paint(canvas);
+    Paint(canvas, sizeHint().width());
     return canvas.end();
 }
 

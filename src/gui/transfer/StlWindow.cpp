@@ -30,9 +30,9 @@ constexpr int kGap = 8;
 constexpr int kHostWidth = 96;
 constexpr int kPortWidth = 44;
 
-constexpr Qt::WindowFlags kWindowFlags =
-    Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+// A window of its own in the window manager's stacking, as any other: it goes behind the
+// main window or another program when they are raised, and can be minimised and maximised.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window;
 
 }  // namespace
 

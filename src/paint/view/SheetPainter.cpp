@@ -105,13 +105,13 @@ void DrawCell(QPainter& canvas, int col, int row, const Cell& cell, const Device
         DrawName(canvas, col, row, cell, *names);
 }
 
-// The current value of a timer or counter coil stands right of the coil, at its set value's
-// height; those of a function box's operands right of the box's bracket, each at its operand's
-// height.
+// The current value of a timer or counter coil stands under the coil, inside the cell and so
+// left of the right rail, below its set value; those of a function box's operands right of
+// the box's bracket, each at its operand's height.
 void DrawValues(QPainter& canvas, int col, int row, const Cell& cell, const LiveCell& live) {
     const int y = CellTop(row);
     if (cell.Kind() == ElementKind::Coil) {
-        DrawLiveValue(canvas, CellLeft(col) + 55, y + 17, live.values[0]);
+        DrawLiveValue(canvas, CellLeft(col) + 13, y + 28, live.values[0]);
     } else if (cell.Kind() == ElementKind::FunctionBox) {
         const int x = CellLeft(col) + CellWidth + 46;
         const bool twoLines = cell.OperandOrEmpty(3) == "0";
