@@ -15,11 +15,13 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <tuple>
 
 #include "compiler/RungNetwork.h"
 #include "compiler/StatementTable.h"
 #include "device/InstructionSet.h"
 #include "exchange/LadderGrid.h"
+#include "exchange/LdLayout.h"
 #include "exchange/NegationScope.h"
 #include "exchange/PlcopenExport.h"
 #include "exchange/PlcopenForms.h"
@@ -51,6 +53,7 @@ struct Placed {
     int row = 0;
     int col = 0;
     std::vector<Link> feeds;
+    Point at;                          // where the document draws it
     std::string powerOut;              // a block's output that passes the power on
     std::vector<std::string> outputs;  // a block's output variables, as the document has them
 };
@@ -190,7 +193,7 @@ std::vector<std::string> OutputNames(pugi::xml_node block) {
 Placed ReadElement(pugi::xml_node node) {
     const std::string_view name = LocalName(node);
     const long long id = LocalIdOf(node);
-    Placed placed{id, {}, 0, 0, {}, {}, {}};
+    Placed placed{id, {}, 0, 0, {}, {}, {}, {}};
     LdForm form;
     if (name == "contact" || name == "coil") {
         form.shape = name == "coil" ? LdForm::Shape::Coil : LdForm::Shape::Contact;
@@ -220,17 +223,32 @@ Placed ReadElement(pugi::xml_node node) {
     if (const std::string fault = OperandFault(*cell); !fault.empty())
         throw PlcopenRefusal(id, fault);
     placed.cell = *cell;
-    const Point at = PositionOf(Child(node, "position"));
+    placed.at = PositionOf(Child(node, "position"));
     // Far off the grid (or no number), a position is refused before it is rounded.
     constexpr double kFar = 1e9;
-    if (!(std::abs(at.x) < kFar && std::abs(at.y) < kFar))
+    if (!(std::abs(placed.at.x) < kFar && std::abs(placed.at.y) < kFar))
         throw PlcopenRefusal(id, "its position lies far off the grid");
-    const long col = std::lround((at.x - CellLeft(0)) / CellWidth);
-    const long row = std::lround(at.y / RowHeight);
+    return placed;
+}
+
+// Whether the element stands exactly where Vornlet's grid puts a cell, inside the grid.
+bool OnGrid(const Placed& e) {
+    const double col = (e.at.x - CellLeft(0)) / CellWidth;
+    const double row = e.at.y / RowHeight;
+    const int last = ColumnCount - (IsOutput(e.cell.kind) ? 1 : 2);
+    return col == std::floor(col) && row == std::floor(row) && col >= 0 && col <= last &&
+           row >= 0 && row < kMaxRows && (!IsOutput(e.cell.kind) || col == ColumnCount - 1);
+}
+
+// The element's cell from its position on Vornlet's pitch.
+void PlaceOnPitch(Placed& placed) {
+    const long long id = placed.localId;
+    const long col = std::lround((placed.at.x - CellLeft(0)) / CellWidth);
+    const long row = std::lround(placed.at.y / RowHeight);
     if (row < 0 || row >= kMaxRows) {
         throw PlcopenRefusal(id, "it stands outside the lines 1 to " + std::to_string(kMaxRows));
     }
-    const bool output = IsOutput(cell->kind);
+    const bool output = IsOutput(placed.cell.kind);
     if (col < 0)
         throw PlcopenRefusal(id, "it stands left of the left rail");
     if (col > ColumnCount - (output ? 1 : 2)) {
@@ -240,7 +258,15 @@ Placed ReadElement(pugi::xml_node node) {
     }
     placed.row = static_cast<int>(row);
     placed.col = output ? ColumnCount - 1 : static_cast<int>(col);
-    return placed;
+}
+
+// A document drawn on Vornlet's own grid, every connection with its route, is read by its
+// positions; any other is laid out from its connections.
+bool DrawnOnVornletsGrid(const std::vector<Placed>& elements) {
+    return std::all_of(elements.begin(), elements.end(), [](const Placed& e) {
+        return OnGrid(e) && std::all_of(e.feeds.begin(), e.feeds.end(),
+                                        [](const Link& link) { return link.route.size() >= 2; });
+    });
 }
 
 class GridBuilder {
@@ -265,6 +291,27 @@ public:
             }
             At(e.row, e.col) = e.cell;
         }
+    }
+
+    // The grid of a layout: its wires with the elements at their cells, checked as a drawn one.
+    LadderGrid BuildOn(LadderGrid wires) {
+        wires.resize(std::max(wires.size(), grid_.size()),
+                     std::vector<GridCell>(static_cast<size_t>(ColumnCount)));
+        for (const Placed& e : elements_) {
+            GridCell& cell = wires[static_cast<size_t>(e.row)][static_cast<size_t>(e.col)];
+            const bool link = cell.link;
+            cell = e.cell;
+            cell.link = link;
+        }
+        grid_ = std::move(wires);
+        for (const Placed& e : elements_) {
+            for (const Link& link : e.feeds)
+                SourceOf(e, link);
+        }
+        for (const Placed& e : elements_)
+            CheckFeeds(e);
+        CheckSeriesParallel();
+        return std::move(grid_);
     }
 
     LadderGrid Build() {
@@ -526,8 +573,25 @@ std::vector<std::string> ImportPlcopen(const std::string& document) {
         }
         elements.push_back(ReadElement(node));
     }
+    if (DrawnOnVornletsGrid(elements)) {
+        for (Placed& e : elements)
+            PlaceOnPitch(e);
+        GridBuilder builder(std::move(elements), std::move(rails));
+        return GridRows(builder.Build());
+    }
+    std::vector<LdNode> nodes;
+    for (const Placed& e : elements) {
+        LdNode node{e.localId, IsOutput(e.cell.kind), {}, e.at.x, e.at.y};
+        for (const Link& link : e.feeds)
+            node.sources.push_back(rails.contains(link.refLocalId) ? LdNode::kRailSource
+                                                                   : link.refLocalId);
+        nodes.push_back(std::move(node));
+    }
+    LdLayout layout = LayOutNetwork(nodes);
+    for (Placed& e : elements)
+        std::tie(e.row, e.col) = layout.at.at(e.localId);
     GridBuilder builder(std::move(elements), std::move(rails));
-    return GridRows(builder.Build());
+    return GridRows(builder.BuildOn(std::move(layout.wires)));
 }
 
 }  // namespace vornlet
