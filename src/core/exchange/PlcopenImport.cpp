@@ -25,6 +25,7 @@
 #include "exchange/NegationScope.h"
 #include "exchange/PlcopenExport.h"
 #include "exchange/PlcopenForms.h"
+#include "exchange/PlcopenVariables.h"
 #include "exchange/WireTrace.h"
 #include "sheet/LadderSheet.h"
 #include "view/SheetGeometry.h"
@@ -190,7 +191,16 @@ std::vector<std::string> OutputNames(pugi::xml_node block) {
     return names;
 }
 
-Placed ReadElement(pugi::xml_node node) {
+// The IEC names of a block's instance and operands as Vornlet devices and constants.
+void ResolveBlockNames(LdForm& form, PlcopenVariables& variables, long long id) {
+    const bool timer = form.typeName == "TON";
+    if (timer || form.typeName == "CTU")
+        form.instanceName = variables.Instance(form.instanceName, timer ? 'T' : 'C');
+    for (auto& [parameter, expression] : form.inputs)
+        expression = variables.Operand(expression, timer && parameter == "PT", id);
+}
+
+Placed ReadElement(pugi::xml_node node, PlcopenVariables& variables) {
     const std::string_view name = LocalName(node);
     const long long id = LocalIdOf(node);
     Placed placed{id, {}, 0, 0, {}, {}, {}, {}};
@@ -200,10 +210,11 @@ Placed ReadElement(pugi::xml_node node) {
         form.negated = node.attribute("negated").as_bool();
         form.edge = node.attribute("edge").as_string("none");
         form.storage = node.attribute("storage").as_string("none");
-        form.variable = Text(Child(node, "variable"), id);
+        form.variable = variables.Device(Text(Child(node, "variable"), id));
         placed.feeds = LinksOf(Child(node, "connectionPointIn"));
     } else if (name == "block") {
         form = BlockForm(node, id, placed.feeds);
+        ResolveBlockNames(form, variables, id);
         placed.outputs = OutputNames(node);
     } else {
         throw PlcopenRefusal(id,
@@ -555,6 +566,10 @@ PlcopenRefusal::PlcopenRefusal(long long localId, const std::string& reason)
       localId_(localId) {}
 
 std::vector<std::string> ImportPlcopen(const std::string& document) {
+    return ImportPlcopenProgram(document).rows;
+}
+
+PlcopenProgram ImportPlcopenProgram(const std::string& document) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(document.data(), document.size());
     if (!parsed) {
@@ -563,7 +578,9 @@ std::vector<std::string> ImportPlcopen(const std::string& document) {
     }
     std::vector<Placed> elements;
     std::set<long long> rails;
-    for (pugi::xml_node node : FindLdBody(doc).children()) {
+    const pugi::xml_node body = FindLdBody(doc);
+    PlcopenVariables variables(doc.document_element(), body);
+    for (pugi::xml_node node : body.children()) {
         const std::string_view name = LocalName(node);
         if (node.type() != pugi::node_element || name == "comment" || name == "rightPowerRail")
             continue;
@@ -571,13 +588,13 @@ std::vector<std::string> ImportPlcopen(const std::string& document) {
             rails.insert(LocalIdOf(node));
             continue;
         }
-        elements.push_back(ReadElement(node));
+        elements.push_back(ReadElement(node, variables));
     }
     if (DrawnOnVornletsGrid(elements)) {
         for (Placed& e : elements)
             PlaceOnPitch(e);
         GridBuilder builder(std::move(elements), std::move(rails));
-        return GridRows(builder.Build());
+        return {GridRows(builder.Build()), variables.Notes()};
     }
     std::vector<LdNode> nodes;
     for (const Placed& e : elements) {
@@ -591,7 +608,7 @@ std::vector<std::string> ImportPlcopen(const std::string& document) {
     for (Placed& e : elements)
         std::tie(e.row, e.col) = layout.at.at(e.localId);
     GridBuilder builder(std::move(elements), std::move(rails));
-    return GridRows(builder.BuildOn(std::move(layout.wires)));
+    return {GridRows(builder.BuildOn(std::move(layout.wires))), variables.Notes()};
 }
 
 }  // namespace vornlet
