@@ -1,0 +1,155 @@
+// Series-parallel sheets exported and written again as other tools write LD networks: each
+// import must compile to the listing of the sheet it came from, or be refused; none may
+// import with other logic, or import and not compile.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <random>
+
+#include "PlcopenStyles.h"
+#include "SeriesParallelSheets.h"
+#include "compiler/CheckedCompile.h"
+#include "compiler/Listing.h"
+#include "exchange/PlcopenExport.h"
+#include "exchange/PlcopenImport.h"
+#include "sheet/LadderFile.h"
+#include "sheet/LadderSheet.h"
+
+namespace vornlet::testing {
+namespace {
+
+// The power of every output instruction of a listing, in order, for 256 random assignments
+// of its conditions: the listing's logic, whatever the order of its groups. Each condition
+// (the operands with the contact's kind) takes the same bits in every listing.
+using Samples = std::array<uint64_t, 4>;
+
+Samples ConditionBits(const std::string& key) {
+    std::seed_seq seed(key.begin(), key.end());
+    std::mt19937_64 bits(seed);
+    return {bits(), bits(), bits(), bits()};
+}
+
+Samples Apply(const Samples& a, const Samples& b, bool both) {
+    Samples out{};
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = both ? a[i] & b[i] : a[i] | b[i];
+    return out;
+}
+
+Samples Not(Samples a) {
+    for (uint64_t& word : a)
+        word = ~word;
+    return a;
+}
+
+std::optional<std::vector<std::pair<std::string, Samples>>> OutputPower(
+    const std::vector<std::string>& listing) {
+    std::vector<std::pair<std::string, Samples>> outputs;
+    std::vector<Samples> stack;
+    std::vector<Samples> saved;
+    for (const std::string& line : listing) {
+        const size_t blank = line.find(' ');
+        const std::string m = line.substr(0, blank);
+        const std::string operands = blank == std::string::npos ? "" : line.substr(blank + 1);
+        const auto condition = [&operands](const std::string& suffix) {
+            return suffix == "I" ? Not(ConditionBits(operands))
+                                 : ConditionBits(suffix + " " + operands);
+        };
+        if ((m == "ANB" || m == "ORB") && stack.size() >= 2) {
+            const Samples b = stack.back();
+            stack.pop_back();
+            stack.back() = Apply(stack.back(), b, m == "ANB");
+        } else if (m == "MPS" && !stack.empty()) {
+            saved.push_back(stack.back());
+        } else if ((m == "MRD" || m == "MPP") && !saved.empty() && !stack.empty()) {
+            stack.back() = saved.back();
+            if (m == "MPP")
+                saved.pop_back();
+        } else if (m == "INV" && !stack.empty()) {
+            stack.back() = Not(stack.back());
+        } else if (m.starts_with("LD")) {
+            stack.push_back(condition(m.substr(2)));
+        } else if ((m == "ANI" || m.starts_with("AND")) && !stack.empty()) {
+            stack.back() = Apply(stack.back(), condition(m == "ANI" ? "I" : m.substr(3)), true);
+        } else if (m.starts_with("OR") && !stack.empty()) {
+            stack.back() = Apply(stack.back(), condition(m.substr(2)), false);
+        } else if (m == "END") {
+            continue;
+        } else if (!stack.empty()) {
+            outputs.emplace_back(line, stack.back());
+        } else {
+            return std::nullopt;
+        }
+    }
+    return outputs;
+}
+
+std::vector<std::string> ListingOf(const std::vector<std::string>& rows) {
+    LoadSheet(rows);
+    return ListingTextLines(CompileListing());
+}
+
+TEST(PlcopenStylesTest, ListingsOfTheSameLogicAreToldFromOthers) {
+    const auto power = [](const std::vector<std::string>& listing) {
+        return OutputPower(listing).value();
+    };
+    EXPECT_EQ(power({"LD X000", "OR X001", "OR X002", "OUT Y000"}),
+              power({"LD X000", "LD X001", "OR X002", "ORB", "OUT Y000"}));
+    EXPECT_NE(power({"LD X000", "OR X001", "AND X002", "OUT Y000"}),
+              power({"LD X000", "AND X002", "OR X001", "OUT Y000"}));
+    EXPECT_NE(power({"LD X000", "OUT Y000"}), power({"LDI X000", "OUT Y000"}));
+    EXPECT_NE(power({"LD X000", "OUT Y000"}), power({"LD X000", "OUT Y001"}));
+}
+
+TEST(PlcopenStylesTest, SheetsWrittenInOtherToolsStylesImportWithTheirLogic) {
+    std::mt19937 random(61131);
+    constexpr int kSheets = 600;
+    int right = 0;
+    int refused = 0;
+    int otherLogic = 0;
+    int notCompiling = 0;
+    for (int i = 0; i < kSheets; ++i) {
+        const std::vector<std::string> rows = RandomSeriesParallelSheet(random);
+        const std::vector<std::string> listing = ListingOf(rows);
+        const std::string exported = ExportPlcopen({});
+        const PlcopenStyle style = RandomStyle(random);
+        const std::string written = RewriteInStyle(exported, style, random);
+        std::vector<std::string> back;
+        try {
+            back = ImportPlcopen(written);
+        } catch (const PlcopenRefusal& e) {
+            ++refused;
+            ADD_FAILURE() << "sheet " << i << " refused: " << e.what() << "\n"
+                          << SheetText(rows) << written;
+            continue;
+        }
+        std::vector<std::string> imported;
+        try {
+            imported = ListingOf(back);
+        } catch (const VornletError& e) {
+            ++notCompiling;
+            ADD_FAILURE() << "sheet " << i << " does not compile: " << e.what() << "\n"
+                          << SheetText(back);
+            continue;
+        }
+        const auto want = OutputPower(listing);
+        if (imported == listing || (want && want == OutputPower(imported))) {
+            ++right;
+        } else {
+            ++otherLogic;
+            ADD_FAILURE() << "sheet " << i << " imports with other logic:\n"
+                          << SheetText(rows) << "\nas\n" << SheetText(back) << "\nlisting\n"
+                          << ::testing::PrintToString(listing) << "\nimported\n"
+                          << ::testing::PrintToString(imported);
+        }
+    }
+    RecordProperty("right", right);
+    EXPECT_GE(right * 100, kSheets * 99) << right << " of " << kSheets << ", " << refused
+                                          << " refused";
+    EXPECT_EQ(otherLogic, 0);
+    EXPECT_EQ(notCompiling, 0);
+}
+
+}  // namespace
+}  // namespace vornlet::testing
