@@ -83,6 +83,77 @@ bool LooksLikeDevice(const std::string& name) {
 
 }  // namespace
 
+PlcopenDeclarations::PlcopenDeclarations(const std::set<std::string>& devices,
+                                         const DeviceNotes& notes)
+    : notes_(notes) {
+    std::set<std::string> taken;
+    for (const std::string& device : devices)
+        taken.insert(Upper(device));
+    for (const std::string& device : devices) {
+        const auto note = notes.find(device);
+        const std::string wanted = note == notes.end() ? "" : note->second.name;
+        // A name is the device's only where it is an identifier no other device is called.
+        const bool usable = IsIecIdentifier(wanted) && !LooksLikeDevice(Upper(wanted)) &&
+                            taken.insert(Upper(wanted)).second;
+        names_[device] = usable ? wanted : device;
+    }
+}
+
+std::string PlcopenDeclarations::Name(const std::string& device) const {
+    const auto it = names_.find(device);
+    return it == names_.end() ? device : it->second;
+}
+
+std::string PlcopenDeclarations::BitOperand(const std::string& device) const {
+    if (IsTimerOrCounterName(device))
+        return Name(device) + ".Q";
+    return Name(device);
+}
+
+std::string PlcopenDeclarations::WordOperand(const std::string& operand, bool timePreset) const {
+    if (operand.size() > 1 && operand[0] == 'K') {
+        const std::string value = operand.substr(1);
+        if (!timePreset)
+            return value;
+        return TimeLiteral(std::stoll(value) * kTimerStepMs);
+    }
+    return Name(operand);
+}
+
+void PlcopenDeclarations::Declare(pugi::xml_node pou) const {
+    pugi::xml_node list = pou.append_child("interface").append_child("localVars");
+    for (const auto& [device, name] : names_) {
+        pugi::xml_node variable = list.append_child("variable");
+        variable.append_attribute("name") = Latin1ToUtf8(name).c_str();
+        const std::optional<std::string> location =
+            device[0] == 'D' ? IecWordOperand(device) : IecBitOperand(device);
+        const bool instance = IsTimerOrCounterName(device);
+        if (location && !instance)
+            variable.append_attribute("address") = location->c_str();
+        pugi::xml_node type = variable.append_child("type");
+        if (instance)
+            type.append_child("derived").append_attribute("name") =
+                device[0] == 'T' ? "TON" : "CTU";
+        else
+            type.append_child(device[0] == 'D' ? "INT" : "BOOL");
+        if (!location || instance) {
+            pugi::xml_node data = variable.append_child("addData").append_child("data");
+            data.append_attribute("name") = kVornletDeviceData;
+            data.append_attribute("handleUnknown") = "discard";
+            pugi::xml_node own = data.append_child("device");
+            own.append_attribute("xmlns") = kVornletDeviceData;
+            own.text() = device.c_str();
+        }
+        const auto note = notes_.find(device);
+        if (note != notes_.end() && !note->second.comment.empty()) {
+            pugi::xml_node paragraph =
+                variable.append_child("documentation").append_child("xhtml:p");
+            paragraph.append_attribute("xmlns:xhtml") = "http://www.w3.org/1999/xhtml";
+            paragraph.text() = Latin1ToUtf8(note->second.comment).c_str();
+        }
+    }
+}
+
 PlcopenVariables::PlcopenVariables(pugi::xml_node project, pugi::xml_node body) {
     for (const pugi::xpath_node& found : body.select_nodes(
              ".//*[local-name()='variable' or local-name()='expression']/text() | "
@@ -108,7 +179,11 @@ void PlcopenVariables::Declare(pugi::xml_node variable) {
             declared.comment = DocumentationText(child);
     }
     const std::string type = TypeName(variable);
-    if (!address.empty()) {
+    const pugi::xpath_node own = variable.select_node(
+        "*[local-name()='addData']/*[local-name()='data'][@name='urn:vornlet:device']/*");
+    if (own) {
+        declared.device = Latin1(own.node().text().get());
+    } else if (!address.empty()) {
         declared.device = DeviceAtLocation(Upper(address)).value_or(address);
     } else if (type == "TON" || type == "CTU") {
         declared.device = Instance(declared.name, type == "TON" ? 'T' : 'C');

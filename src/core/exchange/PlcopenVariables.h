@@ -21,6 +21,30 @@ struct DeviceNote {
 // Device comments by device ("X001").
 using DeviceNotes = std::map<std::string, DeviceNote>;
 
+// The data an exported declaration carries where no AT location names its device (timer and
+// counter instances, state relays): other tools keep or drop it; the import reads it.
+inline constexpr const char* kVornletDeviceData = "urn:vornlet:device";
+
+// The export's side: every device a sheet uses as a declared IEC variable, named from the
+// device comments where they give an IEC identifier, else after the device itself.
+class PlcopenDeclarations {
+public:
+    PlcopenDeclarations(const std::set<std::string>& devices, const DeviceNotes& notes);
+
+    // A contact's or coil's variable: the name, or the instance's Q for a timer or counter.
+    std::string BitOperand(const std::string& device) const;
+    // A block's instance or a coil's reset target: the declared name.
+    std::string Name(const std::string& device) const;
+    // A block operand: INT literal for K, TIME literal for a timer's preset, else the name.
+    std::string WordOperand(const std::string& operand, bool timePreset) const;
+    // The POU's localVars, one variable per device, with location, type and documentation.
+    void Declare(pugi::xml_node pou) const;
+
+private:
+    std::map<std::string, std::string> names_;  // device -> declared name
+    DeviceNotes notes_;
+};
+
 class PlcopenVariables {
 public:
     // The declarations of the project; body is the LD body, whose device names a timer or
