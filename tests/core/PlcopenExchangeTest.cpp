@@ -354,9 +354,34 @@ INSTANTIATE_TEST_SUITE_P(
                     4, "localId 4: its position lies far off the grid"},
         RefusalCase{"FunctionBoxWithAnInputItLacks",
                     Contact(3, 25, 0, "X000", From(1)) +
-                        Block(4, 586, 0, "MOV", "EN", From(3),
-                              {{"IN1", "D000"}, {"IN2", "D001"}, {"IN4", "D002"}}, {"ENO"}),
-                    4, "localId 4: an input IN4, which the MOV block of Vornlet lacks"}));
+                        Block(4, 586, 0, "MOVE", "EN", From(3), {{"IN", "D000"}, {"IN4", "D002"}},
+                              {"ENO", "OUT"}),
+                    4, "localId 4: an input IN4, which the MOVE block of Vornlet lacks"},
+        RefusalCase{"RotationStoredElsewhere",
+                    Contact(3, 25, 0, "X000", From(1)) +
+                        Block(4, 586, 0, "ROR", "EN", From(3), {{"IN", "D000"}, {"N", "1"}},
+                              {"ENO", "OUT"}) +
+                        "<outVariable localId=\"5\"><position x=\"0\" y=\"0\"/>"
+                        "<connectionPointIn><connection refLocalId=\"4\" "
+                        "formalParameter=\"OUT\"/></connectionPointIn>"
+                        "<expression>%MW1</expression></outVariable>",
+                    4,
+                    "localId 4: its output OUT stores in D001, where Vornlet's ROR stores in "
+                    "D000"},
+        RefusalCase{"TimeATimerCannotCount",
+                    Contact(3, 25, 0, "X000", From(1)) +
+                        Block(4, 586, 0, "TON", "IN", From(3), {{"PT", "T#150ms"}}, {"Q"},
+                              " instanceName=\"T000\""),
+                    4,
+                    "localId 4: the timer preset T#150ms, which Vornlet's timers, counting in "
+                    "100 ms steps, cannot time"},
+        RefusalCase{"OffDelayTimer",
+                    Contact(3, 25, 0, "X000", From(1)) +
+                        Block(4, 586, 0, "TOF", "IN", From(3), {{"PT", "T#1s"}}, {"Q"},
+                              " instanceName=\"T000\""),
+                    4,
+                    "localId 4: a TOF block, where Vornlet's timers only delay switching on "
+                    "(TON)"}));
 
 TEST(ImportCommandTest, ARefusalWritesNothingAndExitsWithOne) {
     TempFolder folder;

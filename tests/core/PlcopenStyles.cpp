@@ -72,6 +72,10 @@ private:
                 found.node().remove_child(p);
         }
         const std::string kind = element.name();
+        if (kind == "outVariable") {
+            pugi::xml_node expression = element.child("expression");
+            expression.text() = Word(expression.text().get(), false).c_str();
+        }
         if (kind == "contact" || kind == "coil") {
             pugi::xml_node variable = element.child("variable");
             variable.text() = Bit(variable.text().get()).c_str();

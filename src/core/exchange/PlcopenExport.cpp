@@ -90,8 +90,9 @@ public:
 
     void WriteBody(pugi::xml_node ld) const {
         WriteLeftRail(ld);
+        int nextVariableId = IdOf(elements_.size());
         for (size_t i = 0; i < elements_.size(); ++i)
-            WriteElement(ld, elements_[i], IdOf(i));
+            WriteElement(ld, elements_[i], IdOf(i), nextVariableId);
         WriteRightRail(ld);
     }
 
@@ -178,7 +179,24 @@ private:
         }
     }
 
-    void WriteElement(pugi::xml_node ld, const Element& e, int id) const {
+    // The variable a block's output stores in, beside the block.
+    void WriteStore(pugi::xml_node ld, const Element& e, int blockId, const std::string& output,
+                    const std::string& variable, int id) const {
+        pugi::xml_node store = ld.append_child("outVariable");
+        store.append_attribute("localId") = id;
+        store.append_attribute("height") = RowHeight / 2;
+        store.append_attribute("width") = CellWidth;
+        SetPosition(store, "position", CellLeft(e.col), CellTop(e.row) + RowHeight / 2);
+        pugi::xml_node in = store.append_child("connectionPointIn");
+        SetPosition(in, "relPosition", 0, RowHeight / 4);
+        pugi::xml_node connection = in.append_child("connection");
+        connection.append_attribute("refLocalId") = blockId;
+        connection.append_attribute("formalParameter") = output.c_str();
+        store.append_child("expression").text() =
+            Latin1ToUtf8(declarations_->WordOperand(variable, false)).c_str();
+    }
+
+    void WriteElement(pugi::xml_node ld, const Element& e, int id, int& nextVariableId) const {
         const LdForm& f = e.form;
         const bool block = f.shape == LdForm::Shape::Block;
         pugi::xml_node node = ld.append_child(block                            ? "block"
@@ -224,10 +242,19 @@ private:
                 Latin1ToUtf8(declarations_->WordOperand(expression, preset)).c_str();
         }
         node.append_child("inOutVariables");
-        pugi::xml_node output = node.append_child("outputVariables").append_child("variable");
+        pugi::xml_node outputs = node.append_child("outputVariables");
+        pugi::xml_node output = outputs.append_child("variable");
         output.append_attribute("formalParameter") = f.powerOut.c_str();
         SetPosition(output.append_child("connectionPointOut"), "relPosition", CellWidth,
                     RowWireY(0));
+        for (const auto& [parameter, variable] : f.outputs) {
+            pugi::xml_node stored = outputs.append_child("variable");
+            stored.append_attribute("formalParameter") = parameter.c_str();
+            SetPosition(stored.append_child("connectionPointOut"), "relPosition", CellWidth,
+                        RowWireY(0) + RowHeight / 4);
+        }
+        for (const auto& [parameter, variable] : f.outputs)
+            WriteStore(ld, e, id, parameter, variable, nextVariableId++);
     }
 
     const LadderGrid& grid_;

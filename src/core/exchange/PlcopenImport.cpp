@@ -118,8 +118,42 @@ std::vector<Link> LinksOf(pugi::xml_node pointIn) {
     return links;
 }
 
+// The inVariable and outVariable elements of the body: operands wired to block inputs, and
+// the variables block outputs store in. Each must be used by a block.
+struct WiredVariables {
+    std::map<long long, std::string> sources;  // inVariable localId -> expression
+    std::map<std::pair<long long, std::string>, std::pair<long long, std::string>>
+        stores;  // (block localId, output) -> (outVariable localId, expression)
+    std::map<long long, std::string> unused;  // localId -> element kind, until a block uses it
+};
+
+WiredVariables ReadWiredVariables(pugi::xml_node body) {
+    WiredVariables wired;
+    for (pugi::xml_node node : body.children()) {
+        const std::string_view name = LocalName(node);
+        if (name != "inVariable" && name != "outVariable")
+            continue;
+        const long long id = LocalIdOf(node);
+        const std::string expression = Text(Child(node, "expression"), id);
+        wired.unused[id] = std::string(name);
+        if (name == "inVariable") {
+            wired.sources[id] = expression;
+            continue;
+        }
+        const std::vector<Link> links = LinksOf(Child(node, "connectionPointIn"));
+        if (links.size() != 1)
+            throw PlcopenRefusal(id, "an outVariable that stores no one block output");
+        const auto key = std::pair(links[0].refLocalId, links[0].formalParameter);
+        if (!wired.stores.emplace(key, std::pair(id, expression)).second)
+            throw PlcopenRefusal(id, "a second variable on the output " + key.second +
+                                         " of localId " + std::to_string(key.first));
+    }
+    return wired;
+}
+
 // The form of a block and its power input's connections.
-LdForm BlockForm(pugi::xml_node block, long long id, std::vector<Link>& feeds) {
+LdForm BlockForm(pugi::xml_node block, long long id, std::vector<Link>& feeds,
+                 WiredVariables& wired) {
     LdForm form;
     form.shape = LdForm::Shape::Block;
     form.typeName = block.attribute("typeName").value();
@@ -139,11 +173,24 @@ LdForm BlockForm(pugi::xml_node block, long long id, std::vector<Link>& feeds) {
         std::vector<Link> links = LinksOf(pointIn);
         if (links.empty())
             continue;
+        if (links.size() == 1 && wired.sources.contains(links[0].refLocalId)) {
+            form.inputs.emplace_back(parameter, wired.sources.at(links[0].refLocalId));
+            wired.unused.erase(links[0].refLocalId);
+            continue;
+        }
         if (powered)
             throw PlcopenRefusal(id, "a block with more than one input that takes power");
         powered = true;
         form.powerIn = parameter;
         feeds = std::move(links);
+    }
+    for (pugi::xml_node variable : Child(block, "outputVariables").children()) {
+        const std::string parameter = variable.attribute("formalParameter").value();
+        const auto store = wired.stores.find({id, parameter});
+        if (store == wired.stores.end())
+            continue;
+        form.outputs.emplace_back(parameter, store->second.second);
+        wired.unused.erase(store->second.first);
     }
     return form;
 }
@@ -172,6 +219,17 @@ void CheckBlockInputs(const LdForm& read, const LdForm& form, long long id) {
         if (!has(read, input.first))
             throw PlcopenRefusal(id, "its input " + input.first + " has no operand");
     }
+    for (const auto& [parameter, variable] : form.outputs) {
+        const auto it = std::find_if(read.outputs.begin(), read.outputs.end(),
+                                     [&](const auto& output) { return output.first == parameter; });
+        if (it == read.outputs.end())
+            throw PlcopenRefusal(id, "its output " + parameter + " stores in no variable");
+        if (it->second != variable) {
+            throw PlcopenRefusal(id, "its output " + parameter + " stores in " + it->second +
+                                         ", where Vornlet's " + read.typeName + " stores in " +
+                                         variable);
+        }
+    }
 }
 
 // Why the cell's operands are no statement of the controller, as its instruction line names
@@ -197,10 +255,12 @@ void ResolveBlockNames(LdForm& form, PlcopenVariables& variables, long long id) 
     if (timer || form.typeName == "CTU")
         form.instanceName = variables.Instance(form.instanceName, timer ? 'T' : 'C');
     for (auto& [parameter, expression] : form.inputs)
-        expression = variables.Operand(expression, timer && parameter == "PT", id);
+        expression = variables.Operand(expression, parameter == "PT", id);
+    for (auto& [parameter, expression] : form.outputs)
+        expression = variables.Operand(expression, false, id);
 }
 
-Placed ReadElement(pugi::xml_node node, PlcopenVariables& variables) {
+Placed ReadElement(pugi::xml_node node, PlcopenVariables& variables, WiredVariables& wired) {
     const std::string_view name = LocalName(node);
     const long long id = LocalIdOf(node);
     Placed placed{id, {}, 0, 0, {}, {}, {}, {}};
@@ -213,7 +273,7 @@ Placed ReadElement(pugi::xml_node node, PlcopenVariables& variables) {
         form.variable = variables.Device(Text(Child(node, "variable"), id));
         placed.feeds = LinksOf(Child(node, "connectionPointIn"));
     } else if (name == "block") {
-        form = BlockForm(node, id, placed.feeds);
+        form = BlockForm(node, id, placed.feeds, wired);
         ResolveBlockNames(form, variables, id);
         placed.outputs = OutputNames(node);
     } else {
@@ -580,6 +640,7 @@ PlcopenProgram ImportPlcopenProgram(const std::string& document) {
     std::set<long long> rails;
     const pugi::xml_node body = FindLdBody(doc);
     PlcopenVariables variables(doc.document_element(), body);
+    WiredVariables wired = ReadWiredVariables(body);
     for (pugi::xml_node node : body.children()) {
         const std::string_view name = LocalName(node);
         if (node.type() != pugi::node_element || name == "comment" || name == "rightPowerRail")
@@ -588,7 +649,13 @@ PlcopenProgram ImportPlcopenProgram(const std::string& document) {
             rails.insert(LocalIdOf(node));
             continue;
         }
-        elements.push_back(ReadElement(node, variables));
+        if (name == "inVariable" || name == "outVariable")
+            continue;
+        elements.push_back(ReadElement(node, variables, wired));
+    }
+    if (!wired.unused.empty()) {
+        const auto& [id, kind] = *wired.unused.begin();
+        throw PlcopenRefusal(id, "an element of kind " + kind + ", which Vornlet lacks");
     }
     if (DrawnOnVornletsGrid(elements)) {
         for (Placed& e : elements)

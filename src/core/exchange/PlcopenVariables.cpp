@@ -237,7 +237,7 @@ std::string PlcopenVariables::Operand(const std::string& text, bool timePreset,
         if (!timePreset)
             throw PlcopenRefusal(localId, "a TIME literal " + text + " where Vornlet reads a word");
         if (*ms % kTimerStepMs != 0) {
-            throw PlcopenRefusal(localId, "the TON preset " + text + ", which Vornlet's timers, "
+            throw PlcopenRefusal(localId, "the timer preset " + text + ", which Vornlet's timers, "
                                           "counting in 100 ms steps, cannot time");
         }
         return "K" + std::to_string(*ms / kTimerStepMs);
