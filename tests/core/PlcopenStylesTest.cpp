@@ -9,6 +9,7 @@
 
 #include "PlcopenStyles.h"
 #include "SeriesParallelSheets.h"
+#include "SheetBuilder.h"
 #include "compiler/CheckedCompile.h"
 #include "compiler/Listing.h"
 #include "exchange/PlcopenExport.h"
@@ -149,6 +150,42 @@ TEST(PlcopenStylesTest, SheetsWrittenInOtherToolsStylesImportWithTheirLogic) {
                                           << " refused";
     EXPECT_EQ(otherLogic, 0);
     EXPECT_EQ(notCompiling, 0);
+}
+
+// Export, import and export again: the same document, names and comments included.
+TEST(PlcopenRoundTripTest, ExportImportExportGivesTheSameDocument) {
+    const DeviceNotes notes = {
+        {"X000", {"Start", "Start button, \"green\", on the door"}},
+        {"X001", {"", "comment only; with a comma, and\na new line"}},
+        {"Y000", {"Pump_2_on", "caf\xe9" " <&> \xb0" "C"}},
+        {"T000", {"Delay", "5 s after start"}},
+        {"C001", {"Parts", ""}},
+        {"D000", {"Setpoint", ""}},
+        {"M000", {"start", "IEC names ignore case: X000 cannot be called so too"}},
+    };
+    std::mt19937 random(2027);
+    std::vector<std::vector<std::string>> sheets = {
+        BuildRows({"X000 X001 ~~ (Y000)", "/M000|", "X001 ~~ (T000,K50)", "T000 ~~ (C001,K10)",
+                   "C001 =D000,K3 ~~ {MOV,D000,D001}", "X000 ~~ [INC,D002]",
+                   "X001 ~~ {ADD,D000,K7,D003}", "X002 ~~ {ROR,D004,K1}", "X003 ~~ [DEC,D002]"})};
+    LoadSheet(sheets[0]);
+    DeviceNotes back = ImportPlcopenProgram(ExportPlcopen({}, notes)).devices;
+    DeviceNotes expected = notes;
+    expected["X000"].name.clear();  // M000, first by device, keeps the name
+    for (const auto& [device, note] : expected) {
+        EXPECT_EQ(back[device].name, note.name) << device;
+        EXPECT_EQ(back[device].comment, note.comment) << device;
+    }
+    EXPECT_EQ(back.size(), expected.size());
+    for (int i = 0; i < 100; ++i)
+        sheets.push_back(RandomSeriesParallelSheet(random));
+    for (const auto& rows : sheets) {
+        LoadSheet(rows);
+        const std::string first = ExportPlcopen({}, notes);
+        const PlcopenProgram program = ImportPlcopenProgram(first);
+        LoadSheet(program.rows);
+        ASSERT_EQ(ExportPlcopen({}, program.devices), first) << SheetText(rows);
+    }
 }
 
 }  // namespace
