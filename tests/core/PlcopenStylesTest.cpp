@@ -3,7 +3,10 @@
 // import with other logic, or import and not compile.
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <array>
+#include <sstream>
 #include <optional>
 #include <random>
 
@@ -150,6 +153,47 @@ TEST(PlcopenStylesTest, SheetsWrittenInOtherToolsStylesImportWithTheirLogic) {
                                           << " refused";
     EXPECT_EQ(otherLogic, 0);
     EXPECT_EQ(notCompiling, 0);
+}
+
+// A connection dropped or pointed elsewhere, an element copied: the import refuses or reads
+// what is left; it fails with nothing but its refusal, and what it reads compiles.
+TEST(PlcopenStylesTest, DamagedNetworksAreRefusedOrRead) {
+    std::mt19937 random(4711);
+    int refused = 0;
+    for (int i = 0; i < 400; ++i) {
+        LoadSheet(RandomSeriesParallelSheet(random));
+        pugi::xml_document doc;
+        doc.load_string(RewriteInStyle(ExportPlcopen({}), RandomStyle(random), random).c_str());
+        const pugi::xpath_node_set connections = doc.select_nodes("//connection");
+        const pugi::xpath_node_set elements = doc.select_nodes("//LD/*");
+        const auto pick = [&random](size_t n) {
+            return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+        };
+        pugi::xml_node connection = connections[pick(connections.size())].node();
+        switch (pick(3)) {
+            case 0:
+                connection.parent().remove_child(connection);
+                break;
+            case 1:
+                connection.attribute("refLocalId") =
+                    elements[pick(elements.size())].node().attribute("localId").value();
+                break;
+            default:
+                doc.select_node("//LD").node().append_copy(elements[pick(elements.size())].node());
+        }
+        std::ostringstream text;
+        doc.save(text);
+        std::vector<std::string> rows;
+        try {
+            rows = ImportPlcopen(text.str());
+        } catch (const PlcopenRefusal&) {
+            ++refused;
+            continue;
+        }
+        LoadSheet(rows);
+        EXPECT_NO_THROW(CompileListing()) << SheetText(rows) << text.str();
+    }
+    EXPECT_GT(refused, 0);
 }
 
 // Export, import and export again: the same document, names and comments included.

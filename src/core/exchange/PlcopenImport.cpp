@@ -657,12 +657,6 @@ PlcopenProgram ImportPlcopenProgram(const std::string& document) {
         const auto& [id, kind] = *wired.unused.begin();
         throw PlcopenRefusal(id, "an element of kind " + kind + ", which Vornlet lacks");
     }
-    if (DrawnOnVornletsGrid(elements)) {
-        for (Placed& e : elements)
-            PlaceOnPitch(e);
-        GridBuilder builder(std::move(elements), std::move(rails));
-        return {GridRows(builder.Build()), variables.Notes()};
-    }
     std::vector<LdNode> nodes;
     for (const Placed& e : elements) {
         LdNode node{e.localId, IsOutput(e.cell.kind), {}, e.at.x, e.at.y};
@@ -671,7 +665,15 @@ PlcopenProgram ImportPlcopenProgram(const std::string& document) {
                                                                    : link.refLocalId);
         nodes.push_back(std::move(node));
     }
+    // The graph is laid out in either case: a network that cannot be, one with an input or
+    // output joined to nothing among them, is refused however it is drawn.
     LdLayout layout = LayOutNetwork(nodes);
+    if (DrawnOnVornletsGrid(elements)) {
+        for (Placed& e : elements)
+            PlaceOnPitch(e);
+        GridBuilder builder(std::move(elements), std::move(rails));
+        return {GridRows(builder.Build()), variables.Notes()};
+    }
     for (Placed& e : elements)
         std::tie(e.row, e.col) = layout.at.at(e.localId);
     GridBuilder builder(std::move(elements), std::move(rails));
