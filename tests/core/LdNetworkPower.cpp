@@ -130,8 +130,8 @@ private:
 
     // An INT literal, or a data register.
     int Value(const std::string& operand) const {
-        if (!operand.empty() && (std::isdigit(static_cast<unsigned char>(operand[0])) ||
-                                 operand[0] == '-'))
+        if (!operand.empty() &&
+            (std::isdigit(static_cast<unsigned char>(operand[0])) || operand[0] == '-'))
             return std::stoi(operand);
         if (operand.empty() || operand[0] != 'D')
             throw std::runtime_error("no value for " + operand);

@@ -353,9 +353,9 @@ INSTANTIATE_TEST_SUITE_P(
                         "y=\"1e308\"/><variable>Y000</variable></coil>",
                     4, "localId 4: its position lies far off the grid"},
         RefusalCase{"FunctionBoxWithAnInputItLacks",
-                    Contact(3, 25, 0, "X000", From(1)) +
-                        Block(4, 586, 0, "MOVE", "EN", From(3), {{"IN", "D000"}, {"IN4", "D002"}},
-                              {"ENO", "OUT"}),
+                    Contact(3, 25, 0, "X000", From(1)) + Block(4, 586, 0, "MOVE", "EN", From(3),
+                                                               {{"IN", "D000"}, {"IN4", "D002"}},
+                                                               {"ENO", "OUT"}),
                     4, "localId 4: an input IN4, which the MOVE block of Vornlet lacks"},
         RefusalCase{"RotationStoredElsewhere",
                     Contact(3, 25, 0, "X000", From(1)) +
@@ -369,16 +369,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "localId 4: its output OUT stores in D001, where Vornlet's ROR stores in "
                     "D000"},
         RefusalCase{"TimeATimerCannotCount",
-                    Contact(3, 25, 0, "X000", From(1)) +
-                        Block(4, 586, 0, "TON", "IN", From(3), {{"PT", "T#150ms"}}, {"Q"},
-                              " instanceName=\"T000\""),
+                    Contact(3, 25, 0, "X000", From(1)) + Block(4, 586, 0, "TON", "IN", From(3),
+                                                               {{"PT", "T#150ms"}}, {"Q"},
+                                                               " instanceName=\"T000\""),
                     4,
                     "localId 4: the timer preset T#150ms, which Vornlet's timers, counting in "
                     "100 ms steps, cannot time"},
         RefusalCase{"OffDelayTimer",
-                    Contact(3, 25, 0, "X000", From(1)) +
-                        Block(4, 586, 0, "TOF", "IN", From(3), {{"PT", "T#1s"}}, {"Q"},
-                              " instanceName=\"T000\""),
+                    Contact(3, 25, 0, "X000", From(1)) + Block(4, 586, 0, "TOF", "IN", From(3),
+                                                               {{"PT", "T#1s"}}, {"Q"},
+                                                               " instanceName=\"T000\""),
                     4,
                     "localId 4: a TOF block, where Vornlet's timers only delay switching on "
                     "(TON)"}));

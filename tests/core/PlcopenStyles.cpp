@@ -31,11 +31,16 @@ std::string Location(const std::string& device) {
     const int n = Number(device);
     const std::string bit = std::to_string(n / 8) + "." + std::to_string(n % 8);
     switch (device[0]) {
-        case 'X': return "%IX" + bit;
-        case 'Y': return "%QX" + bit;
-        case 'M': return "%MX" + bit;
-        case 'D': return "%MW" + std::to_string(n);
-        default: return {};
+        case 'X':
+            return "%IX" + bit;
+        case 'Y':
+            return "%QX" + bit;
+        case 'M':
+            return "%MX" + bit;
+        case 'D':
+            return "%MW" + std::to_string(n);
+        default:
+            return {};
     }
 }
 
@@ -89,8 +94,7 @@ private:
             pugi::xml_node expression = variable.child("connectionPointIn").child("expression");
             if (!expression)
                 continue;
-            const bool preset = std::string(variable.attribute("formalParameter").value()) ==
-                                "PT";
+            const bool preset = std::string(variable.attribute("formalParameter").value()) == "PT";
             expression.text() = Word(expression.text().get(), preset).c_str();
         }
     }
@@ -104,9 +108,7 @@ private:
         return name;
     }
 
-    void Instance(const std::string& device, const std::string& type) {
-        instances_[device] = type;
-    }
+    void Instance(const std::string& device, const std::string& type) { instances_[device] = type; }
 
     std::string Bit(const std::string& text) {
         if (IsDevice(text, "TC"))
@@ -148,8 +150,8 @@ private:
             list = configuration.append_child("globalVars");
             pou.insert_child_before("interface", pou.child("body"));
         } else {
-            list = pou.insert_child_before("interface", pou.child("body"))
-                       .append_child("localVars");
+            list =
+                pou.insert_child_before("interface", pou.child("body")).append_child("localVars");
         }
         for (const auto& [device, name] : declared_) {
             pugi::xml_node variable = list.append_child("variable");

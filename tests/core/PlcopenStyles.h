@@ -13,7 +13,7 @@ struct PlcopenStyle {
     bool shuffle = false;
     double pitchX = 1;  // scale of element positions
     double pitchY = 1;
-    double jitter = 0;  // at most this share of a row's pitch, either way
+    double jitter = 0;       // at most this share of a row's pitch, either way
     bool addresses = false;  // %IX0.1, %MW12, T#5s, 5 instead of X001, D012, K50, K5
     bool names = false;      // declared variables "V_X001 AT %IX0.1 : BOOL" in their place
     bool global = false;     // the declarations in a configuration's globalVars

@@ -6,9 +6,9 @@
 #include <pugixml.hpp>
 
 #include <array>
-#include <sstream>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include "PlcopenStyles.h"
 #include "SeriesParallelSheets.h"
@@ -143,14 +143,15 @@ TEST(PlcopenStylesTest, SheetsWrittenInOtherToolsStylesImportWithTheirLogic) {
         } else {
             ++otherLogic;
             ADD_FAILURE() << "sheet " << i << " imports with other logic:\n"
-                          << SheetText(rows) << "\nas\n" << SheetText(back) << "\nlisting\n"
+                          << SheetText(rows) << "\nas\n"
+                          << SheetText(back) << "\nlisting\n"
                           << ::testing::PrintToString(listing) << "\nimported\n"
                           << ::testing::PrintToString(imported);
         }
     }
     RecordProperty("right", right);
-    EXPECT_GE(right * 100, kSheets * 99) << right << " of " << kSheets << ", " << refused
-                                          << " refused";
+    EXPECT_GE(right * 100, kSheets * 99)
+        << right << " of " << kSheets << ", " << refused << " refused";
     EXPECT_EQ(otherLogic, 0);
     EXPECT_EQ(notCompiling, 0);
 }
@@ -201,7 +202,11 @@ TEST(PlcopenRoundTripTest, ExportImportExportGivesTheSameDocument) {
     const DeviceNotes notes = {
         {"X000", {"Start", "Start button, \"green\", on the door"}},
         {"X001", {"", "comment only; with a comma, and\na new line"}},
-        {"Y000", {"Pump_2_on", "caf\xe9" " <&> \xb0" "C"}},
+        {"Y000",
+         {"Pump_2_on",
+          "caf\xe9"
+          " <&> \xb0"
+          "C"}},
         {"T000", {"Delay", "5 s after start"}},
         {"C001", {"Parts", ""}},
         {"D000", {"Setpoint", ""}},

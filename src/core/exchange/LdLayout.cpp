@@ -102,8 +102,10 @@ private:
             throw PlcopenRefusal(node.localId, "its input is connected to nothing");
         const bool rail = key.front() == LdNode::kRailSource;
         if (rail && key.size() > 1) {
-            throw PlcopenRefusal(node.localId, "its input joins the left rail with the output of "
-                                               "localId " + std::to_string(key[1]));
+            throw PlcopenRefusal(node.localId,
+                                 "its input joins the left rail with the output of "
+                                 "localId " +
+                                     std::to_string(key[1]));
         }
         if (rail)
             return kLeftNet;
@@ -132,8 +134,9 @@ private:
         const auto it = outputNet_.find(node.localId);
         if (node.output) {
             if (it != outputNet_.end()) {
-                throw PlcopenRefusal(node.localId, "it passes power on from an output, which "
-                                                   "ends a line on the grid");
+                throw PlcopenRefusal(node.localId,
+                                     "it passes power on from an output, which "
+                                     "ends a line on the grid");
             }
             return kRightNet;
         }
@@ -263,7 +266,8 @@ private:
                 throw PlcopenRefusal(g.localId,
                                      "more than " + std::to_string(LastConditionCol() + 1) +
                                          " elements in series before an output: it would stand "
-                                         "in column " + std::to_string(col + 1));
+                                         "in column " +
+                                         std::to_string(col + 1));
             }
             PlaceLeaf(g, row, col);
             return;

@@ -106,9 +106,9 @@ private:
     // A letter and three digits: a device, not a mnemonic or a constant.
     static bool IsDeviceText(const std::string& text) {
         return text.size() == 4 && std::isupper(static_cast<unsigned char>(text[0])) &&
-               text[0] != 'K' &&
-               std::all_of(text.begin() + 1, text.end(),
-                           [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
+               text[0] != 'K' && std::all_of(text.begin() + 1, text.end(), [](char ch) {
+                   return std::isdigit(static_cast<unsigned char>(ch));
+               });
     }
 
     static std::string Place(int row, int col) {

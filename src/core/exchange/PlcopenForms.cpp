@@ -186,19 +186,19 @@ std::optional<GridCell> StandardFunctionCell(const LdForm& form) {
     const std::string out = Output(form, "OUT");
     if ((type == "ADD" || type == "SUB") && Input(form, "IN2") == kStepOne && out == in1 &&
         out != "0")
-        return MakeCell(ElementKind::OutputInstruction, {type == "ADD" ? "INC" : "DEC", out, "0",
-                                                         "0"});
+        return MakeCell(ElementKind::OutputInstruction,
+                        {type == "ADD" ? "INC" : "DEC", out, "0", "0"});
     for (const auto& function : kStandardFunctions) {
         if (type != function.typeName)
             continue;
         const std::string first = Input(form, function.inputs[0]);
         if (function.inputs[1].empty())
-            return MakeCell(ElementKind::FunctionBox, {std::string(function.mnemonic), first,
-                                                       out, "0"});
+            return MakeCell(ElementKind::FunctionBox,
+                            {std::string(function.mnemonic), first, out, "0"});
         const std::string second = Input(form, function.inputs[1]);
         if (function.inputs[1] == "N")
-            return MakeCell(ElementKind::FunctionBox, {std::string(function.mnemonic), first,
-                                                       second, "0"});
+            return MakeCell(ElementKind::FunctionBox,
+                            {std::string(function.mnemonic), first, second, "0"});
         return MakeCell(ElementKind::FunctionBox,
                         {std::string(function.mnemonic), first, second, out});
     }

@@ -155,9 +155,9 @@ void PlcopenDeclarations::Declare(pugi::xml_node pou) const {
 }
 
 PlcopenVariables::PlcopenVariables(pugi::xml_node project, pugi::xml_node body) {
-    for (const pugi::xpath_node& found : body.select_nodes(
-             ".//*[local-name()='variable' or local-name()='expression']/text() | "
-             ".//@instanceName")) {
+    for (const pugi::xpath_node& found :
+         body.select_nodes(".//*[local-name()='variable' or local-name()='expression']/text() | "
+                           ".//@instanceName")) {
         const std::string text =
             Upper(found.attribute() ? found.attribute().value() : found.node().value());
         const std::string device = text.substr(0, text.find('.'));
@@ -237,8 +237,9 @@ std::string PlcopenVariables::Operand(const std::string& text, bool timePreset,
         if (!timePreset)
             throw PlcopenRefusal(localId, "a TIME literal " + text + " where Vornlet reads a word");
         if (*ms % kTimerStepMs != 0) {
-            throw PlcopenRefusal(localId, "the timer preset " + text + ", which Vornlet's timers, "
-                                          "counting in 100 ms steps, cannot time");
+            throw PlcopenRefusal(localId, "the timer preset " + text +
+                                              ", which Vornlet's timers, "
+                                              "counting in 100 ms steps, cannot time");
         }
         return "K" + std::to_string(*ms / kTimerStepMs);
     }
@@ -246,9 +247,9 @@ std::string PlcopenVariables::Operand(const std::string& text, bool timePreset,
     if (literal.starts_with("INT#"))
         literal.erase(0, 4);
     const bool negative = literal.starts_with('-');
-    if (!literal.empty() && std::all_of(literal.begin() + (negative ? 1 : 0), literal.end(),
-                                        [](char ch) { return std::isdigit(
-                                                          static_cast<unsigned char>(ch)); }) &&
+    if (!literal.empty() &&
+        std::all_of(literal.begin() + (negative ? 1 : 0), literal.end(),
+                    [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); }) &&
         literal.size() > (negative ? 1u : 0u))
         return "K" + literal;
     return Device(text);
