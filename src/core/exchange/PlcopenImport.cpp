@@ -311,27 +311,13 @@ bool OnGrid(const Placed& e) {
            row >= 0 && row < kMaxRows && (!IsOutput(e.cell.kind) || col == ColumnCount - 1);
 }
 
-// The element's cell from its position on Vornlet's pitch.
+// The cell of an element that stands on the grid (OnGrid).
 void PlaceOnPitch(Placed& placed) {
-    const long long id = placed.localId;
-    const long col = std::lround((placed.at.x - CellLeft(0)) / CellWidth);
-    const long row = std::lround(placed.at.y / RowHeight);
-    if (row < 0 || row >= kMaxRows) {
-        throw PlcopenRefusal(id, "it stands outside the lines 1 to " + std::to_string(kMaxRows));
-    }
-    const bool output = IsOutput(placed.cell.kind);
-    if (col < 0)
-        throw PlcopenRefusal(id, "it stands left of the left rail");
-    if (col > ColumnCount - (output ? 1 : 2)) {
-        throw PlcopenRefusal(id, "too wide: it stands in column " + std::to_string(col + 1) +
-                                     ", beyond the " + std::to_string(ColumnCount) +
-                                     " columns of a line and its output");
-    }
-    placed.row = static_cast<int>(row);
-    placed.col = output ? ColumnCount - 1 : static_cast<int>(col);
+    placed.row = static_cast<int>(placed.at.y / RowHeight);
+    placed.col = static_cast<int>((placed.at.x - CellLeft(0)) / CellWidth);
 }
 
-// A document drawn on Vornlet's own grid, every connection with its route, is read by its
+// A document drawn on Vornlet's grid, every connection with its route, is read by its
 // positions; any other is laid out from its connections.
 bool DrawnOnVornletsGrid(const std::vector<Placed>& elements) {
     return std::all_of(elements.begin(), elements.end(), [](const Placed& e) {
