@@ -244,6 +244,22 @@ INSTANTIATE_TEST_SUITE_P(
                     8, "localId 8: a block of type SR, which Vornlet lacks"},
         RefusalCase{"NegatedCoil", Coil(9, 586, 0, "Y000", From(1), " negated=\"true\""), 9,
                     "localId 9: a negated coil, which Vornlet lacks"},
+        // On Vornlet's grid with routes, positions are cells.
+        RefusalCase{"TwoElementsInOneCellOnTheGrid",
+                    [] {
+                        const std::string rail =
+                            "<connection refLocalId=\"1\"><position x=\"25\" "
+                            "y=\"22\"/><position x=\"25\" y=\"22\"/>"
+                            "</connection>";
+                        const auto from = [](int id) {
+                            return "<connection refLocalId=\"" + std::to_string(id) +
+                                   "\"><position x=\"586\" y=\"22\"/><position x=\"76\" "
+                                   "y=\"22\"/></connection>";
+                        };
+                        return Contact(3, 25, 0, "X000", rail) + Contact(4, 25, 0, "X001", rail) +
+                               Coil(5, 586, 0, "Y000", from(3) + from(4));
+                    }(),
+                    4, "localId 4: it shares line 1, column 1 with localId 3"},
         RefusalCase{"ContactWhoseOutputLeadsNowhere",
                     Contact(3, 25, 0, "X000", From(1)) + Contact(4, 27, 2, "X001", From(1)) +
                         Coil(5, 586, 0, "Y000", From(4)),

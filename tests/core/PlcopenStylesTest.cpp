@@ -5,7 +5,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -154,6 +156,54 @@ TEST(PlcopenStylesTest, SheetsWrittenInOtherToolsStylesImportWithTheirLogic) {
         << right << " of " << kSheets << ", " << refused << " refused";
     EXPECT_EQ(otherLogic, 0);
     EXPECT_EQ(notCompiling, 0);
+}
+
+// The interface an IEC tool reads: each device once, with its location, type and comment,
+// and the body's operands in IEC form.
+TEST(PlcopenExportTest, DevicesAreDeclaredAndOperandsWrittenAsIecVariables) {
+    LoadSheet(BuildRows({"X000 T000 ~~ {MOV,D000,D001}", "X001 ~~ (T000,K50)",
+                         "=C001,K3 ~~ [INC,D002]", "X012 ~~ [SET,S005]"}));
+    pugi::xml_document doc;
+    doc.load_string(ExportPlcopen({}, {{"X000", {"Start", "Start, \"now\""}}}).c_str());
+    std::map<std::string, std::string> declared;
+    for (const pugi::xpath_node& v : doc.select_nodes("//pou/interface/localVars/variable")) {
+        const pugi::xml_node type = v.node().child("type").first_child();
+        declared[v.node().attribute("name").value()] =
+            std::string(v.node().attribute("address").value()) + " " + type.name() +
+            type.attribute("name").value() + " " +
+            v.node().select_node("addData/data/*").node().text().get() + " " +
+            v.node().select_node("documentation/*").node().text().get();
+    }
+    const std::map<std::string, std::string> expected = {
+        {"Start", "%IX0.0 BOOL  Start, \"now\""},
+        {"X001", "%IX0.1 BOOL  "},
+        {"X012", "%IX1.4 BOOL  "},
+        {"T000", " derivedTON T000 "},
+        {"C001", " derivedCTU C001 "},
+        {"D000", "%MW0 INT  "},
+        {"D001", "%MW1 INT  "},
+        {"D002", "%MW2 INT  "},
+        {"S005", " BOOL S005 "},
+    };
+    EXPECT_EQ(declared, expected);
+    std::vector<std::string> operands;
+    for (const pugi::xpath_node& text :
+         doc.select_nodes("//LD/*/variable | //LD//expression | //LD/block/@typeName | "
+                          "//LD/block/@instanceName"))
+        operands.emplace_back(text.attribute() ? text.attribute().value()
+                                               : text.node().text().get());
+    std::sort(operands.begin(), operands.end());
+    EXPECT_EQ(operands, (std::vector<std::string>{"1", "3", "ADD", "C001", "D000", "D001", "D002",
+                                                  "D002", "EQ", "MOVE", "S005", "Start", "T#5s",
+                                                  "T000", "T000.Q", "TON", "X001", "X012"}));
+    const pugi::xml_node store = doc.select_node("//LD/outVariable[expression='D001']").node();
+    const pugi::xml_node move = doc.select_node("//LD/block[@typeName='MOVE']").node();
+    EXPECT_STREQ(
+        store.child("connectionPointIn").child("connection").attribute("refLocalId").value(),
+        move.attribute("localId").value());
+    EXPECT_STREQ(
+        store.child("connectionPointIn").child("connection").attribute("formalParameter").value(),
+        "OUT");
 }
 
 // A connection dropped or pointed elsewhere, an element copied: the import refuses or reads
