@@ -151,8 +151,10 @@ private:
     std::map<long long, int> outputNet_;
 };
 
+// Merges every set of edges between the same two nets (the rungs, rail to rail, apart).
 bool MergeParallel(std::vector<Edge>& edges) {
     std::map<std::pair<int, int>, size_t> first;
+    bool merged = false;
     for (size_t i = 0; i < edges.size(); ++i) {
         Edge& e = edges[i];
         if (!e.alive || (e.from == kLeftNet && e.to == kRightNet))
@@ -163,11 +165,13 @@ bool MergeParallel(std::vector<Edge>& edges) {
         Edge& kept = edges[it->second];
         kept.group = Join(Group::Type::Parallel, std::move(kept.group), std::move(e.group));
         e.alive = false;
-        return true;
+        merged = true;
     }
-    return false;
+    return merged;
 }
 
+// Merges the two edges at every net with one edge in and one out; an edge merged once waits
+// for the next pass.
 bool MergeSeries(std::vector<Edge>& edges) {
     std::map<int, std::vector<size_t>> in;
     std::map<int, std::vector<size_t>> out;
@@ -177,24 +181,33 @@ bool MergeSeries(std::vector<Edge>& edges) {
         in[edges[i].to].push_back(i);
         out[edges[i].from].push_back(i);
     }
+    std::vector<bool> touched(edges.size(), false);
+    bool merged = false;
     for (const auto& [net, arriving] : in) {
-        if (net == kRightNet || arriving.size() != 1 || out[net].size() != 1)
+        const auto leaving = out.find(net);
+        if (net == kRightNet || arriving.size() != 1 || leaving == out.end() ||
+            leaving->second.size() != 1)
             continue;
-        Edge& a = edges[arriving.front()];
-        Edge& b = edges[out[net].front()];
-        if (&a == &b)
+        const size_t a = arriving.front();
+        const size_t b = leaving->second.front();
+        if (a == b || touched[a] || touched[b])
             continue;
-        a.group = Join(Group::Type::Series, std::move(a.group), std::move(b.group));
-        a.to = b.to;
-        b.alive = false;
-        return true;
+        edges[a].group =
+            Join(Group::Type::Series, std::move(edges[a].group), std::move(edges[b].group));
+        edges[a].to = edges[b].to;
+        edges[b].alive = false;
+        touched[a] = touched[b] = true;
+        merged = true;
     }
-    return false;
+    return merged;
 }
 
 // The rungs, each a group from the left rail to the right one, in the order of their tops.
 std::vector<Group> Rungs(std::vector<Edge> edges) {
-    while (MergeParallel(edges) || MergeSeries(edges)) {
+    for (bool merged = true; merged;) {
+        const bool parallel = MergeParallel(edges);
+        const bool series = MergeSeries(edges);
+        merged = parallel || series;
     }
     std::vector<Group> rungs;
     for (Edge& e : edges) {
