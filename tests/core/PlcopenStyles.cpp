@@ -53,6 +53,8 @@ public:
         pugi::xml_node ld = pou.child("body").child("LD");
         for (pugi::xml_node element : ld.children())
             RewriteElement(element);
+        if (style_.wiredOperands)
+            WireOperands(ld);
         if (style_.shuffle)
             Shuffle(ld);
         if (style_.names)
@@ -131,6 +133,31 @@ private:
         return text;
     }
 
+    // Each operand expression of a block becomes an inVariable wired to its input.
+    void WireOperands(pugi::xml_node ld) {
+        long long next = 1000000;
+        std::vector<pugi::xml_node> blocks;
+        for (pugi::xml_node block : ld.children("block"))
+            blocks.push_back(block);
+        for (pugi::xml_node block : blocks) {
+            for (pugi::xml_node variable : block.child("inputVariables").children("variable")) {
+                pugi::xml_node in = variable.child("connectionPointIn");
+                pugi::xml_node expression = in.child("expression");
+                if (!expression)
+                    continue;
+                pugi::xml_node source = ld.insert_child_before("inVariable", block);
+                source.append_attribute("localId") = next;
+                pugi::xml_node position = source.append_child("position");
+                position.append_attribute("x") = block.child("position").attribute("x").value();
+                position.append_attribute("y") = block.child("position").attribute("y").value();
+                source.append_child("connectionPointOut");
+                source.append_child("expression").text() = expression.text().get();
+                in.remove_child(expression);
+                in.append_child("connection").append_attribute("refLocalId") = next++;
+            }
+        }
+    }
+
     void Shuffle(pugi::xml_node ld) {
         std::vector<pugi::xml_node> elements;
         for (pugi::xml_node e : ld.children())
@@ -192,6 +219,7 @@ PlcopenStyle RandomStyle(std::mt19937& random) {
     style.addresses = coin();
     style.names = !style.addresses && coin();
     style.global = style.names && coin();
+    style.wiredOperands = coin();
     if (!style.dropRoutes && !style.shuffle && style.pitchX == 1 && style.jitter == 0 &&
         !style.addresses && !style.names)
         style.dropRoutes = true;
