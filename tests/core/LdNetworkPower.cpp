@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -127,10 +128,11 @@ private:
         return node.negated ? !it->second : it->second;
     }
 
-    // A constant Kn, or a data register.
+    // An INT literal, or a data register.
     int Value(const std::string& operand) const {
-        if (!operand.empty() && operand[0] == 'K')
-            return std::stoi(operand.substr(1));
+        if (!operand.empty() &&
+            (std::isdigit(static_cast<unsigned char>(operand[0])) || operand[0] == '-'))
+            return std::stoi(operand);
         if (operand.empty() || operand[0] != 'D')
             throw std::runtime_error("no value for " + operand);
         const auto it = inputs_.registers.find(operand);

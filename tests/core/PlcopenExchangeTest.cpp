@@ -164,11 +164,11 @@ std::string Block(int id, int x, int y, const std::string& type, const std::stri
     return text + "</outputVariables></block>";
 }
 
-TEST(PlcopenImportTest, ElementsWithoutRoutesAreWiredAlongTheirLineAndUpTheSourceColumn) {
+TEST(PlcopenImportTest, ElementsWithoutRoutesAreLaidOutFromTheirConnections) {
     const std::string body =
         Contact(10, 25, 0, "X000", From(1)) + Contact(11, 30, 41, "X001", From(1)) +
         Contact(12, 180, 0, "X002", From(10) + From(11)) + Coil(13, 400, 0, "Y000", From(12));
-    EXPECT_EQ(ImportPlcopen(Project(body)), BuildRows({"X000 - - X002 ~~ (Y000)", "X001|"}));
+    EXPECT_EQ(ImportPlcopen(Project(body)), BuildRows({"X000 X002 ~~ (Y000)", "X001|"}));
 }
 
 // A route with a corner below every element's line used to be drawn past the grid's end.
@@ -183,7 +183,7 @@ TEST(PlcopenImportTest, ARouteThatLeavesTheGridIsDrawnAlongTheElementsLine) {
     EXPECT_EQ(ImportPlcopen(Project(body)), BuildRows({"X000 X002 ~~ (Y000)"}));
 }
 
-TEST(PlcopenImportTest, ABridgeIsRefusedAtTheElementNextToItsLink) {
+TEST(PlcopenImportTest, ABridgeIsRefusedAsNoSeriesParallelNetwork) {
     // "A X B ~~ (Y000)", "| E F|", "C D|" in the export's numbering, line by line: E feeds F,
     // which D on the line below also feeds, so the drawn link joins the two branches.
     const std::string body =
@@ -195,10 +195,10 @@ TEST(PlcopenImportTest, ABridgeIsRefusedAtTheElementNextToItsLink) {
         ImportPlcopen(Project(body));
         FAIL() << "imported";
     } catch (const PlcopenRefusal& e) {
-        EXPECT_EQ(e.LocalId(), 8);
+        EXPECT_EQ(e.LocalId(), 3);
         EXPECT_STREQ(e.what(),
-                     "localId 8: the network is no series-parallel rung: the link in line 2, "
-                     "column 3 crosses between branches (a bridge)");
+                     "localId 3: the network is no series-parallel rung: its branches cross "
+                     "between groups, which lines and links cannot draw");
     }
 }
 
@@ -225,18 +225,27 @@ TEST_P(PlcopenRefusalTest, NamesTheLocalIdAndTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Bodies, PlcopenRefusalTest,
     ::testing::Values(
-        RefusalCase{"TooWide",
-                    Contact(5, 25 + 51 * 11, 0, "X000", From(1)) + Coil(6, 637, 0, "Y000", From(5)),
-                    5,
-                    "localId 5: too wide: it stands in column 12, beyond the 12 columns of a line "
-                    "and its output"},
-        RefusalCase{"WireThroughAnElement",
+        RefusalCase{"TwelveInSeries",
+                    [] {
+                        std::string chain;
+                        for (int i = 0; i < 12; ++i)
+                            chain += Contact(3 + i, 25 + 51 * i, 0, "X00" + std::to_string(i % 8),
+                                             From(i == 0 ? 1 : 2 + i));
+                        return chain + Coil(15, 700, 0, "Y000", From(14));
+                    }(),
+                    14,
+                    "localId 14: more than 11 elements in series before an output: it would "
+                    "stand in column 12"},
+        // X000 feeds X002 alone and, with X001, X004: one wire cannot join X000 to both.
+        RefusalCase{"AnOutputFeedingTwoDifferentJoins",
                     Contact(10, 25, 0, "X000", From(1)) + Contact(11, 25, 41, "X001", From(1)) +
                         Contact(12, 76, 0, "X002", From(10)) +
                         Contact(13, 76, 41, "X003", From(11)) +
                         Contact(14, 127, 41, "X004", From(10) + From(11)) +
                         Coil(15, 586, 0, "Y000", From(12) + From(13)),
-                    14, "localId 14: its wire runs through the element in line 2, column 2"},
+                    14,
+                    "localId 14: its input joins the output of localId 10 with other outputs "
+                    "than the other inputs that output feeds; wires on the grid join them all"},
         RefusalCase{"ElementKindVornletLacks",
                     "<inVariable localId=\"7\"><position x=\"0\" y=\"0\"/>"
                     "<connectionPointOut/><expression>X000</expression></inVariable>",
@@ -247,15 +256,33 @@ INSTANTIATE_TEST_SUITE_P(
                     8, "localId 8: a block of type SR, which Vornlet lacks"},
         RefusalCase{"NegatedCoil", Coil(9, 586, 0, "Y000", From(1), " negated=\"true\""), 9,
                     "localId 9: a negated coil, which Vornlet lacks"},
-        RefusalCase{"TwoElementsInOneCell",
-                    Contact(3, 25, 0, "X000", From(1)) + Contact(4, 27, 2, "X001", From(1)), 4,
-                    "localId 4: it shares line 1, column 1 with localId 3"},
+        // On Vornlet's grid with routes, positions are cells.
+        RefusalCase{"TwoElementsInOneCellOnTheGrid",
+                    [] {
+                        const std::string rail =
+                            "<connection refLocalId=\"1\"><position x=\"25\" "
+                            "y=\"22\"/><position x=\"25\" y=\"22\"/>"
+                            "</connection>";
+                        const auto from = [](int id) {
+                            return "<connection refLocalId=\"" + std::to_string(id) +
+                                   "\"><position x=\"586\" y=\"22\"/><position x=\"76\" "
+                                   "y=\"22\"/></connection>";
+                        };
+                        return Contact(3, 25, 0, "X000", rail) + Contact(4, 25, 0, "X001", rail) +
+                               Coil(5, 586, 0, "Y000", from(3) + from(4));
+                    }(),
+                    4, "localId 4: it shares line 1, column 1 with localId 3"},
+        RefusalCase{"ContactWhoseOutputLeadsNowhere",
+                    Contact(3, 25, 0, "X000", From(1)) + Contact(4, 27, 2, "X001", From(1)) +
+                        Coil(5, 586, 0, "Y000", From(4)),
+                    3, "localId 3: its output is connected to nothing"},
         RefusalCase{"ConnectionToNothing", Contact(3, 25, 0, "X000", From(99)), 3,
                     "localId 3: its connection names localId 99, which the body lacks or which "
                     "is no element"},
         RefusalCase{"PowerFromTheRight",
                     Contact(3, 76, 0, "X000", From(4)) + Contact(4, 25, 41, "X001", From(3)), 4,
-                    "localId 4: it takes power from localId 3, which does not stand left of it"},
+                    "localId 4: the network is no series-parallel rung: its branches cross "
+                    "between groups, which lines and links cannot draw"},
         // Names are devices before they enter a cell, whose texts have no escaping.
         RefusalCase{"ContactNameWithCellSeparators",
                     Contact(3, 25, 0, "X000;9@0&0@SET&Y007&0&0@0", From(1)) +
@@ -334,13 +361,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The route leaves X001's input downwards, runs right on line 2, down and left on line
         // 3 to X000: power from X000 would run right to left along line 2.
         RefusalCase{"RouteThatRunsBackToTheLeft",
-                    Contact(3, 127, 82, "X000", From(1)) +
+                    Contact(3, 127, 82, "X000",
+                            "<connection refLocalId=\"1\"><position x=\"127\" y=\"104\"/>"
+                            "<position x=\"25\" y=\"104\"/></connection>") +
                         Contact(4, 280, 0, "X001",
                                 "<connection refLocalId=\"3\"><position x=\"280\" y=\"22\"/>"
                                 "<position x=\"280\" y=\"63\"/><position x=\"382\" y=\"63\"/>"
                                 "<position x=\"382\" y=\"104\"/><position x=\"178\" "
                                 "y=\"104\"/></connection>") +
-                        Coil(5, 586, 0, "Y000", From(4)),
+                        Coil(5, 586, 0, "Y000",
+                             "<connection refLocalId=\"4\"><position x=\"586\" y=\"22\"/>"
+                             "<position x=\"331\" y=\"22\"/></connection>"),
                     4,
                     "localId 4: its power from localId 3 would run through lines on the grid "
                     "from right to left"},
@@ -350,10 +381,35 @@ INSTANTIATE_TEST_SUITE_P(
                         "y=\"1e308\"/><variable>Y000</variable></coil>",
                     4, "localId 4: its position lies far off the grid"},
         RefusalCase{"FunctionBoxWithAnInputItLacks",
+                    Contact(3, 25, 0, "X000", From(1)) + Block(4, 586, 0, "MOVE", "EN", From(3),
+                                                               {{"IN", "D000"}, {"IN4", "D002"}},
+                                                               {"ENO", "OUT"}),
+                    4, "localId 4: an input IN4, which the MOVE block of Vornlet lacks"},
+        RefusalCase{"RotationStoredElsewhere",
                     Contact(3, 25, 0, "X000", From(1)) +
-                        Block(4, 586, 0, "MOV", "EN", From(3),
-                              {{"IN1", "D000"}, {"IN2", "D001"}, {"IN4", "D002"}}, {"ENO"}),
-                    4, "localId 4: an input IN4, which the MOV block of Vornlet lacks"}));
+                        Block(4, 586, 0, "ROR", "EN", From(3), {{"IN", "D000"}, {"N", "1"}},
+                              {"ENO", "OUT"}) +
+                        "<outVariable localId=\"5\"><position x=\"0\" y=\"0\"/>"
+                        "<connectionPointIn><connection refLocalId=\"4\" "
+                        "formalParameter=\"OUT\"/></connectionPointIn>"
+                        "<expression>%MW1</expression></outVariable>",
+                    4,
+                    "localId 4: its output OUT stores in D001, where Vornlet's ROR stores in "
+                    "D000"},
+        RefusalCase{"TimeATimerCannotCount",
+                    Contact(3, 25, 0, "X000", From(1)) + Block(4, 586, 0, "TON", "IN", From(3),
+                                                               {{"PT", "T#150ms"}}, {"Q"},
+                                                               " instanceName=\"T000\""),
+                    4,
+                    "localId 4: the timer preset T#150ms, which Vornlet's timers, counting in "
+                    "100 ms steps, cannot time"},
+        RefusalCase{"OffDelayTimer",
+                    Contact(3, 25, 0, "X000", From(1)) + Block(4, 586, 0, "TOF", "IN", From(3),
+                                                               {{"PT", "T#1s"}}, {"Q"},
+                                                               " instanceName=\"T000\""),
+                    4,
+                    "localId 4: a TOF block, where Vornlet's timers only delay switching on "
+                    "(TON)"}));
 
 TEST(ImportCommandTest, ARefusalWritesNothingAndExitsWithOne) {
     TempFolder folder;

@@ -17,6 +17,15 @@ std::optional<std::string> IecWordOperand(const std::string& operand);
 bool IsTimerDevice(const std::string& device);
 bool IsCounterDevice(const std::string& device);
 
+// The device at an IEC location, the way back of the table: "X001" for "%IX0.1", "D012" for
+// "%MW12"; no value for a location the table lacks (a bit number beyond 7 among them).
+std::optional<std::string> DeviceAtLocation(const std::string& location);
+// The milliseconds of an IEC TIME literal ("T#5s", "TIME#1m30s", "t#2s_500ms"); no value for
+// any other text.
+std::optional<long long> TimeLiteralMilliseconds(const std::string& text);
+// A TIME literal of milliseconds, as the export writes presets: "T#5s", "T#2500ms".
+std::string TimeLiteral(long long milliseconds);
+
 // A text as an IEC identifier for a program's name: letters and digits kept, anything else an
 // underscore, and a leading "P" where it would begin with a digit or be empty.
 std::string IecIdentifier(const std::string& text);

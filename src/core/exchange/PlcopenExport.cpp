@@ -8,6 +8,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <set>
 #include <span>
 #include <sstream>
 
@@ -17,6 +21,7 @@
 #include "exchange/LadderGrid.h"
 #include "exchange/NegationScope.h"
 #include "exchange/PlcopenForms.h"
+#include "exchange/PlcopenVariables.h"
 #include "exchange/WireTrace.h"
 #include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
@@ -54,7 +59,7 @@ void AppendRoute(pugi::xml_node connection, const std::vector<Junction>& route) 
 
 class Exporter {
 public:
-    explicit Exporter(const LadderGrid& grid)
+    Exporter(const LadderGrid& grid, const DeviceNotes& notes)
         : grid_(grid),
           tracer_(grid, WireFlow::Rightward),
           at_(grid.size() * static_cast<size_t>(ColumnCount), -1) {
@@ -71,15 +76,23 @@ public:
                         static_cast<int>(elements_.size());
                     elements_.push_back(
                         {static_cast<int>(r), static_cast<int>(c), std::move(*form)});
+                    for (const std::string& op : cell.op) {
+                        if (IsDeviceText(op))
+                            devices_.insert(op);
+                    }
                 }
             }
         }
+        declarations_.emplace(devices_, notes);
     }
+
+    void WriteInterface(pugi::xml_node pou) const { declarations_->Declare(pou); }
 
     void WriteBody(pugi::xml_node ld) const {
         WriteLeftRail(ld);
+        int nextVariableId = IdOf(elements_.size());
         for (size_t i = 0; i < elements_.size(); ++i)
-            WriteElement(ld, elements_[i], IdOf(i));
+            WriteElement(ld, elements_[i], IdOf(i), nextVariableId);
         WriteRightRail(ld);
     }
 
@@ -89,6 +102,14 @@ private:
         int col;
         LdForm form;
     };
+
+    // A letter and three digits: a device, not a mnemonic or a constant.
+    static bool IsDeviceText(const std::string& text) {
+        return text.size() == 4 && std::isupper(static_cast<unsigned char>(text[0])) &&
+               text[0] != 'K' && std::all_of(text.begin() + 1, text.end(), [](char ch) {
+                   return std::isdigit(static_cast<unsigned char>(ch));
+               });
+    }
 
     static std::string Place(int row, int col) {
         return "line " + std::to_string(row + 1) + ", column " + std::to_string(col + 1);
@@ -158,7 +179,24 @@ private:
         }
     }
 
-    void WriteElement(pugi::xml_node ld, const Element& e, int id) const {
+    // The variable a block's output stores in, beside the block.
+    void WriteStore(pugi::xml_node ld, const Element& e, int blockId, const std::string& output,
+                    const std::string& variable, int id) const {
+        pugi::xml_node store = ld.append_child("outVariable");
+        store.append_attribute("localId") = id;
+        store.append_attribute("height") = RowHeight / 2;
+        store.append_attribute("width") = CellWidth;
+        SetPosition(store, "position", CellLeft(e.col), CellTop(e.row) + RowHeight / 2);
+        pugi::xml_node in = store.append_child("connectionPointIn");
+        SetPosition(in, "relPosition", 0, RowHeight / 4);
+        pugi::xml_node connection = in.append_child("connection");
+        connection.append_attribute("refLocalId") = blockId;
+        connection.append_attribute("formalParameter") = output.c_str();
+        store.append_child("expression").text() =
+            Latin1ToUtf8(declarations_->WordOperand(variable, false)).c_str();
+    }
+
+    void WriteElement(pugi::xml_node ld, const Element& e, int id, int& nextVariableId) const {
         const LdForm& f = e.form;
         const bool block = f.shape == LdForm::Shape::Block;
         pugi::xml_node node = ld.append_child(block                            ? "block"
@@ -170,7 +208,8 @@ private:
         if (block) {
             node.append_attribute("typeName") = Latin1ToUtf8(f.typeName).c_str();
             if (!f.instanceName.empty())
-                node.append_attribute("instanceName") = Latin1ToUtf8(f.instanceName).c_str();
+                node.append_attribute("instanceName") =
+                    Latin1ToUtf8(declarations_->Name(f.instanceName)).c_str();
         } else {
             if (f.negated)
                 node.append_attribute("negated") = true;
@@ -184,7 +223,11 @@ private:
             WritePowerIn(node.append_child("connectionPointIn"), e);
             SetPosition(node.append_child("connectionPointOut"), "relPosition", CellWidth,
                         RowWireY(0));
-            node.append_child("variable").text() = Latin1ToUtf8(f.variable).c_str();
+            // A reset acts on the instance itself; a contact or a coil on its Q.
+            const std::string variable = f.storage == "reset"
+                                             ? declarations_->Name(f.variable)
+                                             : declarations_->BitOperand(f.variable);
+            node.append_child("variable").text() = Latin1ToUtf8(variable).c_str();
             return;
         }
         pugi::xml_node inputs = node.append_child("inputVariables");
@@ -194,20 +237,32 @@ private:
         for (const auto& [parameter, expression] : f.inputs) {
             pugi::xml_node input = inputs.append_child("variable");
             input.append_attribute("formalParameter") = parameter.c_str();
+            const bool preset = f.typeName == "TON" && parameter == "PT";
             input.append_child("connectionPointIn").append_child("expression").text() =
-                Latin1ToUtf8(expression).c_str();
+                Latin1ToUtf8(declarations_->WordOperand(expression, preset)).c_str();
         }
         node.append_child("inOutVariables");
-        pugi::xml_node output = node.append_child("outputVariables").append_child("variable");
+        pugi::xml_node outputs = node.append_child("outputVariables");
+        pugi::xml_node output = outputs.append_child("variable");
         output.append_attribute("formalParameter") = f.powerOut.c_str();
         SetPosition(output.append_child("connectionPointOut"), "relPosition", CellWidth,
                     RowWireY(0));
+        for (const auto& [parameter, variable] : f.outputs) {
+            pugi::xml_node stored = outputs.append_child("variable");
+            stored.append_attribute("formalParameter") = parameter.c_str();
+            SetPosition(stored.append_child("connectionPointOut"), "relPosition", CellWidth,
+                        RowWireY(0) + RowHeight / 4);
+        }
+        for (const auto& [parameter, variable] : f.outputs)
+            WriteStore(ld, e, id, parameter, variable, nextVariableId++);
     }
 
     const LadderGrid& grid_;
     WireTracer tracer_;
     std::vector<int> at_;  // element index by row * ColumnCount + col; -1 for none
     std::vector<Element> elements_;
+    std::set<std::string> devices_;
+    std::optional<PlcopenDeclarations> declarations_;
 };
 
 // Every rung's INV must invert what its NOT block inverts; the compile has cut the sheet into
@@ -283,9 +338,9 @@ bool Utf8ToLatin1(const std::string& text, std::string& latin1) {
     return true;
 }
 
-std::string ExportPlcopen(const PlcopenHeader& header) {
+std::string ExportPlcopen(const PlcopenHeader& header, const DeviceNotes& notes) {
     const LadderGrid grid = ReadLadderGrid(LadderSheet);
-    const Exporter exporter(grid);
+    const Exporter exporter(grid, notes);
     CompileListing();
     CheckNegationScopes();
     pugi::xml_document doc;
@@ -300,6 +355,7 @@ std::string ExportPlcopen(const PlcopenHeader& header) {
     pugi::xml_node pou = types.append_child("pous").append_child("pou");
     pou.append_attribute("name") = header.programName.c_str();
     pou.append_attribute("pouType") = "program";
+    exporter.WriteInterface(pou);
     exporter.WriteBody(pou.append_child("body").append_child("LD"));
     project.append_child("instances").append_child("configurations");
     std::ostringstream out;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/PlcopenVariables.h"
 #include "sheet/Errors.h"
 
 namespace vornlet {
@@ -23,9 +24,11 @@ public:
     using VornletError::VornletError;
 };
 
-// The project document of LadderSheet, UTF-8. Fails with the conversion error on a damaged
-// cell, with PlcopenExportError, and with the compile's RungError where a rung does not compile.
-std::string ExportPlcopen(const PlcopenHeader& header);
+// The project document of LadderSheet, UTF-8: every device the sheet uses declared in the
+// POU's localVars, named and documented from notes (a device without a usable name is called
+// after itself). Fails with the conversion error on a damaged cell, with PlcopenExportError,
+// and with the compile's RungError where a rung does not compile.
+std::string ExportPlcopen(const PlcopenHeader& header, const DeviceNotes& notes = {});
 
 // Grid geometry of the exchange: the x of the junction at the right edge of column col (col -1
 // is the left rail), and the y of a row's wire.

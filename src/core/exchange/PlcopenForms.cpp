@@ -1,8 +1,9 @@
 // The element table of the PLCopen exchange. Compare contacts are the IEC comparison blocks
 // whose OUT passes the power that reaches EN when the comparison holds; INV is a NOT block;
 // timer and counter coils are TON and CTU instances named after the device; SET, RST, PLS and
-// PLF are coils with storage or edge; the other instructions and the function boxes are blocks
-// of their mnemonic with EN and ENO.
+// PLF are coils with storage or edge; the function boxes are the IEC 61131-3 standard
+// functions with EN and ENO, their OUT wired to the destination (INC and DEC are ADD and SUB
+// of 1); CMP, MC and MCR, which have no standard function, are blocks of their mnemonic.
 #include "exchange/PlcopenForms.h"
 
 #include <array>
@@ -38,9 +39,32 @@ constexpr std::array<CoilInstruction, 4> kCoilInstructions = {{
     {"PLF", "falling", "none"},
 }};
 
-constexpr std::array<std::string_view, 4> kBlockInstructions = {"INC", "DEC", "MC", "MCR"};
-constexpr std::array<std::string_view, 13> kFunctionBoxes = {
-    "MOV", "ROR", "ROL", "SHR", "SHL", "CMP", "ADD", "SUB", "MUL", "DIV", "WAND", "WOR", "WXOR"};
+constexpr std::array<std::string_view, 2> kBlockInstructions = {"MC", "MCR"};
+
+// A function box as a standard function: its operands' inputs, and the one it stores in OUT.
+struct StandardFunction {
+    std::string_view mnemonic;
+    std::string_view typeName;
+    std::array<std::string_view, 2> inputs;
+};
+
+constexpr std::array<StandardFunction, 12> kStandardFunctions = {{
+    {"MOV", "MOVE", {"IN", ""}},
+    {"ADD", "ADD", {"IN1", "IN2"}},
+    {"SUB", "SUB", {"IN1", "IN2"}},
+    {"MUL", "MUL", {"IN1", "IN2"}},
+    {"DIV", "DIV", {"IN1", "IN2"}},
+    {"WAND", "AND", {"IN1", "IN2"}},
+    {"WOR", "OR", {"IN1", "IN2"}},
+    {"WXOR", "XOR", {"IN1", "IN2"}},
+    {"ROR", "ROR", {"IN", "N"}},
+    {"ROL", "ROL", {"IN", "N"}},
+    {"SHR", "SHR", {"IN", "N"}},
+    {"SHL", "SHL", {"IN", "N"}},
+}};
+
+// INC and DEC are ADD and SUB of this to the register itself.
+constexpr std::string_view kStepOne = "K1";
 
 template <typename List>
 bool Contains(const List& list, std::string_view text) {
@@ -99,12 +123,31 @@ std::optional<LdForm> InstructionForm(const GridCell& cell) {
             return form;
         }
     }
+    if (cell.op[0] == "INC" || cell.op[0] == "DEC") {
+        LdForm form = Block(cell.op[0] == "INC" ? "ADD" : "SUB", "EN", "ENO");
+        form.inputs = {{"IN1", cell.op[1]}, {"IN2", std::string(kStepOne)}};
+        form.outputs = {{"OUT", cell.op[1]}};
+        return form;
+    }
     LdForm form = Block(cell.op[0], "EN", "ENO");
     form.inputs = {{"IN1", cell.op[1]}};
     return form;
 }
 
 std::optional<LdForm> FunctionBoxForm(const GridCell& cell) {
+    for (const auto& function : kStandardFunctions) {
+        if (cell.op[0] != function.mnemonic)
+            continue;
+        LdForm form = Block(std::string(function.typeName), "EN", "ENO");
+        const bool binary = !function.inputs[1].empty();
+        form.inputs = {{std::string(function.inputs[0]), cell.op[1]}};
+        if (binary)
+            form.inputs.emplace_back(std::string(function.inputs[1]), cell.op[2]);
+        // ROR d n and the shifts store in the register they read.
+        const bool inPlace = function.inputs[1] == "N";
+        form.outputs = {{"OUT", binary && !inPlace ? cell.op[3] : cell.op[inPlace ? 1 : 2]}};
+        return form;
+    }
     LdForm form = Block(cell.op[0], "EN", "ENO");
     form.inputs = {{"IN1", cell.op[1]}, {"IN2", cell.op[2]}};
     if (cell.op[3] != "0")
@@ -128,6 +171,40 @@ std::string Input(const LdForm& form, std::string_view name) {
     return "0";
 }
 
+// The variable the block's output name is wired to, or "0".
+std::string Output(const LdForm& form, std::string_view name) {
+    for (const auto& [parameter, expression] : form.outputs) {
+        if (parameter == name)
+            return expression;
+    }
+    return "0";
+}
+
+std::optional<GridCell> StandardFunctionCell(const LdForm& form) {
+    const std::string& type = form.typeName;
+    const std::string in1 = Input(form, "IN1");
+    const std::string out = Output(form, "OUT");
+    if ((type == "ADD" || type == "SUB") && Input(form, "IN2") == kStepOne && out == in1 &&
+        out != "0")
+        return MakeCell(ElementKind::OutputInstruction,
+                        {type == "ADD" ? "INC" : "DEC", out, "0", "0"});
+    for (const auto& function : kStandardFunctions) {
+        if (type != function.typeName)
+            continue;
+        const std::string first = Input(form, function.inputs[0]);
+        if (function.inputs[1].empty())
+            return MakeCell(ElementKind::FunctionBox,
+                            {std::string(function.mnemonic), first, out, "0"});
+        const std::string second = Input(form, function.inputs[1]);
+        if (function.inputs[1] == "N")
+            return MakeCell(ElementKind::FunctionBox,
+                            {std::string(function.mnemonic), first, second, "0"});
+        return MakeCell(ElementKind::FunctionBox,
+                        {std::string(function.mnemonic), first, second, out});
+    }
+    return std::nullopt;
+}
+
 std::optional<GridCell> BlockCell(const LdForm& form, std::string& reason) {
     const std::string& type = form.typeName;
     if (type == "NOT")
@@ -141,9 +218,15 @@ std::optional<GridCell> BlockCell(const LdForm& form, std::string& reason) {
                         {form.instanceName, Input(form, type == "TON" ? "PT" : "PV"), "0", "0"});
     if (Contains(kBlockInstructions, type))
         return MakeCell(ElementKind::OutputInstruction, {type, Input(form, "IN1"), "0", "0"});
-    if (Contains(kFunctionBoxes, type)) {
+    if (auto cell = StandardFunctionCell(form))
+        return cell;
+    if (type == "CMP") {
         return MakeCell(ElementKind::FunctionBox,
                         {type, Input(form, "IN1"), Input(form, "IN2"), Input(form, "IN3")});
+    }
+    if (type == "TOF" || type == "TP") {
+        reason = "a " + type + " block, where Vornlet's timers only delay switching on (TON)";
+        return std::nullopt;
     }
     reason = "a block of type " + type + ", which Vornlet lacks";
     return std::nullopt;

@@ -24,6 +24,8 @@ struct LdForm {
     std::string powerOut;          // the block output that passes it on
     // Block inputs with their expressions, after the power input, in order.
     std::vector<std::pair<std::string, std::string>> inputs;
+    // Block outputs wired to the variables they store, e.g. OUT of an ADD to its destination.
+    std::vector<std::pair<std::string, std::string>> outputs;
 };
 
 // The form of a grid cell's element; no value for a cell without one (empty, a line, a link),

@@ -15,14 +15,17 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <tuple>
 
 #include "compiler/RungNetwork.h"
 #include "compiler/StatementTable.h"
 #include "device/InstructionSet.h"
 #include "exchange/LadderGrid.h"
+#include "exchange/LdLayout.h"
 #include "exchange/NegationScope.h"
 #include "exchange/PlcopenExport.h"
 #include "exchange/PlcopenForms.h"
+#include "exchange/PlcopenVariables.h"
 #include "exchange/WireTrace.h"
 #include "sheet/LadderSheet.h"
 #include "view/SheetGeometry.h"
@@ -51,6 +54,7 @@ struct Placed {
     int row = 0;
     int col = 0;
     std::vector<Link> feeds;
+    Point at;                          // where the document draws it
     std::string powerOut;              // a block's output that passes the power on
     std::vector<std::string> outputs;  // a block's output variables, as the document has them
 };
@@ -114,8 +118,42 @@ std::vector<Link> LinksOf(pugi::xml_node pointIn) {
     return links;
 }
 
+// The inVariable and outVariable elements of the body: operands wired to block inputs, and
+// the variables block outputs store in. Each must be used by a block.
+struct WiredVariables {
+    std::map<long long, std::string> sources;  // inVariable localId -> expression
+    std::map<std::pair<long long, std::string>, std::pair<long long, std::string>>
+        stores;  // (block localId, output) -> (outVariable localId, expression)
+    std::map<long long, std::string> unused;  // localId -> element kind, until a block uses it
+};
+
+WiredVariables ReadWiredVariables(pugi::xml_node body) {
+    WiredVariables wired;
+    for (pugi::xml_node node : body.children()) {
+        const std::string_view name = LocalName(node);
+        if (name != "inVariable" && name != "outVariable")
+            continue;
+        const long long id = LocalIdOf(node);
+        const std::string expression = Text(Child(node, "expression"), id);
+        wired.unused[id] = std::string(name);
+        if (name == "inVariable") {
+            wired.sources[id] = expression;
+            continue;
+        }
+        const std::vector<Link> links = LinksOf(Child(node, "connectionPointIn"));
+        if (links.size() != 1)
+            throw PlcopenRefusal(id, "an outVariable that stores no one block output");
+        const auto key = std::pair(links[0].refLocalId, links[0].formalParameter);
+        if (!wired.stores.emplace(key, std::pair(id, expression)).second)
+            throw PlcopenRefusal(id, "a second variable on the output " + key.second +
+                                         " of localId " + std::to_string(key.first));
+    }
+    return wired;
+}
+
 // The form of a block and its power input's connections.
-LdForm BlockForm(pugi::xml_node block, long long id, std::vector<Link>& feeds) {
+LdForm BlockForm(pugi::xml_node block, long long id, std::vector<Link>& feeds,
+                 WiredVariables& wired) {
     LdForm form;
     form.shape = LdForm::Shape::Block;
     form.typeName = block.attribute("typeName").value();
@@ -135,11 +173,24 @@ LdForm BlockForm(pugi::xml_node block, long long id, std::vector<Link>& feeds) {
         std::vector<Link> links = LinksOf(pointIn);
         if (links.empty())
             continue;
+        if (links.size() == 1 && wired.sources.contains(links[0].refLocalId)) {
+            form.inputs.emplace_back(parameter, wired.sources.at(links[0].refLocalId));
+            wired.unused.erase(links[0].refLocalId);
+            continue;
+        }
         if (powered)
             throw PlcopenRefusal(id, "a block with more than one input that takes power");
         powered = true;
         form.powerIn = parameter;
         feeds = std::move(links);
+    }
+    for (pugi::xml_node variable : Child(block, "outputVariables").children()) {
+        const std::string parameter = variable.attribute("formalParameter").value();
+        const auto store = wired.stores.find({id, parameter});
+        if (store == wired.stores.end())
+            continue;
+        form.outputs.emplace_back(parameter, store->second.second);
+        wired.unused.erase(store->second.first);
     }
     return form;
 }
@@ -168,6 +219,17 @@ void CheckBlockInputs(const LdForm& read, const LdForm& form, long long id) {
         if (!has(read, input.first))
             throw PlcopenRefusal(id, "its input " + input.first + " has no operand");
     }
+    for (const auto& [parameter, variable] : form.outputs) {
+        const auto it = std::find_if(read.outputs.begin(), read.outputs.end(),
+                                     [&](const auto& output) { return output.first == parameter; });
+        if (it == read.outputs.end())
+            throw PlcopenRefusal(id, "its output " + parameter + " stores in no variable");
+        if (it->second != variable) {
+            throw PlcopenRefusal(id, "its output " + parameter + " stores in " + it->second +
+                                         ", where Vornlet's " + read.typeName + " stores in " +
+                                         variable);
+        }
+    }
 }
 
 // Why the cell's operands are no statement of the controller, as its instruction line names
@@ -187,20 +249,32 @@ std::vector<std::string> OutputNames(pugi::xml_node block) {
     return names;
 }
 
-Placed ReadElement(pugi::xml_node node) {
+// The IEC names of a block's instance and operands as Vornlet devices and constants.
+void ResolveBlockNames(LdForm& form, PlcopenVariables& variables, long long id) {
+    const bool timer = form.typeName == "TON";
+    if (timer || form.typeName == "CTU")
+        form.instanceName = variables.Instance(form.instanceName, timer ? 'T' : 'C');
+    for (auto& [parameter, expression] : form.inputs)
+        expression = variables.Operand(expression, parameter == "PT", id);
+    for (auto& [parameter, expression] : form.outputs)
+        expression = variables.Operand(expression, false, id);
+}
+
+Placed ReadElement(pugi::xml_node node, PlcopenVariables& variables, WiredVariables& wired) {
     const std::string_view name = LocalName(node);
     const long long id = LocalIdOf(node);
-    Placed placed{id, {}, 0, 0, {}, {}, {}};
+    Placed placed{id, {}, 0, 0, {}, {}, {}, {}};
     LdForm form;
     if (name == "contact" || name == "coil") {
         form.shape = name == "coil" ? LdForm::Shape::Coil : LdForm::Shape::Contact;
         form.negated = node.attribute("negated").as_bool();
         form.edge = node.attribute("edge").as_string("none");
         form.storage = node.attribute("storage").as_string("none");
-        form.variable = Text(Child(node, "variable"), id);
+        form.variable = variables.Device(Text(Child(node, "variable"), id));
         placed.feeds = LinksOf(Child(node, "connectionPointIn"));
     } else if (name == "block") {
-        form = BlockForm(node, id, placed.feeds);
+        form = BlockForm(node, id, placed.feeds, wired);
+        ResolveBlockNames(form, variables, id);
         placed.outputs = OutputNames(node);
     } else {
         throw PlcopenRefusal(id,
@@ -220,27 +294,36 @@ Placed ReadElement(pugi::xml_node node) {
     if (const std::string fault = OperandFault(*cell); !fault.empty())
         throw PlcopenRefusal(id, fault);
     placed.cell = *cell;
-    const Point at = PositionOf(Child(node, "position"));
+    placed.at = PositionOf(Child(node, "position"));
     // Far off the grid (or no number), a position is refused before it is rounded.
     constexpr double kFar = 1e9;
-    if (!(std::abs(at.x) < kFar && std::abs(at.y) < kFar))
+    if (!(std::abs(placed.at.x) < kFar && std::abs(placed.at.y) < kFar))
         throw PlcopenRefusal(id, "its position lies far off the grid");
-    const long col = std::lround((at.x - CellLeft(0)) / CellWidth);
-    const long row = std::lround(at.y / RowHeight);
-    if (row < 0 || row >= kMaxRows) {
-        throw PlcopenRefusal(id, "it stands outside the lines 1 to " + std::to_string(kMaxRows));
-    }
-    const bool output = IsOutput(cell->kind);
-    if (col < 0)
-        throw PlcopenRefusal(id, "it stands left of the left rail");
-    if (col > ColumnCount - (output ? 1 : 2)) {
-        throw PlcopenRefusal(id, "too wide: it stands in column " + std::to_string(col + 1) +
-                                     ", beyond the " + std::to_string(ColumnCount) +
-                                     " columns of a line and its output");
-    }
-    placed.row = static_cast<int>(row);
-    placed.col = output ? ColumnCount - 1 : static_cast<int>(col);
     return placed;
+}
+
+// Whether the element stands exactly where Vornlet's grid puts a cell, inside the grid.
+bool OnGrid(const Placed& e) {
+    const double col = (e.at.x - CellLeft(0)) / CellWidth;
+    const double row = e.at.y / RowHeight;
+    const int last = ColumnCount - (IsOutput(e.cell.kind) ? 1 : 2);
+    return col == std::floor(col) && row == std::floor(row) && col >= 0 && col <= last &&
+           row >= 0 && row < kMaxRows && (!IsOutput(e.cell.kind) || col == ColumnCount - 1);
+}
+
+// The cell of an element that stands on the grid (OnGrid).
+void PlaceOnPitch(Placed& placed) {
+    placed.row = static_cast<int>(placed.at.y / RowHeight);
+    placed.col = static_cast<int>((placed.at.x - CellLeft(0)) / CellWidth);
+}
+
+// A document drawn on Vornlet's grid, every connection with its route, is read by its
+// positions; any other is laid out from its connections.
+bool DrawnOnVornletsGrid(const std::vector<Placed>& elements) {
+    return std::all_of(elements.begin(), elements.end(), [](const Placed& e) {
+        return OnGrid(e) && std::all_of(e.feeds.begin(), e.feeds.end(),
+                                        [](const Link& link) { return link.route.size() >= 2; });
+    });
 }
 
 class GridBuilder {
@@ -265,6 +348,27 @@ public:
             }
             At(e.row, e.col) = e.cell;
         }
+    }
+
+    // The grid of a layout: its wires with the elements at their cells, checked as a drawn one.
+    LadderGrid BuildOn(LadderGrid wires) {
+        wires.resize(std::max(wires.size(), grid_.size()),
+                     std::vector<GridCell>(static_cast<size_t>(ColumnCount)));
+        for (const Placed& e : elements_) {
+            GridCell& cell = wires[static_cast<size_t>(e.row)][static_cast<size_t>(e.col)];
+            const bool link = cell.link;
+            cell = e.cell;
+            cell.link = link;
+        }
+        grid_ = std::move(wires);
+        for (const Placed& e : elements_) {
+            for (const Link& link : e.feeds)
+                SourceOf(e, link);
+        }
+        for (const Placed& e : elements_)
+            CheckFeeds(e);
+        CheckSeriesParallel();
+        return std::move(grid_);
     }
 
     LadderGrid Build() {
@@ -509,6 +613,10 @@ PlcopenRefusal::PlcopenRefusal(long long localId, const std::string& reason)
       localId_(localId) {}
 
 std::vector<std::string> ImportPlcopen(const std::string& document) {
+    return ImportPlcopenProgram(document).rows;
+}
+
+PlcopenProgram ImportPlcopenProgram(const std::string& document) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(document.data(), document.size());
     if (!parsed) {
@@ -517,7 +625,10 @@ std::vector<std::string> ImportPlcopen(const std::string& document) {
     }
     std::vector<Placed> elements;
     std::set<long long> rails;
-    for (pugi::xml_node node : FindLdBody(doc).children()) {
+    const pugi::xml_node body = FindLdBody(doc);
+    PlcopenVariables variables(doc.document_element(), body);
+    WiredVariables wired = ReadWiredVariables(body);
+    for (pugi::xml_node node : body.children()) {
         const std::string_view name = LocalName(node);
         if (node.type() != pugi::node_element || name == "comment" || name == "rightPowerRail")
             continue;
@@ -525,10 +636,35 @@ std::vector<std::string> ImportPlcopen(const std::string& document) {
             rails.insert(LocalIdOf(node));
             continue;
         }
-        elements.push_back(ReadElement(node));
+        if (name == "inVariable" || name == "outVariable")
+            continue;
+        elements.push_back(ReadElement(node, variables, wired));
     }
+    if (!wired.unused.empty()) {
+        const auto& [id, kind] = *wired.unused.begin();
+        throw PlcopenRefusal(id, "an element of kind " + kind + ", which Vornlet lacks");
+    }
+    std::vector<LdNode> nodes;
+    for (const Placed& e : elements) {
+        LdNode node{e.localId, IsOutput(e.cell.kind), {}, e.at.x, e.at.y};
+        for (const Link& link : e.feeds)
+            node.sources.push_back(rails.contains(link.refLocalId) ? LdNode::kRailSource
+                                                                   : link.refLocalId);
+        nodes.push_back(std::move(node));
+    }
+    // The graph is laid out in either case: a network that cannot be, one with an input or
+    // output joined to nothing among them, is refused however it is drawn.
+    LdLayout layout = LayOutNetwork(nodes);
+    if (DrawnOnVornletsGrid(elements)) {
+        for (Placed& e : elements)
+            PlaceOnPitch(e);
+        GridBuilder builder(std::move(elements), std::move(rails));
+        return {GridRows(builder.Build()), variables.Notes()};
+    }
+    for (Placed& e : elements)
+        std::tie(e.row, e.col) = layout.at.at(e.localId);
     GridBuilder builder(std::move(elements), std::move(rails));
-    return GridRows(builder.Build());
+    return {GridRows(builder.BuildOn(std::move(layout.wires))), variables.Notes()};
 }
 
 }  // namespace vornlet

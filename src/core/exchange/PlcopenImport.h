@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/PlcopenVariables.h"
 #include "sheet/Errors.h"
 
 namespace vornlet {
@@ -25,9 +26,19 @@ private:
     long long localId_;
 };
 
-// The rows of the body. A connection whose route runs along the grid's lines (as the export
-// writes them) gives those wires; any other is drawn along its element's line and up or down
-// the column of its source. Fails with PlcopenReadError or PlcopenRefusal.
+// The rows of the body. A body drawn on Vornlet's grid with the route of every connection (as
+// the export writes it) is read by its positions and routes; any other is laid out from its
+// connections alone. Names are read as IEC 61131-3 has them: declared variables, locations
+// (%IX0.1), instance outputs (T000.Q), INT and TIME literals (T#5s is K50).
+// Fails with PlcopenReadError or PlcopenRefusal.
 std::vector<std::string> ImportPlcopen(const std::string& document);
+
+// The rows with the device comments the project declares: each variable's name and
+// documentation, by the device its location or instance maps to.
+struct PlcopenProgram {
+    std::vector<std::string> rows;
+    DeviceNotes devices;
+};
+PlcopenProgram ImportPlcopenProgram(const std::string& document);
 
 }  // namespace vornlet
