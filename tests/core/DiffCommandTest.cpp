@@ -15,6 +15,7 @@ struct DiffCase {
     std::vector<std::string> after;
     int status;
     std::string out;
+    std::vector<std::string> options = {};
     friend void PrintTo(const DiffCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -24,7 +25,9 @@ TEST_P(DiffCommandTest, TellsEachOutputsChange) {
     TempFolder folder;
     WriteBytes(folder / "old.txt", LadderFileBytes(BuildRows(GetParam().before)));
     WriteBytes(folder / "new.txt", LadderFileBytes(BuildRows(GetParam().after)));
-    const VornletcRun run = RunVornletc(folder, {"diff", folder / "old.txt", folder / "new.txt"});
+    std::vector<std::string> args = {"diff", folder / "old.txt", folder / "new.txt"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const VornletcRun run = RunVornletc(folder, args);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, GetParam().out);
     EXPECT_EQ(run.status, GetParam().status);
@@ -37,12 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"X000 ~~ (Y000)", "X001 ~~ (Y003)"},
                  {"X000 ~~ (Y000)", "X001 /X004 ~~ (Y003)"},
                  1,
-                 "Y000 unchanged\nY003 changed: now off when X001=1 X004=1, was on\n"},
+                 "Y000 unchanged\nY003 changed: after scan 0 now off, was on\n0 X001 1\n"
+                 "0 X004 1\nscan-ms 100\n"},
         DiffCase{"BranchMoved",
                  {"X000 X001 ~~ (Y000)", "X002|"},
                  {"X000 X001 ~~ (Y000)", "| X002|"},
                  1,
-                 "Y000 changed: now on when X000=1 X002=1 X001=0, was off\n"},
+                 "Y000 changed: after scan 0 now off, was on\n0 X001 1\n0 X002 1\nscan-ms 100\n"},
         DiffCase{"TwoRungsSwapped",
                  {"X000 ~~ (Y000)", "X001 ~~ (Y001)"},
                  {"X001 ~~ (Y001)", "X000 ~~ (Y000)"},
@@ -57,12 +61,63 @@ INSTANTIATE_TEST_SUITE_P(
                  {"X000 ~~ (Y000)", "", "X001 ~~ [SET,M001]"},
                  {"X000 ~~ (Y000)", "", "X002 ~~ (Y002)"},
                  1,
-                 "Y000 unchanged\nY002 added: lines 3-3\nSET M001 removed: was lines 3-3\n"},
+                 "Y000 unchanged\nY002 added: lines 3-3; after scan 0 now on, was off\n"
+                 "0 X002 1\nscan-ms 100\n"},
+        DiffCase{"ObservedDeviceRemoved",
+                 {"X000 ~~ (Y000)", "", "X001 ~~ [SET,M001]"},
+                 {"X000 ~~ (Y000)", "", "X002 ~~ (M002)"},
+                 1,
+                 "Y000 unchanged\nM002 added: lines 3-3; after scan 0 now on, was off\n0 X002 1\n"
+                 "scan-ms 100\nM001 removed: was lines 3-3; after scan 0 now "
+                 "off, was on\n0 X001 1\nscan-ms 100\n",
+                 {"--observe", "M001", "--observe", "m002"}},
+        DiffCase{"EdgeTakenOnceOrTwice",
+                 {"^X003 ~~ (Y000)"},
+                 {"X003 ^X003 ~~ (Y000)"},
+                 0,
+                 "Y000 unchanged\n"},
+        DiffCase{"CompareImpliedByAnother",
+                 {"^X000 ~~ {ADD,D000,K1,D000}", ">D000,K10 ~~ (Y000)"},
+                 {"^X000 ~~ {ADD,D000,K1,D000}", ">D000,K5 >D000,K10 ~~ (Y000)"},
+                 0,
+                 "Y000 unchanged\n"},
+        DiffCase{"SetAndResetSwapped",
+                 {"X000 ~~ [SET,Y000]", "X001 ~~ [RST,Y000]"},
+                 {"X001 ~~ [RST,Y000]", "X000 ~~ [SET,Y000]"},
+                 1,
+                 "Y000 changed: after scan 0 now on, was off\n0 X000 1\n0 X001 1\nscan-ms 100\n"},
+        DiffCase{"FeedbackOneScanLater",
+                 {"X000 ~~ (M000)", "M000 ~~ (Y000)"},
+                 {"M000 ~~ (Y000)", "X000 ~~ (M000)"},
+                 1,
+                 "Y000 changed: after scan 0 now off, was on\n0 X000 1\nscan-ms 100\n"},
+        DiffCase{"SameTimerAndCounter",
+                 {"X000 ~~ (T000,K10)", "T000 ~~ (Y000)", "^X001 ~~ (C000,K3)", "C000 ~~ (Y001)"},
+                 {"X000 ~~ (T000,K10)", "T000 ~~ (Y000)", "^X001 ~~ (C000,K3)", "C000 ~~ (Y001)"},
+                 0,
+                 "Y000 unchanged\nY001 unchanged\n"},
+        DiffCase{"CounterSetValueChanged",
+                 {"X001 ~~ (C000,K2)", "C000 ~~ (Y001)"},
+                 {"X001 ~~ (C000,K3)", "C000 ~~ (Y001)"},
+                 1,
+                 "Y001 changed: after scan 2 now off, was on\n0 X001 1\n1 X001 0\n2 X001 1\n"
+                 "scan-ms 100\n"},
         DiffCase{"ConditionNowAlwaysOn",
                  {"X000 ~~ (Y000)"},
                  {"X000 ~~ (Y000)", "/X000|"},
                  1,
-                 "Y000 changed: now on when X000=0, was off\n"}));
+                 "Y000 changed: after scan 0 now on, was off\nscan-ms 100\n"},
+        DiffCase{"TimerSetValueChanged",
+                 {"X000 ~~ (T000,K10)", "T000 ~~ (Y000)"},
+                 {"X000 ~~ (T000,K20)", "T000 ~~ (Y000)"},
+                 1,
+                 "Y000 changed: after scan 0 now off, was on\n0 X000 1\nscan-ms 1000\n"},
+        DiffCase{"UndecidedWithinTheBudget",
+                 {"X001 ~~ (C000,K2)", "C000 ~~ (Y001)"},
+                 {"X001 ~~ (C000,K3)", "C000 ~~ (Y001)"},
+                 3,
+                 "Y001 unknown: no proof within 1 scans\n",
+                 {"--max-scans", "1"}}));
 
 TEST(DiffCommandFilesTest, RefusedRungExitsWithOneAndUnreadableFilesWithTwo) {
     TempFolder folder;
