@@ -7,6 +7,7 @@
 #include "ExitStatus.h"
 #include "device/DeviceModel.h"
 #include "exchange/BehaviourDiff.h"
+#include "proof/ScanModel.h"
 #include "sheet/Errors.h"
 
 namespace vornlet::cli {
@@ -63,6 +64,10 @@ int ReadFile(const std::string& name, bool plainRows, const std::shared_ptr<Cond
         return status;
     try {
         program = ReadProgramBehaviour(table);
+    } catch (const ProgramError& e) {
+        // A listing the controller cannot run has no scans to compare.
+        ReportError(name + ": " + e.what());
+        return kExitRefused;
     } catch (const VornletError& e) {
         ReportError(name + ": " + e.what());
         return kExitBadInput;
@@ -104,6 +109,9 @@ int DiffCommand(const Args& args) {
     std::vector<OutputChange> changes;
     try {
         changes = CompareBehaviour(before, after, options.observed, options.budget);
+    } catch (const proof::ModelLimit& e) {
+        ReportError(std::string("cannot compare the scans: ") + e.what());
+        return kExitUnknown;
     } catch (const VornletError& e) {
         ReportError(e.what());
         return kExitBadInput;

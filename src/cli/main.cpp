@@ -45,9 +45,12 @@ const char* const kUsage =
     "                            port 5001\n"
     "  check [--rows] FILE       compile every rung and tell for each whether its statements\n"
     "                            were kept, rewritten to match the diagram, or refused\n"
-    "  diff [--rows] OLD NEW     compare what two ladder files do, output by output:\n"
-    "                            unchanged, moved, changed (with inputs where they part),\n"
-    "                            added or removed; status 1 when anything behaves differently\n"
+    "  diff [--rows] OLD NEW [--observe DEVICE ...] [--max-scans N] [--max-seconds S]\n"
+    "                            compare what two ladder files do after every scan, for every\n"
+    "                            input sequence, Y devices and observed ones: unchanged, moved,\n"
+    "                            changed (with the input script after which they part), added\n"
+    "                            or removed; status 1 when anything behaves differently, 3 when\n"
+    "                            an output could not be decided within the budget\n"
     "  export --plcopen [--rows] FILE OUT\n"
     "                            write the sheet as a PLCopen TC6 XML 2.01 project\n"
     "  export --il [--rows] FILE OUT\n"
@@ -76,9 +79,9 @@ using Command = int (*)(const Args&);
 
 const std::map<std::string, Command>& CommandTable() {
     static const std::map<std::string, Command> table = {
-        {"check", CheckCommand},   {"compile", CompileCommand}, {"diff", DiffCommand},
-        {"dump", DumpCommand},     {"export", ExportCommand},   {"import", ImportCommand},
-        {"pack", PackCommand},     {"render", RenderCommand},   {"send", SendCommand},
+        {"check", CheckCommand},       {"compile", CompileCommand}, {"diff", DiffCommand},
+        {"dump", DumpCommand},         {"export", ExportCommand},   {"import", ImportCommand},
+        {"pack", PackCommand},         {"render", RenderCommand},   {"send", SendCommand},
         {"simulate", SimulateCommand}, {"verify", VerifyCommand},
     };
     return table;
