@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 
 namespace vornlet::proof {
@@ -21,11 +22,22 @@ using Clock = std::chrono::steady_clock;
 // One input assignment per scan, in the order of the scans.
 using InputTrace = std::vector<std::set<int>>;
 
-bdd Assignment(const std::vector<std::pair<int, bool>>& values) {
+// Built from the last variable up, each conjunction adds one node above the others: in any
+// other order a cube of n variables costs n * n.
+bdd Assignment(std::vector<std::pair<int, bool>> values) {
+    std::sort(values.begin(), values.end(), std::greater<>());
     bdd cube = bddtrue;
     for (const auto& [variable, on] : values)
         cube &= on ? bdd_ithvar(variable) : bdd_nithvar(variable);
     return cube;
+}
+
+// The value of f where every variable has the value in values (by variable number): one path
+// down, where a restriction would first read the whole assignment.
+bool Evaluate(bdd f, const std::vector<char>& values) {
+    while (f != bddtrue && f != bddfalse)
+        f = values[static_cast<size_t>(bdd_var(f))] != 0 ? bdd_high(f) : bdd_low(f);
+    return f == bddtrue;
 }
 
 std::vector<InputStep> StepsOf(const InputTrace& trace) {
@@ -46,28 +58,22 @@ std::vector<InputStep> StepsOf(const InputTrace& trace) {
 
 SideBySide::SideBySide(std::vector<const ScanModel*> models) : models_(std::move(models)) {
     std::set<int> seen;
+    std::vector<std::pair<int, bool>> zero;
+    std::vector<std::pair<int, bool>> free;
     for (const ScanModel* model : models_) {
-        for (const StateVariable& s : model->State())
+        for (const StateVariable& s : model->State()) {
             state_.push_back(&s);
+            zero.emplace_back(s.variable, false);
+        }
         for (const FreeVariable& f : model->Free()) {
-            if (seen.insert(f.variable).second)
+            if (seen.insert(f.variable).second) {
                 free_.push_back(f);
+                free.emplace_back(f.variable, true);
+            }
         }
     }
-}
-
-bdd SideBySide::StartState() const {
-    bdd start = bddtrue;
-    for (const ScanModel* model : models_)
-        start &= model->StartState();
-    return start;
-}
-
-bdd SideBySide::FreeCube() const {
-    bdd cube = bddtrue;
-    for (const FreeVariable& f : free_)
-        cube &= bdd_ithvar(f.variable);
-    return cube;
+    start_ = Assignment(std::move(zero));
+    freeCube_ = Assignment(std::move(free));
 }
 
 bdd SideBySide::AfterScan(const bdd& f) const {
@@ -124,11 +130,12 @@ std::vector<InputStep> WalkForward(const SideBySide& machine, const std::vector<
     std::vector<std::pair<int, bool>> state;
     for (const StateVariable* s : machine.State())
         state.emplace_back(s->variable, false);
+    const bdd freeCube = machine.FreeCube();
     InputTrace trace;
     for (size_t j = layers.size() - 1; j-- > 0;) {
         const bdd here = Assignment(state);
         const bdd choices = bdd_restrict(machine.AfterScan(layers[j]), here);
-        const bdd chosen = bdd_satoneset(choices, machine.FreeCube(), bddfalse);
+        const bdd chosen = bdd_satoneset(choices, freeCube, bddfalse);
         std::set<int> inputs;
         std::vector<std::pair<int, bool>> free;
         for (const FreeVariable& f : machine.Free()) {
@@ -137,9 +144,13 @@ std::vector<InputStep> WalkForward(const SideBySide& machine, const std::vector<
             if (f.kind == FreeVariable::Kind::Input && on)
                 inputs.insert(f.device);
         }
-        const bdd all = here & Assignment(free);
+        std::vector<char> values(static_cast<size_t>(bdd_varnum()), 0);
+        for (const auto& [variable, on] : state)
+            values[static_cast<size_t>(variable)] = on ? 1 : 0;
+        for (const auto& [variable, on] : free)
+            values[static_cast<size_t>(variable)] = on ? 1 : 0;
         for (size_t k = 0; k < state.size(); ++k)
-            state[k].second = bdd_restrict(machine.State()[k]->next, all) == bddtrue;
+            state[k].second = Evaluate(machine.State()[k]->next, values);
         trace.push_back(std::move(inputs));
     }
     return StepsOf(trace);

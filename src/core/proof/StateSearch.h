@@ -25,8 +25,8 @@ enum class Verdict { Holds, Fails, Unknown };
 class SideBySide {
 public:
     explicit SideBySide(std::vector<const ScanModel*> models);
-    bdd StartState() const;
-    bdd FreeCube() const;
+    bdd StartState() const { return start_; }
+    bdd FreeCube() const { return freeCube_; }
     bdd AfterScan(const bdd& f) const;
     const std::vector<const StateVariable*>& State() const { return state_; }
     const std::vector<FreeVariable>& Free() const { return free_; }
@@ -35,6 +35,8 @@ private:
     std::vector<const ScanModel*> models_;
     std::vector<const StateVariable*> state_;
     std::vector<FreeVariable> free_;  // each variable once: shared inputs are not repeated
+    bdd start_;
+    bdd freeCube_;
 };
 
 struct Search {
