@@ -71,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "scan-ms 100\nM001 removed: was lines 3-3; after scan 0 now "
                  "off, was on\n0 X001 1\nscan-ms 100\n",
                  {"--observe", "M001", "--observe", "m002"}},
+        DiffCase{"ObservedRegisterChanged",
+                 {"X000 ~~ {MOV,K5,D000}", "X001 ~~ (Y000)"},
+                 {"X000 ~~ {MOV,K6,D000}", "X001 ~~ (Y000)"},
+                 1,
+                 "D000 changed: after scan 0 now 6, was 5\n0 X000 1\nscan-ms 100\nY000 unchanged\n",
+                 {"--observe", "D000"}},
         DiffCase{"EdgeTakenOnceOrTwice",
                  {"^X003 ~~ (Y000)"},
                  {"X003 ^X003 ~~ (Y000)"},
@@ -133,6 +139,15 @@ TEST(DiffCommandFilesTest, RefusedRungExitsWithOneAndUnreadableFilesWithTwo) {
     EXPECT_EQ(RunVornletc(folder, {"diff", folder / "good.txt", folder / "damaged.txt"}).status, 2);
     EXPECT_EQ(RunVornletc(folder, {"diff", folder / "absent.txt", folder / "good.txt"}).status, 2);
     EXPECT_EQ(RunVornletc(folder, {"diff", folder / "good.txt"}).status, 2);
+    const VornletcRun notADevice = RunVornletc(
+        folder, {"diff", folder / "good.txt", folder / "good.txt", "--observe", "Q001"});
+    EXPECT_EQ(notADevice.status, 2);
+    EXPECT_EQ(notADevice.out, "");
+    const VornletcRun constant = RunVornletc(
+        folder, {"diff", folder / "good.txt", folder / "good.txt", "--observe", "K005"});
+    EXPECT_EQ(constant.status, 2);
+    EXPECT_EQ(constant.err, "vornletc: K5 is no device a program can show\n");
+    EXPECT_EQ(constant.out, "");
     const VornletcRun same =
         RunVornletc(folder, {"diff", folder / "good.txt", folder / "good.txt"});
     EXPECT_EQ(same.status, 0);

@@ -7,6 +7,7 @@
 // others are searched in both scans side by side, inputs shared and states apart.
 #include "proof/Equivalence.h"
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <tuple>
@@ -294,12 +295,22 @@ std::vector<OutputVerdict> CompareOutputs(const PlcProgram& before, const PlcPro
     const ScanModel a(space, before, bits, words);
     const ScanModel b(space, after, bits, words);
     const Pairing pairing(a, b);
+    // The time budget is the whole comparison's: each search has what the others left.
+    const auto start = std::chrono::steady_clock::now();
     std::vector<OutputVerdict> verdicts;
     for (const ObservedDevice& d : observed) {
-        if (ProvedByPairs(pairing, a, b, d))
+        if (ProvedByPairs(pairing, a, b, d)) {
             verdicts.push_back({Verdict::Holds, {}, {}});
+            continue;
+        }
+        ProofBudget left = budget;
+        left.maxSeconds -=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (left.maxSeconds <= 0)
+            verdicts.push_back(
+                {Verdict::Unknown, "no time left of " + SecondsText(budget.maxSeconds) + " s", {}});
         else
-            verdicts.push_back(SearchParting(a, b, d, budget));
+            verdicts.push_back(SearchParting(a, b, d, left));
     }
     return verdicts;
 }

@@ -35,7 +35,7 @@ struct OutputVerdict {
     Parting parting;
 };
 
-// One verdict per observed device, in its order.
+// One verdict per observed device, in its order; budget.maxSeconds is for them all.
 std::vector<OutputVerdict> CompareOutputs(const PlcProgram& before, const PlcProgram& after,
                                           const std::vector<ObservedDevice>& observed,
                                           const ProofBudget& budget = {});

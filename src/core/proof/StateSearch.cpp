@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <set>
 
@@ -55,6 +57,14 @@ std::vector<InputStep> StepsOf(const InputTrace& trace) {
 }
 
 }  // namespace
+
+std::string SecondsText(double seconds) {
+    if (seconds == std::floor(seconds))
+        return std::to_string(static_cast<long long>(seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return text;
+}
 
 SideBySide::SideBySide(std::vector<const ScanModel*> models) : models_(std::move(models)) {
     std::set<int> seen;
@@ -119,7 +129,7 @@ Search SearchBackwards(const SideBySide& machine, const bdd& bad, const ProofBud
             return search;
         }
         if (Clock::now() > deadline) {
-            search.reason = "no proof within " + std::to_string(budget.maxSeconds) + " s (" +
+            search.reason = "no proof within " + SecondsText(budget.maxSeconds) + " s (" +
                             std::to_string(step) + " scans searched)";
             return search;
         }

@@ -51,6 +51,9 @@ Search SearchBackwards(const SideBySide& machine, const bdd& bad, const ProofBud
 // steps: every input change, from all inputs off.
 std::vector<InputStep> WalkForward(const SideBySide& machine, const std::vector<bdd>& layers);
 
+// "60", "2.5": seconds as a reason tells them.
+std::string SecondsText(double seconds);
+
 // The scan times worth a replay of a way of scans scans: the default first, then every time
 // just at and just below a threshold at which a timer of a fixed set value closes.
 std::vector<int> ScanTimesToTry(const std::vector<const PlcProgram*>& programs, int scans);
