@@ -87,6 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"^X000 ~~ {ADD,D000,K1,D000}", ">D000,K5 >D000,K10 ~~ (Y000)"},
                  0,
                  "Y000 unchanged\n"},
+        DiffCase{
+            "InnerRelayRenamedAndSealedIn",
+            {"X000 ~~ (M000)", "M000 ~~ (Y000)", "X001 /X002 ~~ (M005)", "M005|", "M005 ~~ (Y001)"},
+            {"X000 ~~ (M100)", "M100 ~~ (Y000)", "X001 /X002 ~~ (M007)", "M007|", "M007 ~~ (Y001)"},
+            0,
+            "Y000 unchanged\nY001 unchanged\n"},
         DiffCase{"SetAndResetSwapped",
                  {"X000 ~~ [SET,Y000]", "X001 ~~ [RST,Y000]"},
                  {"X001 ~~ [RST,Y000]", "X000 ~~ [SET,Y000]"},
