@@ -1,6 +1,9 @@
 // vornletc diff, run as the real program on pairs of real ladder files with known changes.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "SheetBuilder.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
@@ -158,6 +161,48 @@ TEST(DiffCommandFilesTest, RefusedRungExitsWithOneAndUnreadableFilesWithTwo) {
         RunVornletc(folder, {"diff", folder / "good.txt", folder / "good.txt"});
     EXPECT_EQ(same.status, 0);
     EXPECT_EQ(same.out, "Y000 unchanged\n");
+}
+
+TEST(DiffCommandFilesTest, SimulateShowsTheTwoPartAfterTheWitness) {
+    TempFolder folder;
+    // Feedback through M000 a scan later, and a timer that needs its set value reached.
+    WriteBytes(
+        folder / "old.txt",
+        LadderFileBytes(BuildRows({"X000 ~~ (M000)", "M000 ~~ (T000,K5)", "T000 ~~ (Y000)"})));
+    WriteBytes(
+        folder / "new.txt",
+        LadderFileBytes(BuildRows({"T000 ~~ (Y000)", "M000 ~~ (T000,K5)", "X000 ~~ (M000)"})));
+    const VornletcRun diff = RunVornletc(folder, {"diff", folder / "old.txt", folder / "new.txt"});
+    ASSERT_EQ(diff.status, 1);
+    const std::string head = "Y000 changed: after scan ";
+    ASSERT_TRUE(diff.out.starts_with(head)) << diff.out;
+    const int scan = std::stoi(diff.out.substr(head.size()));
+    const size_t script = diff.out.find('\n') + 1;
+    const size_t ms = diff.out.find("scan-ms ");
+    ASSERT_NE(ms, std::string::npos);
+    WriteBytes(folder / "script", diff.out.substr(script, ms - script));
+    const std::string scanMs = diff.out.substr(ms + 8, diff.out.find('\n', ms) - ms - 8);
+    const auto y000After = [&](const std::string& file) {
+        const VornletcRun run =
+            RunVornletc(folder, {"simulate", folder / file, "--scans", std::to_string(scan + 1),
+                                 "--scan-ms", scanMs, "--inputs", folder / "script"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        // The last change of Y000 up to the parting scan.
+        std::string value = "0";
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string device;
+            std::string v;
+            int at = 0;
+            if (words >> at >> device >> v && device == "Y000")
+                value = v;
+        }
+        return value;
+    };
+    EXPECT_EQ(y000After("old.txt"), "1");
+    EXPECT_EQ(y000After("new.txt"), "0");
+    EXPECT_NE(diff.out.find("now off, was on"), std::string::npos) << diff.out;
 }
 
 }  // namespace
