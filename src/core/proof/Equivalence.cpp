@@ -18,6 +18,8 @@ namespace vornlet::proof {
 
 namespace {
 
+constexpr int kTBits = static_cast<int>(DeviceType::T) * kDeviceCount;
+
 using Key = std::tuple<int, int, int>;
 
 bool IsEdgeContact(Code code) {
@@ -121,21 +123,31 @@ private:
         size_t b;
     };
 
+    // A shared timer's free variables (when it closes, its value as read) are the same in
+    // both scans: only as long as its coils agree, which its contact's pair stands for.
     void PairTimers() {
         const std::set<int> shared = SharedTimers(a_.Program(), b_.Program());
-        const auto closings = [](const ScanModel& m) {
-            std::map<int, int> v;
+        const auto freeOf = [](const ScanModel& m) {
+            std::map<int, std::vector<int>> v;  // timer -> its free variables, in order
             for (const FreeVariable& f : m.Free()) {
-                if (f.kind == FreeVariable::Kind::TimerClosing)
-                    v.emplace(f.device, f.variable);
+                if (f.kind == FreeVariable::Kind::TimerClosing ||
+                    f.kind == FreeVariable::Kind::TimerValue)
+                    v[f.device].push_back(f.variable);
             }
             return v;
         };
-        const auto va = closings(a_);
-        const auto vb = closings(b_);
+        const auto va = freeOf(a_);
+        const auto vb = freeOf(b_);
         for (const int t : shared) {
-            if (va.contains(t) && vb.contains(t))
-                bdd_setpair(rename_.get(), vb.at(t), va.at(t));
+            const auto a = va.find(t);
+            const auto b = vb.find(t);
+            if (a == va.end() || b == vb.end() || a->second.size() != b->second.size())
+                continue;
+            const bdd contact = a_.BitNow(kTBits + t);
+            for (size_t k = 0; k < a->second.size(); ++k) {
+                bdd_setpair(rename_.get(), b->second[k], a->second[k]);
+                timerFree_[bdd_var(contact)].push_back(a->second[k]);
+            }
         }
     }
 
@@ -151,17 +163,16 @@ private:
                     readers[bdd_var(s)].push_back(p);
             }
         }
-        std::set<int> stateA;
-        for (const StateVariable& s : a_.State())
-            stateA.insert(s.variable);
         std::vector<int> dropped;
-        for (const auto& [v, list] : readers) {
-            if (stateA.contains(v) && !Proved(v))
-                dropped.push_back(v);
+        for (const StateVariable& v : a_.State()) {
+            if (!Proved(v.variable))
+                dropped.push_back(v.variable);
         }
         while (!dropped.empty()) {
             const int v = dropped.back();
             dropped.pop_back();
+            if (const auto timer = timerFree_.find(v); timer != timerFree_.end())
+                dropped.insert(dropped.end(), timer->second.begin(), timer->second.end());
             const auto it = readers.find(v);
             if (it == readers.end())
                 continue;
@@ -180,6 +191,8 @@ private:
     std::map<int, size_t> partner_;  // state variable of a -> pairs_
     std::vector<bool> kept_;
     std::shared_ptr<bddPair> rename_;
+    // The contact's state variable of a shared timer -> the timer's free variables of a.
+    std::map<int, std::vector<int>> timerFree_;
 };
 
 // The observed device's value in a model after the scan, as variables to compare.
