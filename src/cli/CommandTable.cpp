@@ -48,11 +48,18 @@ const std::vector<Command>& CommandTable() {
               "rewritten to match the diagram, or refused",
               {kRows}, 1),
          CheckCommand},
-        {Spec("diff", "[--rows] OLD NEW",
-              "compare what two ladder files do, output by output: unchanged, moved, changed\n"
-              "(with inputs where they part), added or removed; status 1 when anything behaves\n"
-              "differently",
-              {kRows}, 2),
+        {Spec("diff", "[--rows] OLD NEW [--observe DEVICE ...]",
+              "compare what two ladder files do, scan by scan from the same start, output by\n"
+              "output: unchanged, moved, changed (with the input script after which they part),\n"
+              "added or removed; status 1 when anything behaves differently, 3 when undecided",
+              {kRows,
+               {"--observe", OptionKind::Text, "DEVICE", "compare this device too (Y always)", 0, 0,
+                nullptr, true},
+               {"--max-scans", OptionKind::Number, "N", "scans the search may go back (100000)", 1,
+                INT_MAX},
+               {"--max-seconds", OptionKind::Number, "S", "seconds the comparison may take (60)", 1,
+                INT_MAX}},
+              2),
          DiffCommand},
         {Spec("export", "--plcopen|--il [--rows] FILE OUT",
               "write the sheet as a PLCopen TC6 XML 2.01 project, or the compiled listing as an\n"

@@ -1,9 +1,12 @@
 // vornletc diff: what a change of a ladder program does, output by output, exactly.
 #include <algorithm>
+#include <cctype>
 
 #include "CliCommands.h"
 #include "ExitStatus.h"
+#include "device/DeviceModel.h"
 #include "exchange/BehaviourDiff.h"
+#include "proof/ScanModel.h"
 #include "sheet/Errors.h"
 
 namespace vornlet::cli {
@@ -17,6 +20,10 @@ int ReadFile(const std::string& name, bool plainRows, const std::shared_ptr<Cond
         return status;
     try {
         program = ReadProgramBehaviour(table);
+    } catch (const ProgramError& e) {
+        // A listing the controller cannot run has no scans to compare.
+        ReportError(name + ": " + e.what());
+        return kExitRefused;
     } catch (const VornletError& e) {
         ReportError(name + ": " + e.what());
         return kExitBadInput;
@@ -33,6 +40,18 @@ int ReadFile(const std::string& name, bool plainRows, const std::shared_ptr<Cond
 }  // namespace
 
 int DiffCommand(const CommandLine& line) {
+    std::vector<std::string> observed = line.Texts("--observe");
+    for (std::string& name : observed) {
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (const OperandParse parsed = ParseOperand(name); !parsed.operand) {
+            ReportError("--observe " + name + ": " + parsed.reason);
+            return kExitBadInput;
+        }
+    }
+    proof::ProofBudget budget;
+    budget.maxScans = static_cast<int>(line.Number("--max-scans", budget.maxScans));
+    budget.maxSeconds = static_cast<double>(line.Number("--max-seconds", 60));
     const bool plainRows = line.Has("--rows");
     const auto table = std::make_shared<ConditionTable>();
     ProgramBehaviour before;
@@ -45,13 +64,30 @@ int DiffCommand(const CommandLine& line) {
     const int newStatus = ReadFile(newName, plainRows, table, after);
     if (oldStatus != kExitDone || newStatus != kExitDone)
         return std::max(oldStatus, newStatus);
-    const std::vector<OutputChange> changes = CompareBehaviour(before, after, *table);
+    std::vector<OutputChange> changes;
+    try {
+        changes = CompareBehaviour(before, after, observed, budget);
+    } catch (const proof::ModelLimit& e) {
+        ReportError(std::string("cannot compare the scans: ") + e.what());
+        return kExitUnknown;
+    } catch (const VornletError& e) {
+        ReportError(e.what());
+        return kExitBadInput;
+    }
     std::string text;
     for (const OutputChange& change : changes)
-        text += change.text + '\n';
+        text += change.text;
     if (const int status = WriteStandardOutput(text))
         return status;
-    return BehaviourDiffers(changes) ? kExitRefused : kExitDone;
+    switch (BehaviourVerdict(changes)) {
+        case proof::Verdict::Fails:
+            return kExitRefused;
+        case proof::Verdict::Unknown:
+            return kExitUnknown;
+        case proof::Verdict::Holds:
+            break;
+    }
+    return kExitDone;
 }
 
 }  // namespace vornlet::cli

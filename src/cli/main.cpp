@@ -35,8 +35,8 @@ std::string UsageText() {
         "\n"
         "Options may stand anywhere after the command; \"--\" ends them.\n"
         "exit status: 0 done, 1 refused by the compiler or let down by the peer, 2 unreadable,\n"
-        "damaged or unwritable input or output, or wrong usage, 3 (verify) not proved within\n"
-        "the budget\n";
+        "damaged or unwritable input or output, or wrong usage, 3 (verify, diff) not decided\n"
+        "within the budget\n";
     return text;
 }
 

@@ -1,18 +1,20 @@
-// Rungs are matched in order by their whole behaviour (a longest common subsequence), so that
-// a rung that only moved is told from one that changed; a changed output is shown with the
-// shortest assignment of conditions under which the old and the new function part.
+// Whether an output behaves the same is decided on the two compiled scans (proof/
+// Equivalence). Where it does, the rungs that drive it tell "unchanged" from "moved": rungs are
+// matched in order by their logic (a longest common subsequence), and an output whose rungs
+// are matched, or stand at the same places among the rungs, is unchanged.
 #include "exchange/BehaviourDiff.h"
 
-#include <bdd.h>
-
 #include <algorithm>
-#include <climits>
 #include <map>
+#include <set>
 #include <span>
-#include <unordered_map>
 
 #include "compiler/Compiler.h"
 #include "compiler/RungNetwork.h"
+#include "device/DeviceModel.h"
+#include "proof/Equivalence.h"
+#include "proof/Verification.h"
+#include "sheet/Errors.h"
 #include "sheet/IntegerText.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/ListItem.h"
@@ -21,94 +23,6 @@
 namespace vornlet {
 
 namespace {
-
-// A BuDDy node held for the lifetime of this object.
-class HeldDiagram {
-public:
-    explicit HeldDiagram(BDD root) : root_(bdd_addref(root)) {}
-    ~HeldDiagram() { bdd_delref(root_); }
-    HeldDiagram(const HeldDiagram&) = delete;
-    HeldDiagram& operator=(const HeldDiagram&) = delete;
-    BDD Root() const { return root_; }
-
-private:
-    BDD root_;
-};
-
-// The number of conditions on the shortest path from node to true; INT_MAX for false.
-class ShortestCube {
-public:
-    int Length(BDD node) {
-        if (node == 1)
-            return 0;
-        if (node == 0)
-            return INT_MAX;
-        if (const auto it = memo_.find(node); it != memo_.end())
-            return it->second;
-        const int low = Length(bdd_low(node));
-        const int high = Length(bdd_high(node));
-        const int length = std::min(low, high) == INT_MAX ? INT_MAX : 1 + std::min(low, high);
-        memo_.emplace(node, length);
-        return length;
-    }
-
-    // The assignment along that path: variable number and value; a tie takes the value 1.
-    std::vector<std::pair<int, bool>> Path(BDD node) {
-        std::vector<std::pair<int, bool>> path;
-        while (node > 1) {
-            const bool high = Length(bdd_high(node)) <= Length(bdd_low(node));
-            path.emplace_back(bdd_var(node), high);
-            node = high ? bdd_high(node) : bdd_low(node);
-        }
-        return path;
-    }
-
-private:
-    std::unordered_map<BDD, int> memo_;
-};
-
-// "X001", "rising X001", "falling X001" or "[D000>K5]" for a condition key.
-std::string ConditionName(const std::string& key) {
-    const size_t bar = key.find('|');
-    const int family = StrToInt(key.substr(0, bar));
-    const std::string operands = key.substr(bar + 1);
-    static const std::map<int, std::string> signs = {{10, "="},  {11, ">"},  {12, "<"},
-                                                     {13, "<>"}, {14, "<="}, {15, ">="}};
-    if (family == 6)
-        return "rising " + operands;
-    if (family == 7)
-        return "falling " + operands;
-    if (const auto it = signs.find(family); it != signs.end()) {
-        const size_t blank = operands.find(' ');
-        return "[" + operands.substr(0, blank) + it->second + operands.substr(blank + 1) + "]";
-    }
-    return operands;
-}
-
-std::string AssignmentText(const std::vector<std::pair<int, bool>>& path,
-                           const ConditionTable& table) {
-    if (path.empty())
-        return "whatever the inputs";
-    std::string text = "when";
-    for (const auto& [var, value] : path)
-        text +=
-            " " + ConditionName(table.keys.at(static_cast<size_t>(var))) + (value ? "=1" : "=0");
-    return text;
-}
-
-// "now on when X001=1 X004=0, was off": where the two functions part, fewest conditions named.
-std::string Witness(int before, int after, const ConditionTable& table) {
-    const HeldDiagram onNow(bdd_apply(after, before, bddop_diff));
-    const HeldDiagram offNow(bdd_apply(before, after, bddop_diff));
-    ShortestCube cubes;
-    const bool on = cubes.Length(onNow.Root()) <= cubes.Length(offNow.Root());
-    const std::string when = AssignmentText(cubes.Path(on ? onNow.Root() : offNow.Root()), table);
-    return on ? "now on " + when + ", was off" : "now off " + when + ", was on";
-}
-
-std::string OutputName(const std::string& line) {
-    return line.starts_with("OUT ") ? line.substr(4) : line;
-}
 
 std::string LinesText(const RungBehaviour& rung) {
     return "lines " + std::to_string(rung.firstLine) + "-" + std::to_string(rung.lastLine);
@@ -178,65 +92,123 @@ std::vector<int> MatchRungs(const ProgramBehaviour& before, const ProgramBehavio
     return match;
 }
 
-struct Driver {
-    int rung = 0;
-    int diagram = 0;
-};
+// The device an output instruction line writes: "SET M001" M001, "MOV D000 D001" D001.
+std::string WrittenDevice(const std::string& line) {
+    std::vector<std::string> words;
+    SplitText(line, ' ', words);
+    std::erase(words, "");
+    if (words.size() < 2)
+        return line;
+    static const std::set<std::string> coils = {"OUT", "SET", "RST", "PLS", "PLF"};
+    return coils.contains(words[0]) ? words[1] : words.back();
+}
 
-using Drivers = std::map<std::string, std::vector<Driver>>;
+// The rungs (indexes into ProgramBehaviour::rungs) that drive each device, in rung order;
+// order receives the devices as they are first driven.
+using Drivers = std::map<std::string, std::vector<int>>;
 
-// Each output's drivers in rung order; order receives the outputs as they first appear.
 Drivers DriversOf(const ProgramBehaviour& program, std::vector<std::string>& order) {
     Drivers drivers;
     for (size_t r = 0; r < program.rungs.size(); ++r) {
-        const RungBehaviour& rung = program.rungs[r];
-        for (size_t i = 0; i < rung.outputs.size(); ++i) {
-            auto& list = drivers[rung.outputs[i]];
+        for (const std::string& line : program.rungs[r].outputs) {
+            const std::string device = WrittenDevice(line);
+            auto& list = drivers[device];
             if (list.empty())
-                order.push_back(rung.outputs[i]);
-            list.push_back({static_cast<int>(r), rung.meaning->OutputDiagram(i)});
+                order.push_back(device);
+            if (list.empty() || list.back() != static_cast<int>(r))
+                list.push_back(static_cast<int>(r));
         }
     }
     return drivers;
 }
 
-OutputChange Compare(const std::string& output, const std::vector<Driver>& was,
-                     const std::vector<Driver>& now, const ProgramBehaviour& before,
-                     const ProgramBehaviour& after, const std::vector<int>& match,
-                     const ConditionTable& table) {
-    const std::string name = OutputName(output);
-    if (was.empty()) {
-        return {OutputStatus::Added, output,
-                name + " added: " + LinesText(after.rungs[static_cast<size_t>(now[0].rung)])};
+proof::ObservedDevice Observed(const std::string& name) {
+    const Operand device = *ParseOperand(name).operand;
+    proof::ObservedDevice observed;
+    switch (device.type) {
+        case DeviceType::X:
+        case DeviceType::Y:
+        case DeviceType::M:
+        case DeviceType::S:
+            observed.bit = BitIndex(device);
+            break;
+        case DeviceType::T:
+        case DeviceType::C:
+            observed.bit = BitIndex(device);
+            observed.word = WordIndex(device);
+            break;
+        case DeviceType::D:
+            observed.word = WordIndex(device);
+            break;
+        default:
+            throw VornletError(name + " is no device a program can show");
     }
-    if (now.empty()) {
-        return {
-            OutputStatus::Removed, output,
-            name + " removed: was " + LinesText(before.rungs[static_cast<size_t>(was[0].rung)])};
-    }
-    for (size_t k = 0; k < std::min(was.size(), now.size()); ++k) {
-        if (was[k].diagram == now[k].diagram)
-            continue;
-        std::string text = name + " changed: " + Witness(was[k].diagram, now[k].diagram, table);
-        if (now.size() > 1)
-            text += " (" + LinesText(after.rungs[static_cast<size_t>(now[k].rung)]) + ")";
-        return {OutputStatus::Changed, output, text};
-    }
-    if (was.size() != now.size()) {
-        return {OutputStatus::Changed, output,
-                name + " changed: driven by " + std::to_string(now.size()) + " rungs, was " +
-                    std::to_string(was.size())};
-    }
-    for (size_t k = 0; k < now.size(); ++k) {
-        if (match[static_cast<size_t>(now[k].rung)] != was[k].rung) {
-            return {OutputStatus::Moved, output,
-                    name + " moved: " + LinesText(after.rungs[static_cast<size_t>(now[k].rung)]) +
-                        ", was " + LinesText(before.rungs[static_cast<size_t>(was[k].rung)])};
-        }
-    }
-    return {OutputStatus::Unchanged, output, name + " unchanged"};
+    return observed;
 }
 
+// "after scan 2 now on, was off", the script and its scan time, one a line.
+std::string PartingText(const proof::Parting& parting) {
+    const auto value = [&](int v) {
+        return parting.bitDiffers ? std::string(v != 0 ? "on" : "off") : std::to_string(v);
+    };
+    return "after scan " + std::to_string(parting.scans - 1) + " now " + value(parting.after) +
+           ", was " + value(parting.before) + "\n" + proof::ScriptText(parting.steps) + "scan-ms " +
+           std::to_string(parting.scanMs) + "\n";
+}
+
+// Whether each rung of now stands where was has one of the same logic, or at the same place.
+bool SamePlaces(const std::vector<int>& was, const std::vector<int>& now,
+                const std::vector<int>& match) {
+    if (was.size() != now.size())
+        return false;
+    for (size_t k = 0; k < now.size(); ++k) {
+        if (match[static_cast<size_t>(now[k])] != was[k] && now[k] != was[k])
+            return false;
+    }
+    return true;
+}
+
+OutputChange Tell(const std::string& name, const std::vector<int>& was, const std::vector<int>& now,
+                  const ProgramBehaviour& before, const ProgramBehaviour& after,
+                  const std::vector<int>& match, const proof::OutputVerdict& verdict) {
+    OutputChange change{OutputStatus::Unchanged, verdict.verdict, name, name};
+    const auto rungLines = [](const ProgramBehaviour& p, int r) {
+        return LinesText(p.rungs[static_cast<size_t>(r)]);
+    };
+    std::string where;
+    if (was.empty() && !now.empty()) {
+        change.status = OutputStatus::Added;
+        where = " added: " + rungLines(after, now[0]);
+    } else if (now.empty() && !was.empty()) {
+        change.status = OutputStatus::Removed;
+        where = " removed: was " + rungLines(before, was[0]);
+    }
+    switch (verdict.verdict) {
+        case proof::Verdict::Fails:
+            if (change.status == OutputStatus::Unchanged) {
+                change.status = OutputStatus::Changed;
+                where = " changed:";
+            } else {
+                where += ";";
+            }
+            change.text += where + " " + PartingText(verdict.parting);
+            return change;
+        case proof::Verdict::Unknown:
+            if (change.status == OutputStatus::Unchanged)
+                change.status = OutputStatus::Unknown;
+            change.text +=
+                (where.empty() ? " unknown: " : where + "; unknown: ") + verdict.reason + "\n";
+            return change;
+        case proof::Verdict::Holds:
+            break;
+    }
+    if (change.status == OutputStatus::Unchanged && !SamePlaces(was, now, match)) {
+        change.status = OutputStatus::Moved;
+        where = " moved: " + rungLines(after, now[0]) + ", was " + rungLines(before, was[0]);
+    }
+    change.text += (where.empty() ? " unchanged" : where) + "\n";
+    return change;
+}
 }  // namespace
 
 ProgramBehaviour ReadProgramBehaviour(const std::shared_ptr<ConditionTable>& table) {
@@ -265,36 +237,60 @@ ProgramBehaviour ReadProgramBehaviour(const std::shared_ptr<ConditionTable>& tab
             rung.outputs.push_back(out.line);
         program.rungs.push_back(std::move(rung));
     }
+    program.program = LoadProgram(ListingTextLines(CompileListing()));
     return program;
 }
 
 std::vector<OutputChange> CompareBehaviour(const ProgramBehaviour& before,
                                            const ProgramBehaviour& after,
-                                           const ConditionTable& table) {
+                                           const std::vector<std::string>& observed,
+                                           const proof::ProofBudget& budget) {
     std::vector<std::string> order;
     const Drivers now = DriversOf(after, order);
     std::vector<std::string> oldOrder;
     const Drivers was = DriversOf(before, oldOrder);
-    for (const std::string& output : oldOrder) {
-        if (!now.contains(output))
-            order.push_back(output);
+    order.insert(order.end(), oldOrder.begin(), oldOrder.end());
+    std::set<std::string> asked;
+    for (const std::string& name : observed) {
+        const OperandParse parsed = ParseOperand(name);
+        if (!parsed.operand)
+            throw VornletError(name + ": " + parsed.reason);
+        order.push_back(OperandText(*parsed.operand));
+        asked.insert(order.back());
     }
+    std::vector<std::string> shown;
+    std::vector<proof::ObservedDevice> devices;
+    std::set<std::string> seen;
+    for (const std::string& name : order) {
+        if ((name.starts_with('Y') || asked.contains(name)) && seen.insert(name).second) {
+            shown.push_back(name);
+            devices.push_back(Observed(name));
+        }
+    }
+    const std::vector<proof::OutputVerdict> verdicts =
+        proof::CompareOutputs(before.program, after.program, devices, budget);
     const std::vector<int> match = MatchRungs(before, after);
-    static const std::vector<Driver> none;
+    static const std::vector<int> none;
     std::vector<OutputChange> changes;
-    for (const std::string& output : order) {
-        const auto w = was.find(output);
-        const auto n = now.find(output);
-        changes.push_back(Compare(output, w == was.end() ? none : w->second,
-                                  n == now.end() ? none : n->second, before, after, match, table));
+    for (size_t k = 0; k < shown.size(); ++k) {
+        const auto w = was.find(shown[k]);
+        const auto n = now.find(shown[k]);
+        changes.push_back(Tell(shown[k], w == was.end() ? none : w->second,
+                               n == now.end() ? none : n->second, before, after, match,
+                               verdicts[k]));
     }
     return changes;
 }
 
-bool BehaviourDiffers(const std::vector<OutputChange>& changes) {
-    return std::any_of(changes.begin(), changes.end(), [](const OutputChange& c) {
-        return c.status != OutputStatus::Unchanged && c.status != OutputStatus::Moved;
-    });
+proof::Verdict BehaviourVerdict(const std::vector<OutputChange>& changes) {
+    proof::Verdict worst = proof::Verdict::Holds;
+    for (const OutputChange& c : changes) {
+        if (c.same == proof::Verdict::Fails)
+            return c.same;
+        if (c.same == proof::Verdict::Unknown)
+            worst = c.same;
+    }
+    return worst;
 }
 
 }  // namespace vornlet

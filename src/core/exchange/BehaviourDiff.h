@@ -1,5 +1,6 @@
-// The behavioural difference of two ladder programs: output by output, the logic of every rung
-// that drives it, compared exactly on the decision diagrams of the compiler's check.
+// The behavioural difference of two ladder programs: output by output, whether the two show
+// the same value after every scan for every input sequence, proved over both scans, or the
+// input script after which they part; and where the rungs that drive an output stand.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,8 @@
 
 #include "compiler/CheckedCompile.h"
 #include "compiler/RungMeaning.h"
+#include "plc/PlcProgram.h"
+#include "proof/StateSearch.h"
 
 namespace vornlet {
 
@@ -22,27 +25,32 @@ struct RungBehaviour {
 struct ProgramBehaviour {
     std::vector<RungBehaviour> rungs;  // the rungs that drive at least one output
     std::vector<RungReport> refused;   // rungs that do not compile; then rungs is incomplete
+    PlcProgram program;                // the compiled program, when nothing is refused
 };
 
-// Reads every rung of LadderSheet; the conditions are numbered in table, which the program
-// to be compared with must share.
+// Reads every rung of LadderSheet and compiles it; the conditions are numbered in table,
+// which the program to be compared with must share.
 ProgramBehaviour ReadProgramBehaviour(const std::shared_ptr<ConditionTable>& table);
 
-enum class OutputStatus { Unchanged, Moved, Changed, Added, Removed };
+enum class OutputStatus { Unchanged, Moved, Changed, Added, Removed, Unknown };
 
 struct OutputChange {
     OutputStatus status = OutputStatus::Unchanged;
-    std::string output;  // the output's instruction line, e.g. "OUT Y003"
-    std::string text;    // the line that tells it, e.g. "Y003 changed: now on when X001=1, was off"
+    proof::Verdict same = proof::Verdict::Holds;  // Fails: the two part after some scan
+    std::string output;                           // the device, e.g. "Y003"
+    std::string text;                             // the lines that tell it, e.g. "Y003 unchanged\n"
 };
 
-// Every output of either program once: those of the new one in its order, then those only the
-// old one drives.
+// Every Y device either program writes and every observed device (D, or X Y M S T C), once:
+// those the new program drives in its order, then those only the old one drives, then the
+// other observed ones. observed: device names; an invalid one throws VornletError.
 std::vector<OutputChange> CompareBehaviour(const ProgramBehaviour& before,
                                            const ProgramBehaviour& after,
-                                           const ConditionTable& table);
+                                           const std::vector<std::string>& observed,
+                                           const proof::ProofBudget& budget = {});
 
-// True when some output behaves differently (changed, added or removed).
-bool BehaviourDiffers(const std::vector<OutputChange>& changes);
+// The worst verdict: Fails when some output behaves differently, else Unknown when one could
+// not be decided, else Holds.
+proof::Verdict BehaviourVerdict(const std::vector<OutputChange>& changes);
 
 }  // namespace vornlet

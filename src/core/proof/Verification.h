@@ -8,17 +8,9 @@
 #include "plc/PlcProgram.h"
 #include "plc/Simulation.h"
 #include "proof/Invariant.h"
+#include "proof/StateSearch.h"
 
 namespace vornlet::proof {
-
-// How far a proof may go before it answers "unknown".
-struct ProofBudget {
-    int maxScans = 100000;          // steps of the search, each one scan further back
-    long long maxNodes = 40000000;  // decision-diagram nodes held at once (about 1 GB)
-    double maxSeconds = 60;
-};
-
-enum class Verdict { Holds, Fails, Unknown };
 
 // The input script that leads from the start into a state that breaks the invariant, with the
 // scan time under which the controller's runtime does so.
