@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "device/DeviceComments.h"
 #include "compiler/StatementTable.h"
+#include "device/DeviceComments.h"
 #include "device/InstructionSet.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
