@@ -11,6 +11,7 @@
 #include "exchange/IecDevices.h"
 #include "exchange/InstructionList.h"
 #include "exchange/PlcopenExport.h"
+#include "exchange/PlcopenVariables.h"
 #include "sheet/FileSystem.h"
 #include "sheet/LadderSheet.h"
 
@@ -43,7 +44,8 @@ int ExportCommand(const CommandLine& line) {
         if (line.Has("--il")) {
             document = InstructionListText(ListingTextLines(CompileListing()), program);
         } else {
-            document = ExportPlcopen({program, CreationDateTime()});
+            document = ExportPlcopen({program, CreationDateTime()},
+                                     NotesOfDeviceComments(LoadedDeviceComments()));
         }
     } catch (const RungError& e) {
         // As compile reports it: the message, then the refused rung's lines and the reason.

@@ -2,6 +2,7 @@
 #include "CliCommands.h"
 #include "ExitStatus.h"
 #include "exchange/PlcopenImport.h"
+#include "exchange/PlcopenVariables.h"
 #include "sheet/FileSystem.h"
 #include "sheet/LadderFile.h"
 
@@ -17,7 +18,7 @@ constexpr size_t kMaxDocumentSize = size_t{256} << 20;
 int ImportCommand(const CommandLine& line) {
     const std::string& in = line.Operand(0);
     const std::string& out = line.Operand(1);
-    std::vector<std::string> rows;
+    PlcopenProgram program;
     try {
         const auto document = ReadWholeFile(in, kMaxDocumentSize);
         if (!document) {
@@ -28,7 +29,7 @@ int ImportCommand(const CommandLine& line) {
             ReportError(in + ": too large for a ladder program");
             return kExitBadInput;
         }
-        rows = ImportPlcopen(*document);
+        program = ImportPlcopenProgram(*document);
     } catch (const PlcopenRefusal& e) {
         ReportError(in + ": " + e.what());
         return kExitRefused;
@@ -36,8 +37,13 @@ int ImportCommand(const CommandLine& line) {
         ReportError(in + ": " + e.what());
         return kExitBadInput;
     }
+    // The names and documentation the project declares go beside the ladder file as its
+    // device comments (a comment file left there from before is emptied; none is made for a
+    // project without any).
     try {
-        WriteLadderFile(out, rows);
+        WriteLadderFile(out, program.rows);
+        WriteDeviceCommentsFile(DeviceCommentsFileName(out),
+                                DeviceCommentsOfNotes(program.devices));
     } catch (const VornletError& e) {
         ReportError(e.what());
         return kExitBadInput;

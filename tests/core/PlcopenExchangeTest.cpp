@@ -443,6 +443,35 @@ TEST(ImportCommandTest, ExportedFileImportsToTheSameLadderFile) {
     EXPECT_EQ(ReadBytes(folder / "back.txt"), LadderFileBytes(rows));
 }
 
+// The comment file beside a program goes into the project's declarations and comes back
+// beside the imported ladder file; a stale comment file there is emptied.
+TEST(ImportCommandTest, DeviceCommentsTravelThroughTheProject) {
+    TempFolder folder;
+    const std::vector<std::string> rows = BuildRows({"X000 X001 ~~ (Y000)"});
+    WriteBytes(folder / "prog.txt", LadderFileBytes(rows));
+    const std::string comments =
+        "device,name,comment\r\nX000,Start,\"Start button, green\"\r\nY000,Pump,On\r\n";
+    WriteBytes(folder / "prog.txt.devices", comments);
+    ASSERT_EQ(
+        RunVornletc(folder, {"export", "--plcopen", folder / "prog.txt", folder / "p.xml"}).status,
+        0);
+    EXPECT_NE(ReadBytes(folder / "p.xml").find("name=\"Start\""), std::string::npos);
+    ASSERT_EQ(
+        RunVornletc(folder, {"import", "--plcopen", folder / "p.xml", folder / "back.txt"}).status,
+        0);
+    EXPECT_EQ(ReadBytes(folder / "back.txt"), LadderFileBytes(rows));
+    EXPECT_EQ(ReadBytes(folder / "back.txt.devices"), comments);
+
+    WriteBytes(folder / "bare.txt", LadderFileBytes(rows));
+    ASSERT_EQ(
+        RunVornletc(folder, {"export", "--plcopen", folder / "bare.txt", folder / "b.xml"}).status,
+        0);
+    ASSERT_EQ(
+        RunVornletc(folder, {"import", "--plcopen", folder / "b.xml", folder / "back.txt"}).status,
+        0);
+    EXPECT_EQ(ReadBytes(folder / "back.txt.devices"), "device,name,comment\r\n");
+}
+
 // The devices X0nn or D0nn the rows' cells name, by number.
 std::vector<int> DevicesOf(const std::vector<std::string>& rows, char letter) {
     std::set<int> devices;

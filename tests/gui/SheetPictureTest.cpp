@@ -11,6 +11,7 @@
 
 #include "SheetImage.h"
 #include "app/MainWindowExchange.h"
+#include "device/DeviceComments.h"
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
 #include "view/LadderView.h"
@@ -164,18 +165,22 @@ TEST_F(SheetPictureTest, PdfHasTheReportedPagesOneForASmallSheet) {
     EXPECT_NE(pages, 1);
 }
 
-TEST_F(SheetPictureTest, EditorExportThenImportKeepsTheSheet) {
+TEST_F(SheetPictureTest, EditorExportThenImportKeepsTheSheetAndItsDeviceComments) {
     // Without the second line, whose wires lead power around the first line's contacts.
     const std::vector<std::string> rows = {kRows[0], kRows[2], kRows[3], kRows[4]};
     LadderSheet = rows;
     LineCount = 4;
+    DeviceComments devices;
+    devices.Set({DeviceType::X, 0}, {"Start", "Start button, \"green\""});
+    devices.Set({DeviceType::Y, 0}, {"", "Pump \xc3\xa9"});
     const QString xml = folder_.filePath(QStringLiteral("prog.xml"));
-    ExportPlcopenFile(xml);
+    ExportPlcopenFile(xml, devices);
     LadderSheet.assign(1, EmptyRowText());
     LineCount = 1;
-    ImportPlcopenFile(xml);
+    const DeviceComments back = ImportPlcopenFile(xml);
     EXPECT_EQ(LadderSheet, rows);
     EXPECT_EQ(LineCount, 4);
+    EXPECT_EQ(back, devices);
 }
 
 }  // namespace

@@ -219,7 +219,9 @@ void CheckBlockInputs(const LdForm& read, const LdForm& form, long long id) {
         if (!has(read, input.first))
             throw PlcopenRefusal(id, "its input " + input.first + " has no operand");
     }
-    for (const auto& [parameter, variable] : form.outputs) {
+    for (const auto& named : form.outputs) {
+        const std::string& parameter = named.first;
+        const std::string& variable = named.second;
         const auto it = std::find_if(read.outputs.begin(), read.outputs.end(),
                                      [&](const auto& output) { return output.first == parameter; });
         if (it == read.outputs.end())

@@ -267,4 +267,46 @@ DeviceNotes PlcopenVariables::Notes() const {
     return notes;
 }
 
+namespace {
+
+// UTF-8 to Latin-1, one character at a time: what Latin-1 has not becomes "?".
+std::string Latin1Approximation(std::string_view utf8) {
+    std::string latin1;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        std::string one;
+        if (Utf8ToLatin1(std::string(utf8.substr(i, length)), one) && one.size() == 1)
+            latin1 += one;
+        else
+            latin1 += '?';
+        i += length;
+    }
+    return latin1;
+}
+
+}  // namespace
+
+DeviceNotes NotesOfDeviceComments(const DeviceComments& comments) {
+    DeviceNotes notes;
+    for (const auto& [device, entry] : comments.All())
+        notes[OperandText(device)] = {entry.name, Latin1Approximation(entry.comment)};
+    return notes;
+}
+
+DeviceComments DeviceCommentsOfNotes(const DeviceNotes& notes) {
+    DeviceComments comments;
+    for (const auto& [text, note] : notes) {
+        const OperandParse parsed = ParseOperand(text);
+        if (!parsed.operand)
+            continue;
+        DeviceComment entry{note.name, Latin1ToUtf8(note.comment)};
+        if (!comments.Refusal(*parsed.operand, entry).empty())
+            entry.name.clear();
+        if (!entry.Empty() && comments.Refusal(*parsed.operand, entry).empty())
+            comments.Set(*parsed.operand, entry);
+    }
+    return comments;
+}
+
 }  // namespace vornlet

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "device/DeviceComments.h"
+
 namespace vornlet {
 
 // What a device is called and what it is for, as the program's device comments keep it.
@@ -20,6 +22,13 @@ struct DeviceNote {
 
 // Device comments by device ("X001").
 using DeviceNotes = std::map<std::string, DeviceNote>;
+
+// The notes of a program's device comments, for the export: names as they are, comments from
+// the comment file's UTF-8 into the exchange's Latin-1 (a character beyond it becomes "?").
+DeviceNotes NotesOfDeviceComments(const DeviceComments& comments);
+// The device comments of imported notes: comments into UTF-8; a name the table refuses (taken,
+// or no identifier the editor accepts) is left out and its comment kept.
+DeviceComments DeviceCommentsOfNotes(const DeviceNotes& notes);
 
 // The data an exported declaration carries where no AT location names its device (timer and
 // counter instances, state relays): other tools keep or drop it; the import reads it.

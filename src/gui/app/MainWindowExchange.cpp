@@ -19,6 +19,7 @@
 #include "exchange/IecDevices.h"
 #include "exchange/PlcopenExport.h"
 #include "exchange/PlcopenImport.h"
+#include "exchange/PlcopenVariables.h"
 #include "sheet/Errors.h"
 #include "sheet/FileSystem.h"
 #include "sheet/IntegerText.h"
@@ -68,20 +69,23 @@ std::vector<LineRange> Pages(int linesPerPage) {
 
 }  // namespace
 
-void ExportPlcopenFile(const QString& fileName) {
+void ExportPlcopenFile(const QString& fileName, const DeviceComments& devices) {
     const std::string name = IecIdentifier(Local(QFileInfo(fileName).completeBaseName()));
     const std::string now =
         Local(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
-    ReplaceFileAtomically(Local(fileName), ExportPlcopen({name, now}));
+    ReplaceFileAtomically(Local(fileName),
+                          ExportPlcopen({name, now}, NotesOfDeviceComments(devices)));
 }
 
-void ImportPlcopenFile(const QString& fileName) {
+DeviceComments ImportPlcopenFile(const QString& fileName) {
     const auto document = ReadWholeFile(Local(fileName), size_t{256} << 20);
     if (!document)
         throw FileOpenError(Local(fileName));
-    LoadSheet(ImportPlcopen(*document));
+    PlcopenProgram program = ImportPlcopenProgram(*document);
+    LoadSheet(std::move(program.rows));
     SetViewHeight(SheetViewHeight());
     RequestRepaint();
+    return DeviceCommentsOfNotes(program.devices);
 }
 
 int PrintSheetPages(QPagedPaintDevice& device, const QString& title) {
@@ -128,7 +132,7 @@ void AddExchangeEntries(TForm1& window, QMenu& file) {
                          const QString name =
                              AskSavePath(parent, QStringLiteral("Export PLCopen XML"), {xml});
                          if (!name.isEmpty())
-                             ExportPlcopenFile(name);
+                             ExportPlcopenFile(name, parent->Devices());
                      }));
     QObject::connect(file.addAction(QStringLiteral("Import PLCopen XML...")), &QAction::triggered,
                      parent, Handler([parent] { parent->ImportFile(); }));

@@ -169,8 +169,7 @@ void TForm1::ImportFile() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    ImportPlcopenFile(dialog.selectedFiles().constFirst());
-    ReplaceDeviceComments({});
+    ReplaceDeviceComments(ImportPlcopenFile(dialog.selectedFiles().constFirst()));
     SheetReplaced({});
     // The diagram is in no ladder file yet: it counts as unsaved until saved as one.
     undoStack_->resetClean();
