@@ -16,7 +16,7 @@ constexpr int kTWords = kDeviceCount;
 constexpr int kCWords = 2 * kDeviceCount;
 
 // The most decision-diagram nodes a word may take before the model lets it go free.
-constexpr int kMostWordNodes = 5000;
+constexpr int kMostWordNodes = 2000;
 // Compares of larger words are left free: their diagrams can grow as the product of both.
 constexpr int kMostCompareNodes = 160;
 
@@ -347,6 +347,24 @@ void ScanModel::Run() {
         const auto on = [&] { return cur & power[in.level]; };
         const auto bit = [&](int index) -> bdd& { return bits[static_cast<size_t>(index)]; };
         const auto mem = [&]() -> bdd& { return memory[in.c]; };
+        // A box whose power and operands are already large would build its result from their
+        // product: the words it writes are left free instead, before anything is built.
+        if (in.code != Code::OutCounter && in.code != Code::RstCounter) {
+            std::set<int> written;
+            WrittenWords(in, written);
+            if (!written.empty()) {
+                std::set<int> read = written;
+                ReadWords(in, read);
+                int cost = bdd_nodecount(on());
+                for (const int w : read)
+                    cost += NodeCount(word(w));
+                if (cost > kMostWordNodes) {
+                    for (const int w : written)
+                        word(w) = freeWord(FreeVariable::Kind::Result, w);
+                    continue;
+                }
+            }
+        }
         switch (in.code) {
             case Code::Ld:
                 cur = bit(in.a);
