@@ -16,7 +16,7 @@ constexpr int kTWords = kDeviceCount;
 constexpr int kCWords = 2 * kDeviceCount;
 
 // The most decision-diagram nodes a word may take before the model lets it go free.
-constexpr int kMostWordNodes = 2000;
+constexpr int kMostWordNodes = 400;
 // Compares of larger words are left free: their diagrams can grow as the product of both.
 constexpr int kMostCompareNodes = 160;
 
@@ -349,7 +349,7 @@ void ScanModel::Run() {
         const auto mem = [&]() -> bdd& { return memory[in.c]; };
         // A box whose power and operands are already large would build its result from their
         // product: the words it writes are left free instead, before anything is built.
-        if (in.code != Code::OutCounter && in.code != Code::RstCounter) {
+        {
             std::set<int> written;
             WrittenWords(in, written);
             if (!written.empty()) {
@@ -361,6 +361,13 @@ void ScanModel::Run() {
                 if (cost > kMostWordNodes) {
                     for (const int w : written)
                         word(w) = freeWord(FreeVariable::Kind::Result, w);
+                    // A counter's contact and edge still follow, from its free value.
+                    if (in.code == Code::OutCounter) {
+                        mem() = on();
+                        bit(kCBits + in.a) = !SignedLess(word(kCWords + in.a), word(in.b));
+                    } else if (in.code == Code::RstCounter) {
+                        bit(kCBits + in.a) &= !on();
+                    }
                     continue;
                 }
             }
