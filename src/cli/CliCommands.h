@@ -53,9 +53,10 @@ int CheckCommand(const CommandLine& line);
 // two part), added or removed; status 0 when nothing behaves differently, 1 when something
 // does or a rung is refused.
 int DiffCommand(const CommandLine& line);
-// export --plcopen|--il [--rows] FILE OUT: the PLCopen TC6 XML project of the sheet, or the IEC
-// instruction list of its listing, replacing OUT; 1 when an element or statement has no such
-// form or a rung is refused, 2 for unreadable input or an unwritable OUT.
+// export --plcopen|--il [--rows] FILE OUT [--scan-ms MS]: the PLCopen TC6 XML project of the
+// sheet, or the IEC instruction list of its listing timed for MS a scan, replacing OUT; 1 when
+// an element or statement has no such form or a rung is refused, 2 for unreadable input or an
+// unwritable OUT.
 int ExportCommand(const CommandLine& line);
 // import --plcopen IN.xml OUT: the LD body as a ladder file replacing OUT; 1 with the element's
 // localId and the reason when it does not fit the grid, 2 for an unreadable document or OUT.

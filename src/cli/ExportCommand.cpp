@@ -42,7 +42,9 @@ int ExportCommand(const CommandLine& line) {
     std::string document;
     try {
         if (line.Has("--il")) {
-            document = InstructionListText(ListingTextLines(CompileListing()), program);
+            const auto scanMs =
+                static_cast<int>(line.Number("--scan-ms", PlcRuntime::kDefaultScanMs));
+            document = InstructionListText(ListingTextLines(CompileListing()), program, scanMs);
         } else {
             document = ExportPlcopen({program, CreationDateTime()},
                                      NotesOfDeviceComments(LoadedDeviceComments()));

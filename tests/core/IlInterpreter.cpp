@@ -207,6 +207,11 @@ IlInterpreter::Typed IlInterpreter::Apply(const Line& line, const std::string& o
         const int64_t v = op == "MUL" ? a.v * b.v : a.v / b.v;
         return {a.type, ints ? Wrap16(v) : v};
     }
+    if (op == "MAX" || op == "MIN") {
+        if (a.type != b.type || a.type == Type::Bool)
+            Fail(line, op + " of these types");
+        return {a.type, op == "MAX" ? std::max(a.v, b.v) : std::min(a.v, b.v)};
+    }
     static const std::vector<std::string> compares = {"GT", "GE", "EQ", "NE", "LE", "LT"};
     if (std::find(compares.begin(), compares.end(), op) != compares.end()) {
         if (a.type != b.type)

@@ -1,7 +1,8 @@
 // An IEC 61131-3 instruction list program run cycle by cycle, for the tests: it reads the
 // program text and gives it the standard's meaning, knowing nothing of how it was written.
 // Its types are BOOL, INT (16 bits, wrapping as the controller's words do), TIME (ms) and the
-// standard blocks TON, CTU, R_TRIG, F_TRIG; %IX, %QX, %MX are BOOL and %MW INT.
+// standard functions MAX, MIN and blocks TON, CTU, R_TRIG, F_TRIG; %IX, %QX, %MX are BOOL and
+// %MW INT.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <random>
 #include <set>
 #include <sstream>
@@ -75,7 +76,7 @@ std::string InputLocation(int n) {
 // the IL), or "" when every scan agrees.
 std::string FirstDifference(const std::vector<std::string>& listing,
                             const std::vector<InputStep>& steps, int scans, int scanMs = 100) {
-    const std::string il = InstructionListText(listing, "P");
+    const std::string il = InstructionListText(listing, "P", scanMs);
     PlcRuntime controller(LoadProgram(listing), scanMs);
     IlInterpreter interpreter(il, scanMs);
     const auto devices = WatchedDevices(listing);
@@ -137,9 +138,9 @@ private:
     std::string Bit() {
         if (!written_.empty() && Pick(0, 2) == 0)
             return written_[static_cast<size_t>(Pick(0, static_cast<int>(written_.size()) - 1))];
-        static const char* banks[] = {"X", "X", "M", "Y", "C"};
-        const std::string bank = banks[Pick(0, 4)];
-        return bank + "00" + std::to_string(Pick(0, bank == "C" ? 1 : 3));
+        static const char* banks[] = {"X", "X", "M", "Y", "C", "T"};
+        const std::string bank = banks[Pick(0, 5)];
+        return bank + "00" + std::to_string(Pick(0, bank == "C" || bank == "T" ? 1 : 3));
     }
 
     // A contact or compare in the form of "LD", "AND" or "OR".
@@ -176,7 +177,7 @@ private:
     void Output() {
         const std::string bit =
             std::string(Pick(0, 1) ? "M" : "Y") + "00" + std::to_string(Pick(0, 3));
-        switch (Pick(0, 9)) {
+        switch (Pick(0, 10)) {
             case 0:
             case 1:
             case 2:
@@ -207,6 +208,17 @@ private:
             case 8:
                 lines_.push_back(WordOperation());
                 return;
+            case 9:
+                // One coil a timer, its set value a constant or a register the word
+                // operations change.
+                if (timers_ < 2) {
+                    lines_.push_back("OUT T00" + std::to_string(timers_++) + " " +
+                                     (Pick(0, 2) == 0 ? "D00" + std::to_string(Pick(0, 1))
+                                                      : "K" + std::to_string(Pick(-1, 12))));
+                    return;
+                }
+                lines_.push_back("OUT " + bit);
+                break;
             default:
                 lines_.push_back("OUT " + bit);
                 lines_.push_back("OUT " + std::string(bit[0] == 'M' ? "Y" : "M") + bit.substr(1));
@@ -274,23 +286,38 @@ private:
     std::vector<std::string> lines_;
     std::vector<std::string> written_;  // the bits this rung wrote so far
     int counters_ = 0;                  // C000, C001, ... have their coil
+    int timers_ = 0;                    // T000, T001, ... have their coil
 };
+
+// Scan times from 1 ms to beyond the longest set value, so that timers come on in the first
+// scan, in a later one or never within the scans compared.
+int RandomScanMs(std::mt19937& random) {
+    static const int times[] = {1, 7, 33, 100, 150, 250, 1000, 3276800};
+    return times[std::uniform_int_distribution<int>(0, 7)(random)];
+}
 
 TEST(InstructionListScanTest, RandomListingsScanAsTheControllerScans) {
     std::mt19937 random(61131);
-    for (int n = 0; n < 300; ++n) {
+    int timed = 0;
+    for (int n = 0; n < 400; ++n) {
         const std::vector<std::string> listing = RandomListing(random).Program();
         const std::vector<InputStep> inputs = RandomInputs(random, 4, 30);
-        const std::string difference = FirstDifference(listing, inputs, 30);
-        ASSERT_EQ(difference, "") << ::testing::PrintToString(listing);
+        const int scanMs = RandomScanMs(random);
+        const std::string difference = FirstDifference(listing, inputs, 30, scanMs);
+        ASSERT_EQ(difference, "") << scanMs << " ms " << ::testing::PrintToString(listing);
+        timed += std::any_of(listing.begin(), listing.end(),
+                             [](const std::string& line) { return line.starts_with("OUT T"); });
     }
+    // The seed's listings with a timer coil.
+    EXPECT_EQ(timed, 167);
 }
 
-// The compiler's listings of random sheets without timers (whose difference the case below
-// shows on its own) and without a second coil on a counter.
+// The compiler's listings of random sheets without a second coil on a timer or counter, at
+// random scan times.
 TEST(InstructionListScanTest, CompiledSheetsScanAsTheControllerScans) {
     std::mt19937 random(2027);
     int compared = 0;
+    int timed = 0;
     for (int n = 0; n < 150; ++n) {
         StartSheetModule();
         StartCompilerModule();
@@ -301,19 +328,23 @@ TEST(InstructionListScanTest, CompiledSheetsScanAsTheControllerScans) {
         std::set<std::string> coils;
         bool comparable = true;
         for (const std::string& line : listing) {
-            if (line.starts_with("OUT T"))
-                comparable = false;
-            if (line.starts_with("OUT C") && !coils.insert(Words(line)[1]).second)
+            if ((line.starts_with("OUT C") || line.starts_with("OUT T")) &&
+                !coils.insert(Words(line)[1]).second)
                 comparable = false;  // a second coil, which the IL refuses
         }
         if (!comparable)
             continue;
         const std::vector<InputStep> inputs = RandomInputs(random, 8, 30);
-        ASSERT_EQ(FirstDifference(listing, inputs, 30), "") << ::testing::PrintToString(rows);
+        const int scanMs = RandomScanMs(random);
+        ASSERT_EQ(FirstDifference(listing, inputs, 30, scanMs), "")
+            << scanMs << " ms " << ::testing::PrintToString(rows);
         ++compared;
+        timed += std::any_of(listing.begin(), listing.end(),
+                             [](const std::string& line) { return line.starts_with("OUT T"); });
     }
-    // The seed's sheets without a timer coil.
-    EXPECT_EQ(compared, 104);
+    // The seed's sheets without a second coil, and those among them with a timer.
+    EXPECT_EQ(compared, 147);
+    EXPECT_EQ(timed, 44);
 }
 
 struct ScanCase {
@@ -362,9 +393,8 @@ const ScanCase kScanCases[] = {
 INSTANTIATE_TEST_SUITE_P(Il, IlScanCases, ::testing::ValuesIn(kScanCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A set value in D is read in every scan as that many 100 ms. The IEC timer counts from the
-// call that found IN on, the controller counts that scan's time too: its contact comes one
-// scan after the controller's, and goes off in the same scan.
+// A set value in D is read in every scan as that many 100 ms, less the scan the controller
+// counts when the coil comes on: the contact comes on and goes off in the controller's scans.
 TEST(InstructionListScanTest, TimerWithSetValueInDCountsFromTheRegister) {
     const std::vector<std::string> listing =
         Listing("LD X001 / MOV K3 D005 / LDI X001 / MOV K5 D005 / LD X000 / OUT T000 D005 / END");
@@ -383,11 +413,35 @@ TEST(InstructionListScanTest, TimerWithSetValueInDCountsFromTheRegister) {
         il.Cycle();
         controllerOn += controller.Image().Bit(DeviceType::T, 0) ? '1' : '0';
         ilOn += il.Value("T000.Q") ? '1' : '0';
-        EXPECT_EQ(il.Value("T000.PT"), scan < 6 ? 300 : 500) << scan;
+        EXPECT_EQ(il.Value("T000.PT"), scan < 6 ? 200 : 400) << scan;
     }
     // On from scan 1: 300 ms reached in scan 3; off in 6; on from 7 with 500 ms.
     EXPECT_EQ(controllerOn, "00011100000111");
-    EXPECT_EQ(ilOn, "00001100000011");
+    EXPECT_EQ(ilOn, controllerOn);
+}
+
+// Set values as constants and registers around one scan time and the value's cap, at scan
+// times around 100 ms and beyond the longest set value: the coil goes on, off and on again.
+TEST(InstructionListScanTest, TimersComeOnInTheControllersScanAtEveryScanTime) {
+    const int scanTimes[] = {1, 30, 99, 100, 101, 250, 3276700, 3276800, INT_MAX};
+    const int setValues[] = {-1, 0, 1, 2, 3, 7, 32767};
+    for (const int scanMs : scanTimes) {
+        for (const int k : setValues) {
+            const std::string set = "K" + std::to_string(k);
+            for (const std::string& text :
+                 {"LD X000 / OUT T000 " + set + " / LD T000 / OUT Y000 / END",
+                  "LD X001 / MOV " + set +
+                      " D005 / LD X000 / OUT T000 D005 / LDI T000 / OUT "
+                      "Y000 / END"}) {
+                EXPECT_EQ(FirstDifference(Listing(text),
+                                          ParseInputScript("0 X001 1\n1 X000 1\n12 X000 0\n"
+                                                           "14 X000 1\n"),
+                                          40, scanMs),
+                          "")
+                    << scanMs << " ms: " << text;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -276,7 +276,7 @@ TEST_F(InstructionListGoldenTest, BlocksOutputStackEdgesTimersAndFunctionBoxes) 
               "    GE 7\n"
               "    )\n"
               "    ST T000.IN\n"
-              "    CAL T000(PT := T#5000ms)\n"
+              "    CAL T000(PT := T#4900ms)\n"
               "    LD T000.IN\n"
               "    LD MPS1\n"
               "    ST EN\n"
@@ -327,6 +327,8 @@ TEST_F(InstructionListGoldenTest, EdgesAfterAnOutputSetValueInDAndPulses) {
               "    ST T001.IN\n"
               "    LD T#100ms\n"
               "    MUL %MW2\n"
+              "    SUB T#100ms\n"
+              "    MAX T#0ms\n"
               "    ST T001.PT\n"
               "    CAL T001\n"
               "    LD T001.IN\n"
@@ -389,6 +391,42 @@ TEST(ExportIlCommandTest, WritesTheProgramNamedAfterTheFileOrRefusesTheRung) {
         RunVornletc(folder, {"export", "--il", folder / "gap.txt", folder / "gap.il"});
     EXPECT_EQ(gap.status, 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "gap.il"));
+}
+
+// --scan-ms names the scan time the timers are written for: the set value less one scan, at
+// least 0; beyond the longest set value a register's is 0 too. Below 1 ms is wrong usage.
+TEST(ExportIlCommandTest, TimersAreWrittenForTheScanTimeGiven) {
+    TempFolder folder;
+    WriteBytes(folder / "t.txt",
+               LadderFileBytes(
+                   BuildRows({"X000 ~~ (T000,K50)", "X001 ~~ (T001,K1)", "X002 ~~ (T002,D007)"})));
+    const auto calls = [&](const std::vector<std::string>& scanMs) {
+        std::vector<std::string> args = {"export", "--il", folder / "t.txt", folder / "t.il"};
+        args.insert(args.end(), scanMs.begin(), scanMs.end());
+        const VornletcRun run = RunVornletc(folder, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string lines;
+        std::istringstream in(ReadBytes(folder / "t.il"));
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("CAL") != std::string::npos || line.find("T#") != std::string::npos)
+                lines += line.substr(4) + "\n";
+        }
+        return lines;
+    };
+    EXPECT_EQ(calls({}),
+              "CAL T000(PT := T#4900ms)\nCAL T001(PT := T#0ms)\nLD T#100ms\nSUB T#100ms\n"
+              "MAX T#0ms\nCAL T002\n");
+    EXPECT_EQ(calls({"--scan-ms", "250"}),
+              "CAL T000(PT := T#4750ms)\nCAL T001(PT := T#0ms)\nLD T#100ms\nSUB T#250ms\n"
+              "MAX T#0ms\nCAL T002\n");
+    EXPECT_EQ(calls({"--scan-ms", "3276701"}),
+              "CAL T000(PT := T#0ms)\nCAL T001(PT := T#0ms)\nCAL T002(PT := T#0ms)\n");
+    for (const char* wrong : {"0", "-5", "x"}) {
+        const VornletcRun run = RunVornletc(
+            folder, {"export", "--il", folder / "t.txt", folder / "u.il", "--scan-ms", wrong});
+        EXPECT_EQ(run.status, 2) << wrong;
+        EXPECT_FALSE(std::filesystem::exists(folder / "u.il")) << wrong;
+    }
 }
 
 }  // namespace

@@ -7,8 +7,13 @@
 // output stands inside an open block, so an edge contact reads its device as it stands after
 // the rung's last output before it: its sample is written there, at the outermost level, and
 // the contact reads the sampled BOOL. PLS and PLF compare the result with their own memory.
+//
+// A timer is a TON whose PT is one scan shorter than the set value: the controller counts the
+// scan in which the coil comes on, a TON starts at 0 there. At the stated scan time both come
+// on in the same scan.
 #include "exchange/InstructionList.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -59,7 +64,7 @@ const std::set<std::string>& Shifts() {
 
 class IlWriter {
 public:
-    explicit IlWriter(const std::vector<std::string>& listing) {
+    IlWriter(const std::vector<std::string>& listing, int scanMs) : scanMs_(scanMs) {
         for (size_t i = 0; i < listing.size(); ++i) {
             Statement s{{}, i};
             SplitText(listing[i], ' ', s.words);
@@ -318,22 +323,32 @@ private:
     }
 
     // The call of a timer or counter with its set value: a constant as a literal, a register
-    // read in every scan (a timer's as T#100ms times the register, TIME * INT giving TIME).
+    // read in every scan. A timer's contact is on once its time, the scan that switched the
+    // coil on included, reaches the set value in 100 ms units, and from the first scan for a
+    // set value of 0 or less: its PT is the set value less one scan, at least 0. A register's
+    // is T#100ms times the register (TIME * INT giving TIME) less the scan, held at 0 by MAX.
     void SetValue(size_t i, const std::string& device, bool timer, const std::string& operand) {
         const std::string value = Word(i, operand);
         const bool constant = operand[0] == 'K';
         if (!timer) {
             rung_.push_back("CAL " + device + "(PV := " + value + ")");
         } else if (constant) {
-            rung_.push_back("CAL " + device + "(PT := " + TimeLiteral(std::stoi(value)) + ")");
+            rung_.push_back("CAL " + device + "(PT := " + PresetTime(std::stoll(value)) + ")");
+        } else if (scanMs_ > kLongestSetMs) {
+            // Every register's set value is reached in the first scan.
+            rung_.push_back("CAL " + device + "(PT := T#0ms)");
         } else {
-            rung_.insert(rung_.end(),
-                         {"LD T#100ms", "MUL " + value, "ST " + device + ".PT", "CAL " + device});
+            rung_.insert(rung_.end(), {"LD T#" + std::to_string(kTimerUnitMs) + "ms",
+                                       "MUL " + value, "SUB T#" + std::to_string(scanMs_) + "ms",
+                                       "MAX T#0ms", "ST " + device + ".PT", "CAL " + device});
         }
     }
 
-    // Units of 100 ms as a TIME literal: "T#5000ms", "T#0ms", "T#-300ms".
-    static std::string TimeLiteral(int units) { return "T#" + std::to_string(units * 100) + "ms"; }
+    // The PT of a constant set value in 100 ms units: "T#4900ms" for K50 at 100 ms a scan.
+    std::string PresetTime(long long units) const {
+        const long long ms = std::max(0LL, units * kTimerUnitMs - scanMs_);
+        return "T#" + std::to_string(ms) + "ms";
+    }
 
     // An instruction that runs only while the result is on: skipped by a jump, with the
     // result kept in EN for the outputs after it.
@@ -363,6 +378,10 @@ private:
         rung_.push_back(label + ": LD EN");
     }
 
+    static constexpr int kTimerUnitMs = 100;
+    static constexpr long long kLongestSetMs = 32767LL * kTimerUnitMs;  // K32767
+
+    int scanMs_;
     std::vector<Statement> statements_;
     std::set<size_t> rungStart_;
     std::map<size_t, std::string> combiner_;
@@ -382,8 +401,10 @@ private:
 }  // namespace
 
 std::string InstructionListText(const std::vector<std::string>& listing,
-                                const std::string& programName) {
-    return IlWriter(listing).Program(programName);
+                                const std::string& programName, int scanMs) {
+    if (scanMs < 1)
+        throw InstructionListError("the scan time must be at least 1 ms");
+    return IlWriter(listing, scanMs).Program(programName);
 }
 
 }  // namespace vornlet

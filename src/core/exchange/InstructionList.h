@@ -1,12 +1,13 @@
 // The statement list as an IEC 61131-3 instruction list: one PROGRAM whose body computes the
 // same outputs, scan by scan, with LD, AND, OR, their N forms, AND( and OR( for the blocks,
 // NOT, ST, S and R, BOOL memories for the edges and pulses, timer and counter blocks called
-// where their coils stand.
+// where their coils stand, timed for a stated scan time.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "plc/PlcRuntime.h"
 #include "sheet/Errors.h"
 
 namespace vornlet {
@@ -19,8 +20,10 @@ public:
 };
 
 // The program text for a compiled listing (its lines as CompileListing gives them, "END"
-// included or not), each line ended by LF.
+// included or not), each line ended by LF. Its timers' contacts come on in the scan the
+// controller's do when the program runs in a cyclic task of scanMs.
 std::string InstructionListText(const std::vector<std::string>& listing,
-                                const std::string& programName);
+                                const std::string& programName,
+                                int scanMs = PlcRuntime::kDefaultScanMs);
 
 }  // namespace vornlet
