@@ -17,6 +17,8 @@ constexpr int kCWords = 2 * kDeviceCount;
 
 // The most decision-diagram nodes a word may take before the model lets it go free.
 constexpr int kMostWordNodes = 400;
+// The most nodes a bit (a result, a coil) may take before it goes free.
+constexpr int kMostBitNodes = 4000;
 // Compares of larger words are left free: their diagrams can grow as the product of both.
 constexpr int kMostCompareNodes = 160;
 
@@ -572,6 +574,20 @@ void ScanModel::Run() {
             if (NodeCount(value) > kMostWordNodes)
                 value = freeWord(FreeVariable::Kind::Result, w);
         }
+        // The same for the current result and the bits the instruction wrote.
+        const auto bound = [&](bdd& b) {
+            if (bdd_nodecount(b) > kMostBitNodes) {
+                const int v = space_.NewVariable();
+                free_.push_back({FreeVariable::Kind::Result, -1, v});
+                abstract_ = true;
+                b = bdd_ithvar(v);
+            }
+        };
+        bound(cur);
+        std::set<int> writtenBits;
+        WrittenBits(in, writtenBits);
+        for (const int b : writtenBits)
+            bound(bit(b));
     }
 
     for (StateVariable& s : state_) {
