@@ -1,0 +1,51 @@
+// The main window's invariants: opened and saved beside the ladder file, edited and proved in
+// the verify window (Program > Verify...), their counterexamples played in live mode.
+#include "app/MainWindow.h"
+#include "app/VerifyWindow.h"
+#include "proof/InvariantFile.h"
+
+namespace vornlet {
+
+void TForm1::ShowVerify() {
+    if (verifyWindow_ == nullptr) {
+        VerifyHooks hooks{invariants_, [this] { InvariantsChanged(); },
+                          [this] { return Compile(); },
+                          [this](const proof::Counterexample& counterexample) {
+                              return player_ ? player_(counterexample)
+                                             : std::optional<DeviceImage>{};
+                          }};
+        verifyWindow_ = new VerifyWindow(std::move(hooks), this);
+    }
+    verifyWindow_->show();
+    verifyWindow_->raise();
+    verifyWindow_->activateWindow();
+}
+
+void TForm1::OpenInvariants(const std::string& ladderFile) {
+    invariants_.clear();
+    invariantsUnread_ = false;
+    if (!ladderFile.empty()) {
+        try {
+            invariants_ = proof::ReadInvariantFile(proof::InvariantFileName(ladderFile));
+        } catch (const VornletError&) {
+            invariantsUnread_ = true;
+        }
+    }
+    if (verifyWindow_ != nullptr)
+        verifyWindow_->Rebuild();
+}
+
+void TForm1::SaveInvariants(const std::string& ladderFile) {
+    if (!invariantsUnread_)
+        proof::WriteInvariantFile(proof::InvariantFileName(ladderFile), invariants_);
+}
+
+// A program with a file keeps its invariants there from the edit on; an untitled one's go
+// there with its first save.
+void TForm1::InvariantsChanged() {
+    invariantsUnread_ = false;
+    if (!currentFile_.empty())
+        SaveInvariants(currentFile_);
+}
+
+}  // namespace vornlet
