@@ -8,12 +8,11 @@ namespace vornlet {
 
 void TForm1::ShowVerify() {
     if (verifyWindow_ == nullptr) {
-        VerifyHooks hooks{invariants_, [this] { InvariantsChanged(); },
-                          [this] { return Compile(); },
-                          [this](const proof::Counterexample& counterexample) {
-                              return player_ ? player_(counterexample)
-                                             : std::optional<DeviceImage>{};
-                          }};
+        VerifyHooks hooks{
+            invariants_, [this] { InvariantsChanged(); }, [this] { return Compile(); },
+            [this](const proof::Counterexample& counterexample) {
+                return player_ ? player_(counterexample) : std::optional<DeviceImage>{};
+            }};
         verifyWindow_ = new VerifyWindow(std::move(hooks), this);
     }
     verifyWindow_->show();

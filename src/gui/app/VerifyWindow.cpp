@@ -210,8 +210,8 @@ void VerifyWindow::Run() {
 
 void VerifyWindow::FollowCurrent() {
     const int row = table_->currentRow();
-    const bool fails = row >= 0 && static_cast<size_t>(row) < outcomes_.size() &&
-                       outcomes_[row] && outcomes_[row]->invariant &&
+    const bool fails = row >= 0 && static_cast<size_t>(row) < outcomes_.size() && outcomes_[row] &&
+                       outcomes_[row]->invariant &&
                        outcomes_[row]->result.verdict == proof::Verdict::Fails;
     play_->setEnabled(fails);
     remove_->setEnabled(row >= 0);
