@@ -1,6 +1,8 @@
 // Program > Verify... on the real main window: the invariant file beside the program, the
 // proofs of a drawn interlock (holds, fails, a column error), and a counterexample played in
 // live mode into the state that breaks its invariant.
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +115,23 @@ TEST_F(VerifyWindowTest, InvariantFileBesideTheProgramRoundTrips) {
     form1().NewFile();
     EXPECT_TRUE(form1().Invariants().empty());
     EXPECT_EQ(form1().VerifyView()->Table()->rowCount(), 0);
+}
+
+TEST_F(VerifyWindowTest, AnUnreadableInvariantFileIsToldAndLeftAsItIs) {
+    WriteLadderFile(file_, LadderSheet);
+    ASSERT_TRUE(QDir().mkdir(QFile::decodeName(QByteArray::fromStdString(props_))));
+    form1().LoadFile(file_);
+    EXPECT_TRUE(form1().Invariants().empty());
+    const QString told = Window().Violation()->text();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Cannot open file ") +
+                                QFile::decodeName(QByteArray::fromStdString(props_))))
+        << told.toStdString();
+    EXPECT_TRUE(
+        told.endsWith(QStringLiteral("; the file stays as it is until the invariants are changed")))
+        << told.toStdString();
+    // Saving the program does not try to write over it.
+    ASSERT_TRUE(form1().SaveFile());
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(QByteArray::fromStdString(props_))).isDir());
 }
 
 TEST_F(VerifyWindowTest, RunShowsHoldsFailsAndTheColumnOfABadInvariant) {

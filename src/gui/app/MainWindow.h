@@ -328,7 +328,7 @@ private:
     QAction* deviceNames1_ = nullptr;
     CrossReferenceWindow* crossReference_ = nullptr;
     std::vector<std::string> invariants_;
-    bool invariantsUnread_ = false;
+    QString invariantsProblem_;  // why the file beside the program could not be read
     VerifyWindow* verifyWindow_ = nullptr;
     CounterexamplePlayer player_;
     std::vector<ProgramWarning> paneWarnings_;

@@ -8,11 +8,12 @@ namespace vornlet {
 
 void TForm1::ShowVerify() {
     if (verifyWindow_ == nullptr) {
-        VerifyHooks hooks{
-            invariants_, [this] { InvariantsChanged(); }, [this] { return Compile(); },
-            [this](const proof::Counterexample& counterexample) {
-                return player_ ? player_(counterexample) : std::optional<DeviceImage>{};
-            }};
+        VerifyHooks hooks{invariants_, [this] { InvariantsChanged(); },
+                          [this] { return invariantsProblem_; }, [this] { return Compile(); },
+                          [this](const proof::Counterexample& counterexample) {
+                              return player_ ? player_(counterexample)
+                                             : std::optional<DeviceImage>{};
+                          }};
         verifyWindow_ = new VerifyWindow(std::move(hooks), this);
     }
     verifyWindow_->show();
@@ -22,12 +23,15 @@ void TForm1::ShowVerify() {
 
 void TForm1::OpenInvariants(const std::string& ladderFile) {
     invariants_.clear();
-    invariantsUnread_ = false;
+    invariantsProblem_.clear();
     if (!ladderFile.empty()) {
         try {
             invariants_ = proof::ReadInvariantFile(proof::InvariantFileName(ladderFile));
-        } catch (const VornletError&) {
-            invariantsUnread_ = true;
+        } catch (const VornletError& error) {
+            invariantsProblem_ = QString::fromLatin1(error.what()) +
+                                 QStringLiteral(
+                                     "; the file stays as it is until the invariants "
+                                     "are changed");
         }
     }
     if (verifyWindow_ != nullptr)
@@ -35,14 +39,14 @@ void TForm1::OpenInvariants(const std::string& ladderFile) {
 }
 
 void TForm1::SaveInvariants(const std::string& ladderFile) {
-    if (!invariantsUnread_)
+    if (invariantsProblem_.isEmpty())
         proof::WriteInvariantFile(proof::InvariantFileName(ladderFile), invariants_);
 }
 
 // A program with a file keeps its invariants there from the edit on; an untitled one's go
 // there with its first save.
 void TForm1::InvariantsChanged() {
-    invariantsUnread_ = false;
+    invariantsProblem_.clear();
     if (!currentFile_.empty())
         SaveInvariants(currentFile_);
 }

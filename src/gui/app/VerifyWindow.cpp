@@ -138,6 +138,7 @@ void VerifyWindow::Rebuild() {
     }
     filling_ = false;
     Clear();
+    violation_->setText(hooks_.problem());
 }
 
 void VerifyWindow::Clear() {

@@ -25,6 +25,8 @@ struct VerifyHooks {
     // The program's invariants, owned by the main window; changed() follows every edit.
     std::vector<std::string>& invariants;
     std::function<void()> changed;
+    // Why the invariant file of the program could not be read; empty when it could.
+    std::function<QString()> problem;
     // The compile button's command: throws, after showing why, when the diagram is refused.
     std::function<Listing()> compile;
     // Simulates the counterexample's scans; the image after them, or none when live mode
@@ -49,7 +51,7 @@ public:
 
     QTableWidget* Table() const { return table_; }
     QPushButton* PlayButton() const { return play_; }
-    // The invariant's devices and their values after a Play.
+    // The invariant's devices and their values after a Play; why the file could not be read.
     QLabel* Violation() const { return violation_; }
 
     static constexpr int kInvariantColumn = 0;
