@@ -156,7 +156,19 @@ TEST_F(VerifyWindowTest, RunShowsHoldsFailsAndTheColumnOfABadInvariant) {
         window.Table()->setCurrentCell(row, 0);
         EXPECT_EQ(window.PlayButton()->isEnabled(), playable) << row;
     }
-    // An edit forgets the row's result.
+    // A change of the diagram forgets every result; undoing it too.
+    window.Table()->setCurrentCell(1, 0);
+    PressCell(1, 2);
+    Type("ToolButton3", "X002");  // Y001 waits for X002 instead of Y000 being off
+    ASSERT_EQ(CellRow(LadderSheet[2])[1].OperandText(0), "X002");
+    EXPECT_EQ(Cell(window, 1, result), QString());
+    EXPECT_FALSE(window.PlayButton()->isEnabled());
+    Click(window.findChild<QPushButton*>(QStringLiteral("RunInvariants")));
+    EXPECT_EQ(Cell(window, 1, result), QStringLiteral("fails after scan 1 (2 scans at 100 ms)"));
+    form1().UndoStack()->undo();
+    EXPECT_EQ(Cell(window, 1, result), QString());
+    Click(window.findChild<QPushButton*>(QStringLiteral("RunInvariants")));
+    // An edit of a row forgets its result.
     window.Table()->item(0, 0)->setText(QStringLiteral("!Y001"));
     EXPECT_EQ(Cell(window, 0, result), QString());
 }

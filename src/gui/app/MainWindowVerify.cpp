@@ -1,5 +1,7 @@
 // The main window's invariants: opened and saved beside the ladder file, edited and proved in
 // the verify window (Program > Verify...), their counterexamples played in live mode.
+#include <QUndoStack>
+
 #include "app/MainWindow.h"
 #include "app/VerifyWindow.h"
 #include "proof/InvariantFile.h"
@@ -15,6 +17,9 @@ void TForm1::ShowVerify() {
                                              : std::optional<DeviceImage>{};
                           }};
         verifyWindow_ = new VerifyWindow(std::move(hooks), this);
+        // A counterexample of another diagram would play into nothing.
+        connect(undoStack_, &QUndoStack::indexChanged, verifyWindow_,
+                [this] { verifyWindow_->ForgetResults(); });
     }
     verifyWindow_->show();
     verifyWindow_->raise();

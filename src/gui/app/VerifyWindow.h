@@ -42,6 +42,8 @@ public:
 
     // Shows the invariants anew, without results (another program was opened).
     void Rebuild();
+    // The results go when the diagram they were proved on changes.
+    void ForgetResults() { Clear(); }
     void Add();
     void RemoveCurrent();
     void Run();
