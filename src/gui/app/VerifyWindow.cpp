@@ -225,8 +225,12 @@ void VerifyWindow::PlayCurrent() {
     const Outcome& outcome = *outcomes_[static_cast<size_t>(table_->currentRow())];
     const proof::Counterexample& counterexample = outcome.result.counterexample;
     const std::optional<DeviceImage> image = hooks_.play(counterexample);
-    if (!image)
+    if (!image) {
+        violation_->setText(
+            QStringLiteral("A counterexample plays in a simulation: Run > Stop "
+                           "the monitoring first"));
         return;
+    }
     const QString when = counterexample.scans == 0
                              ? QStringLiteral("At the start")
                              : QStringLiteral("After scan %1").arg(counterexample.scans - 1);
