@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include "MainWindowFixture.h"
+#include "app/VerifyWindow.h"
 #include "compiler/Compiler.h"
 #include "sheet/EditOperations.h"
 #include "sheet/Errors.h"
@@ -118,7 +119,7 @@ const EntryCase kEntries[] = {
     {"Program>Compile", "F9", true},
     {"Program>Check", "Ctrl+F9", true},
     {"Program>Send...", "", true},
-    {"Program>Verify...", "", false},
+    {"Program>Verify...", "", true},
     {"Tools>Devices...", "", true},
     {"Tools>Cross reference...", "", true},
     {"Tools>Program check", "", true},
@@ -305,6 +306,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](MenuCommandsTest& t, QAction& a) {
                        a.trigger();
                        EXPECT_TRUE(t.form3().isVisible());
+                   }},
+        EffectCase{"Program>Verify...",
+                   [](MenuCommandsTest& t, QAction& a) {
+                       a.trigger();
+                       ASSERT_NE(t.form1().VerifyView(), nullptr);
+                       EXPECT_TRUE(t.form1().VerifyView()->isVisible());
                    }},
         EffectCase{"View>CompileView",
                    [](MenuCommandsTest& t, QAction& a) {

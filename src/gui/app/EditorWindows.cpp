@@ -14,6 +14,12 @@ EditorWindows::EditorWindows()
     form2.hide();
     form3.hide();
     form1.AttachWindows(&form2, &form3);
+    form1.SetCounterexamplePlayer(
+        [this](const proof::Counterexample& counterexample) -> std::optional<DeviceImage> {
+            if (!live.Play(counterexample.steps, counterexample.scans, counterexample.scanMs))
+                return std::nullopt;
+            return live.Simulation()->Image();
+        });
 }
 
 }  // namespace vornlet

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/MainWindowExchange.h"
+#include "app/VerifyWindow.h"
 #include "command/CommandInterpreter.h"
 #include "command/CommandWindow.h"
 #include "compiler/Compiler.h"
@@ -114,6 +115,8 @@ TForm1::TForm1() : undoStack_(new QUndoStack(this)) {
 TForm1::~TForm1() {
     // The history goes with the window's children, after this window has stopped being one.
     disconnect(undoStack_, nullptr, this, nullptr);
+    if (verifyWindow_ != nullptr)
+        disconnect(undoStack_, nullptr, verifyWindow_, nullptr);
     Hooks().requestRepaint = {};
     Hooks().setViewHeight = {};
     Hooks().setPointer = {};

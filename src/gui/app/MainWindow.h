@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "compiler/Listing.h"
 #include "compiler/ProgramCheck.h"
 #include "device/DeviceComments.h"
+#include "plc/PlcRuntime.h"
+#include "proof/Verification.h"
 #include "sheet/CellBlock.h"
 #include "sheet/RowSplice.h"
 #include "sheet/UiHooks.h"
@@ -38,6 +41,12 @@ class RungError;
 class TForm2;
 class TForm3;
 class DevicesWindow;
+class VerifyWindow;
+
+// Live mode's simulation of a counterexample: the image after its scans, or none when it did
+// not start.
+using CounterexamplePlayer =
+    std::function<std::optional<DeviceImage>(const proof::Counterexample&)>;
 
 class TForm1 : public QMainWindow, public KeyPreviewWindow {
     Q_OBJECT
@@ -177,6 +186,11 @@ public slots:
     void ShowCrossReference();
     void RunProgramCheck();
     CrossReferenceWindow* CrossReferenceView() const { return crossReference_; }
+    // Program > Verify...: the invariants kept beside the program file, proved on the diagram.
+    void ShowVerify();
+    VerifyWindow* VerifyView() const { return verifyWindow_; }
+    const std::vector<std::string>& Invariants() const { return invariants_; }
+    void SetCounterexamplePlayer(CounterexamplePlayer player) { player_ = std::move(player); }
     // The warnings the message pane shows, one a line after its first line.
     const std::vector<ProgramWarning>& PaneWarnings() const { return paneWarnings_; }
     // Puts the cursor on a cell of the sheet (line from 1, column from 0) and shows it.
@@ -282,6 +296,11 @@ private:
     void SaveDeviceComments(const std::string& ladderFile);
     void DeviceCommentsChanged();
     void BuildDeviceEntries(QMenu* view);
+    // The invariants beside a ladder file; a file that cannot be read leaves none, and is not
+    // written over until the invariants are changed.
+    void OpenInvariants(const std::string& ladderFile);
+    void SaveInvariants(const std::string& ladderFile);
+    void InvariantsChanged();
 
     static constexpr int kMessagePaneHeight = 101;
 
@@ -308,6 +327,10 @@ private:
     DevicesWindow* devicesWindow_ = nullptr;
     QAction* deviceNames1_ = nullptr;
     CrossReferenceWindow* crossReference_ = nullptr;
+    std::vector<std::string> invariants_;
+    QString invariantsProblem_;  // why the file beside the program could not be read
+    VerifyWindow* verifyWindow_ = nullptr;
+    CounterexamplePlayer player_;
     std::vector<ProgramWarning> paneWarnings_;
 };
 

@@ -115,10 +115,9 @@ void TForm1::BuildProgramMenu(QMenu* program) {
     QAction* send = program->addAction(QStringLiteral("Se&nd..."));
     send->setObjectName(QStringLiteral("Send1"));
     connect(send, &QAction::triggered, this, Handler([this] { ShowSendWindow(); }));
-    // The proof of a controller's program against the sheet comes here.
     QAction* verify = program->addAction(QStringLiteral("&Verify..."));
     verify->setObjectName(QStringLiteral("Verify1"));
-    verify->setEnabled(false);
+    connect(verify, &QAction::triggered, this, Handler([this] { ShowVerify(); }));
 }
 
 void TForm1::BuildToolsMenu(QMenu* tools) {

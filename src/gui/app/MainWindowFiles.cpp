@@ -179,6 +179,7 @@ void TForm1::SheetReplaced(const std::string& file) {
     ResetDragState();
     SetPointer(PointerShape::Default);
     currentFile_ = file;
+    OpenInvariants(file);
     RememberRecent(file);
     StartHistory();
     CursorMoved();
@@ -189,6 +190,7 @@ bool TForm1::SaveFile() {
         return SaveFileAs();
     WriteLadderFile(currentFile_, LadderSheet);
     SaveDeviceComments(currentFile_);
+    SaveInvariants(currentFile_);
     undoStack_->setClean();
     return true;
 }
@@ -198,6 +200,7 @@ bool TForm1::SaveFileAs() {
     if (!name || !SaveLadderFileTo(*name, LadderSheet))
         return false;
     SaveDeviceComments(*name);
+    SaveInvariants(*name);
     currentFile_ = *name;
     RememberRecent(*name);
     undoStack_->setClean();

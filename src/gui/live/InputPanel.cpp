@@ -77,4 +77,8 @@ int InputPanel::ScanMs() const {
     return scanMs_->value();
 }
 
+void InputPanel::SetScanMs(int ms) {
+    scanMs_->setValue(ms);
+}
+
 }  // namespace vornlet

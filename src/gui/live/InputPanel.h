@@ -24,6 +24,7 @@ public:
     void SetChecked(int input, bool on);
     QCheckBox* Box(int input) const;
     int ScanMs() const;
+    void SetScanMs(int ms);
 
     QPushButton* ResetButton() const { return reset_; }
 

@@ -343,6 +343,29 @@ void LiveMode::Step() {
     Refresh();
 }
 
+bool LiveMode::Play(const std::vector<InputStep>& steps, int scans, int scanMs) {
+    if (monitor_ != nullptr)
+        return false;
+    if (Active())
+        Stop();
+    panel_->SetScanMs(scanMs);
+    Simulate();
+    if (simulation_ == nullptr)
+        return false;
+    scanClock_.stop();
+    auto next = steps.begin();
+    for (int scan = 0; scan < scans; ++scan) {
+        for (; next != steps.end() && next->scan <= scan; ++next)
+            SetInput(next->input, next->on);
+        Step();
+    }
+    window_.window.statusBar()->showMessage(
+        QStringLiteral("Played %1 scans at %2 ms; the scan clock stands until Stop")
+            .arg(scans)
+            .arg(scanMs));
+    return true;
+}
+
 void LiveMode::Reset() {
     if (simulation_ == nullptr)
         return;

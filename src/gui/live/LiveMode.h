@@ -16,6 +16,7 @@
 #include "compiler/Listing.h"
 #include "live/LiveSimulation.h"
 #include "plc/ProgramStamp.h"
+#include "plc/Simulation.h"
 #include "sheet/CellCodec.h"
 #include "view/LiveOverlay.h"
 
@@ -68,6 +69,10 @@ public:
     void Stop();
     // One scan, as each tick of the scan clock runs it.
     void Step();
+    // Simulates afresh at this scan time, the inputs set as the steps say before each of the
+    // scans, and holds there, the scan clock stopped: the chart shows the way into the state.
+    // False when the diagram is refused, or live mode runs and cannot be left (monitoring).
+    bool Play(const std::vector<InputStep>& steps, int scans, int scanMs);
     void Reset();
     // Whether live mode scans on its clock; off, only Step scans (the tests drive it so).
     void SetScanClock(bool running);
