@@ -20,7 +20,7 @@ constexpr int kMostWordNodes = 400;
 // The most nodes a bit (a result, a coil) may take before it goes free.
 constexpr int kMostBitNodes = 4000;
 // Compares of larger words are left free: their diagrams can grow as the product of both.
-constexpr int kMostCompareNodes = 160;
+constexpr int kMostCompareNodes = 96;
 
 int NodeCount(const WordBits& w) {
     return bdd_anodecount(w.data(), static_cast<int>(w.size()));
