@@ -26,6 +26,7 @@
 #include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
+#include "view/SheetGeometry.h"
 #include "view/SheetPicture.h"
 
 namespace vornlet {
@@ -88,7 +89,7 @@ int PrintSheetPages(QPagedPaintDevice& device, const QString& title) {
     QPainter canvas(&device);
     const QRect page = canvas.viewport();
     const int textHeight = canvas.fontMetrics().height();
-    const double scale = static_cast<double>(page.width()) / 708;
+    const double scale = static_cast<double>(page.width()) / SheetWidth;
     const int sheetHeight = page.height() - 4 * textHeight;
     const int linesPerPage = std::max(1, static_cast<int>(sheetHeight / scale) / RowHeight);
     const std::vector<LineRange> pages = Pages(linesPerPage);
