@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "CliCommands.h"
+#include "sheet/SheetMetrics.h"
 #include "transfer/ListingSendJob.h"
 #include "transfer/NetworkDefaults.h"
-#include "view/SheetGeometry.h"
 
 namespace vornlet::cli {
 

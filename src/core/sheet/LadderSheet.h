@@ -1,4 +1,4 @@
-// The ladder program as text: the sheet state (its geometry from view/SheetGeometry.h), the cursor,
+// The ladder program as text: the sheet state (its metrics in sheet/SheetMetrics.h), the cursor,
 // the pending element kind, and the cell codec through which every other part reads and writes.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "view/SheetGeometry.h"
+#include "sheet/SheetMetrics.h"
 
 namespace vornlet {
 

@@ -1,22 +1,10 @@
-// Pixel geometry of the ladder view: its metrics, where a cell lies, where its wire runs, and
-// which cell a mouse press hits. The editor's view, the pictures vornletc renders and the
-// printout all take their sizes from here.
+// Pixel geometry of the ladder view: where a cell lies, where its wire runs, and which cell a
+// mouse press hits, from the metrics of sheet/SheetMetrics.h.
 #pragma once
 
-namespace vornlet {
+#include "sheet/SheetMetrics.h"
 
-// Cells in a sheet row.
-inline constexpr int ColumnCount = 12;
-// Width of a cell in pixels.
-inline constexpr int CellWidth = 51;
-// Height of a ladder line in pixels.
-inline constexpr int RowHeight = 41;
-// Pixels left of the left rail; the rail itself is the next one.
-inline constexpr int LeftMargin = 24;
-// How far below the top of its line the rung wire runs.
-inline constexpr int WireOffset = 22;
-// Width of the whole view: the rails, the cells and the room for the output boxes.
-inline constexpr int SheetWidth = 708;
+namespace vornlet {
 
 // x of the first pixel of column col: LeftMargin + 1 + col * CellWidth.
 int CellLeft(int col);

@@ -24,9 +24,9 @@
 #include "sheet/IntegerText.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/ListItem.h"
+#include "sheet/SheetMetrics.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
-#include "view/SheetGeometry.h"
 #include "view/SheetPicture.h"
 
 namespace vornlet {

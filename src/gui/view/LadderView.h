@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "sheet/CellBlock.h"
-#include "view/SheetGeometry.h"
+#include "sheet/SheetMetrics.h"
 
 namespace vornlet {
 
