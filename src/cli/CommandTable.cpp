@@ -3,9 +3,15 @@
 #include <climits>
 
 #include "CliCommands.h"
+#include "sheet/SheetMetrics.h"
 #include "transfer/ListingSendJob.h"
+#include "transfer/NetworkDefaults.h"
 
 namespace vornlet::cli {
+
+// The help texts below name these defaults and metrics in words.
+static_assert(kProgramPort == 5001, "the --port help of send names the program port");
+static_assert(SheetWidth == 708 && RowHeight == 41, "the render help names the view's size");
 
 namespace {
 

@@ -6,10 +6,15 @@
 
 #include "CommandLine.h"
 #include "plc/SoftPlc.h"
+#include "transfer/NetworkDefaults.h"
 
 namespace {
 
 using vornlet::cli::OptionKind;
+
+// The help texts below name the default ports in words.
+static_assert(vornlet::kProgramPort == 5001, "the --port help names the program port");
+static_assert(vornlet::kModbusDefaultPort == 1502, "the --modbus-port help names the Modbus port");
 
 const vornlet::cli::CommandSpec kSpec{
     "vornlet-plc",

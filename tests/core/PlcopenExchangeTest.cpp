@@ -81,6 +81,11 @@ TEST(PlcopenExportTest, ProjectsOfACorpusOfSheetsValidateAgainstTheSchema) {
     EXPECT_EQ(lint.status, 0) << lint.err;
 }
 
+TEST(PlcopenExportTest, TheFileHeaderNamesTheVersionTheBuildWasMadeAs) {
+    EXPECT_THAT(Exported({EmptyRowText()}),
+                HasSubstr("productName=\"Vornlet\" productVersion=\"" VORNLET_VERSION "\""));
+}
+
 TEST(PlcopenExportTest, ACoilWithASetValueThatDrivesNoTimerOrCounterIsRefused) {
     try {
         Exported(BuildRows({"X000 ~~ (Y000,K5)"}));

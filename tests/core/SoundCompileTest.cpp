@@ -17,6 +17,7 @@
 #include "compiler/RungCheck.h"
 #include "compiler/RungNetwork.h"
 #include "compiler/SoundTranslation.h"
+#include "device/DeviceModel.h"
 
 namespace vornlet::testing {
 namespace {

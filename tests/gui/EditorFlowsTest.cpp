@@ -106,7 +106,7 @@ TEST_P(QuestionTest, ChangedSheetAsksAndEachAnswerDoesWhatItSays) {
         EXPECT_EQ(LadderSheet, changed);
         EXPECT_TRUE(form1().SheetChanged());
         EXPECT_FALSE(closed);
-        EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11*"));
+        EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION "*"));
         return;
     }
     if (answer == Answer::Save) {
@@ -118,7 +118,7 @@ TEST_P(QuestionTest, ChangedSheetAsksAndEachAnswerDoesWhatItSays) {
     }
     if (flow == Flow::Open || flow == Flow::Drop) {
         EXPECT_EQ(LadderSheet, FileRows(other));
-        EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11 - other.txt"));
+        EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION " - other.txt"));
     }
     // A discarded sheet that closes is gone with its window; every other answer leaves a
     // saved or a fresh sheet.
@@ -147,12 +147,12 @@ TEST_F(EditorFlowsTest, SaveWritesToTheOpenedFileWithoutAskingAgain) {
     const QString path = CoilFile("prog.txt");
     Drop(path);
     PlaceContact(0, 0);
-    EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11 - prog.txt*"));
+    EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION " - prog.txt*"));
     ModalAnswers none({});
     PressKeys(QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_TRUE(none.Seen().empty());
     EXPECT_EQ(FileRows(path), LadderSheet);
-    EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11 - prog.txt"));
+    EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION " - prog.txt"));
     // Closing the saved sheet asks nothing.
     EXPECT_TRUE(form1().close());
 }
@@ -163,7 +163,7 @@ TEST_F(EditorFlowsTest, SaveAsAsksForANameAndTheTitleTakesIt) {
     PressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     EXPECT_EQ(answers.Unexpected(), 0);
     EXPECT_EQ(FileRows(Path("copy.txt")), LadderSheet);
-    EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11 - copy.txt"));
+    EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION " - copy.txt"));
     EXPECT_EQ(form1().CurrentFile(), Bytes(Path("copy.txt")));
 }
 

@@ -131,7 +131,7 @@ TEST(EditorSmoke, MainWindowAppearsOnARealDisplayAndClosesTheProgram) {
     ASSERT_NE(display, nullptr);
     std::optional<Window> window;
     for (int attempt = 0; attempt < 300 && !window; ++attempt) {
-        window = FindMappedWindow(display, DefaultRootWindow(display), "Vornlet V0.11");
+        window = FindMappedWindow(display, DefaultRootWindow(display), "Vornlet V" VORNLET_VERSION);
         if (!window) {
             if (editor.waitForFinished(100))
                 break;

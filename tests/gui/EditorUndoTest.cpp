@@ -195,22 +195,22 @@ TEST_F(EditorUndoTest, OneCellOfA60000LineSheetKeepsOneRowBeforeAndAfter) {
 TEST_F(EditorUndoTest, ModifiedMarkFollowsTheHistoryAcrossASave) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11"));
+    EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION));
     PressCell(1, 0);
     QTest::keyClick(form1().PaintBox1, Qt::Key_Space);
-    EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11*"));
+    EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION "*"));
     {
         ModalAnswers answers(
             {ModalAnswers::ChooseFile(folder.filePath(QStringLiteral("prog.txt")))});
         PressKeys(QKeySequence(Qt::CTRL | Qt::Key_S));
         EXPECT_EQ(answers.Unexpected(), 0);
     }
-    EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11 - prog.txt"));
+    EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION " - prog.txt"));
     PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11 - prog.txt*"));
+    EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION " - prog.txt*"));
     EXPECT_TRUE(form1().SheetChanged());
     PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11 - prog.txt"));
+    EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION " - prog.txt"));
     EXPECT_FALSE(form1().SheetChanged());
 }
 

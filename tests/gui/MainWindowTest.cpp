@@ -32,7 +32,7 @@ class MainWindowTest : public MainWindowFixture {};
 
 TEST_F(MainWindowTest, StartsWithOneEmptyLineAndOnlyTheProjectPanelShown) {
     // The title as the window system shows it: no file, no modified mark.
-    EXPECT_EQ(form1().windowHandle()->title(), QStringLiteral("Vornlet V0.11"));
+    EXPECT_EQ(form1().windowHandle()->title(), QStringLiteral("Vornlet V" VORNLET_VERSION));
     EXPECT_EQ(form1().size(), QSize(836, 561));
     EXPECT_EQ(LadderSheet, std::vector<std::string>{EmptyRowText()});
     EXPECT_EQ(LineCount, 1);
@@ -526,7 +526,7 @@ TEST_F(MainWindowTest, AboutShowsAOneLineCredit) {
     ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
     Action("About1")->trigger();
     ASSERT_EQ(answers.Seen().size(), 1u);
-    EXPECT_TRUE(answers.Seen()[0].startsWith(QStringLiteral("Vornlet V0.11")));
+    EXPECT_TRUE(answers.Seen()[0].startsWith(QStringLiteral("Vornlet V" VORNLET_VERSION)));
     EXPECT_FALSE(answers.Seen()[0].contains(QLatin1Char('\n')));
 }
 

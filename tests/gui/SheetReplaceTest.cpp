@@ -91,7 +91,7 @@ TEST_F(SheetReplaceTest, ImportAsksStartsAFreshHistoryAndLeavesTheSheetUntitled)
     EXPECT_EQ(form1().UndoStack()->count(), 0);
     EXPECT_EQ(form1().CurrentFile(), "");
     EXPECT_TRUE(form1().SheetChanged());
-    EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11*"));
+    EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION "*"));
 
     PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(LadderSheet, OneRung());
@@ -107,7 +107,7 @@ TEST_F(SheetReplaceTest, ImportAsksStartsAFreshHistoryAndLeavesTheSheetUntitled)
               SheetText(std::vector<std::string>(6, EmptyRowText())));
     EXPECT_EQ(ReadLadderFileText(Bytes(Path("imported.txt"))), SheetText(OneRung()));
     EXPECT_FALSE(form1().SheetChanged());
-    EXPECT_EQ(Title(), QStringLiteral("Vornlet V0.11 - imported.txt"));
+    EXPECT_EQ(Title(), QStringLiteral("Vornlet V" VORNLET_VERSION " - imported.txt"));
 }
 
 TEST_F(SheetReplaceTest, CancelledImportQuestionKeepsSheetAndHistory) {

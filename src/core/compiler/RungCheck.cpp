@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "device/DeviceModel.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"

@@ -84,8 +84,6 @@ struct RungNetwork {
     std::optional<RungFault> backflow;
 };
 
-inline constexpr int kOutputStackDepth = 11;
-
 bool IsOutputKind(int kind);
 // Inline: the check walks every edge of every rung with it.
 inline bool IsContactKind(int kind) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "compiler/StatementTable.h"
+#include "device/DeviceModel.h"
 
 namespace vornlet {
 

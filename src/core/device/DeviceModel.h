@@ -31,6 +31,9 @@ inline constexpr int kConstantMax = 32767;
 // The most statements a program may hold, END included: the controller's instruction fields
 // are 16 bits wide. The compile refuses a longer listing, the controller a longer program.
 inline constexpr int kMaxStatements = 65535;
+// The controller's output stack: MPS pushes at most this many results. The compile refuses a
+// rung whose outputs need more, the controller a program that pushes more.
+inline constexpr int kOutputStackDepth = 11;
 
 struct Operand {
     DeviceType type = DeviceType::X;

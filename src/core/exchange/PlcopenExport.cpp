@@ -286,7 +286,7 @@ void WriteHeader(pugi::xml_node project, const PlcopenHeader& header) {
     pugi::xml_node file = project.append_child("fileHeader");
     file.append_attribute("companyName") = "Vornlet";
     file.append_attribute("productName") = "Vornlet";
-    file.append_attribute("productVersion") = "0.11";
+    file.append_attribute("productVersion") = VORNLET_VERSION;
     file.append_attribute("creationDateTime") = header.creationDateTime.c_str();
     pugi::xml_node content = project.append_child("contentHeader");
     content.append_attribute("name") = header.programName.c_str();

@@ -12,11 +12,10 @@
 
 #include "plc/PlcRuntime.h"
 #include "plc/ProgramStamp.h"
+#include "transfer/NetworkDefaults.h"
 
 namespace vornlet {
 
-// Where vornlet-plc serves it unless told otherwise.
-inline constexpr int kModbusDefaultPort = 1502;
 // Coils 0-1535: X, Y, M, S, T contacts, C contacts; holding registers 0-767: D, T and C values.
 inline constexpr int kModbusCoilCount = kBitCount;
 inline constexpr int kModbusRegisterCount = kWordCount;

@@ -321,7 +321,8 @@ private:
     void TrackOutputStack(Instruction& in, Op op, int line) {
         if (op == Op::Mps) {
             Need(1, line, "nothing is loaded for MPS to push");
-            if (saved_ >= kOutputStackLimit)
+            static_assert(kOutputStackDepth == 11, "the message names the MPS one too many");
+            if (saved_ >= kOutputStackDepth)
                 throw ProgramError(line, "a 12th MPS overflows the output stack");
             in.aux = static_cast<uint8_t>(saved_++);
         } else {

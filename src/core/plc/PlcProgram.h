@@ -17,8 +17,6 @@ namespace vornlet {
 inline constexpr int kBitCount = 6 * kDeviceCount;
 // Words: D, T values, C values, 256 each, then the program's constants.
 inline constexpr int kWordCount = 3 * kDeviceCount;
-// Deepest output stack: MPS pushes at most this many results.
-inline constexpr int kOutputStackLimit = 11;
 
 int BitIndex(const Operand& device);   // X Y M S T C
 int WordIndex(const Operand& device);  // D, and the values of T and C

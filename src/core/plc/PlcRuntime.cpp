@@ -117,7 +117,7 @@ std::vector<RunFault> PlcRuntime::Scan() {
     uint8_t* const mem = remembered_.data();
     std::array<uint8_t, kNestingCount + 1> power{};
     power[0] = 1;
-    std::array<uint8_t, kOutputStackLimit> saved{};
+    std::array<uint8_t, kOutputStackDepth> saved{};
     const Instruction* const code = program_.code.data();
     for (size_t i = 0;; ++i) {
         // A copy: the stores below go through byte pointers, which could alias it.

@@ -343,7 +343,7 @@ void ScanModel::Run() {
     std::vector<bdd> r(static_cast<size_t>(std::max(1, program_.blockSlots)), bddfalse);
     std::vector<bdd> power(kNestingCount + 1, bddfalse);
     power[0] = bddtrue;
-    std::vector<bdd> saved(kOutputStackLimit, bddfalse);
+    std::vector<bdd> saved(kOutputStackDepth, bddfalse);
     for (const Instruction& in : program_.code) {
         bdd& cur = r[in.slot];
         const auto on = [&] { return cur & power[in.level]; };

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/SheetMetrics.h"
+
 namespace vornlet {
 
 // The kind field of a cell; the same numbers are the pending kind of the toolbar. A kind read
@@ -221,7 +223,7 @@ public:
     [[noreturn]] static void FailAt(long long col);
 
 private:
-    static constexpr size_t kTypicalCells = 12;  // a sheet row's cells, reserved at once
+    static constexpr size_t kTypicalCells = ColumnCount;  // a sheet row's cells, reserved at once
 
     // The plain row's cells in one pass; false when the row is not plain after all.
     bool ScanPlainRow(std::string_view rowText, size_t limit);

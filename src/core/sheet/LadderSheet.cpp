@@ -13,10 +13,6 @@ namespace vornlet {
 
 std::vector<std::string> LadderSheet;
 int LineCount = 0;
-int ColumnCount = 12;
-int CellWidth = 51;
-int RowHeight = 41;
-int LeftMargin = 24;
 int CursorCol = 0;
 int CursorRow = 0;
 int PendingKind = 0;
@@ -24,7 +20,7 @@ int PendingKind = 0;
 const std::string& EmptyRowText() {
     static const std::string text = [] {
         std::string row;
-        for (int c = 0; c < 12; ++c) {
+        for (int c = 0; c < ColumnCount; ++c) {
             if (c > 0)
                 row += ';';
             row += EmptyCellText;
@@ -35,10 +31,6 @@ const std::string& EmptyRowText() {
 }
 
 void StartSheetModule() {
-    ColumnCount = 12;
-    CellWidth = 51;
-    RowHeight = 41;
-    LeftMargin = 24;
     CursorCol = 0;
     CursorRow = 0;
     PendingKind = 0;

@@ -1,10 +1,12 @@
-// The ladder program as text: the sheet state, the geometry constants, the cursor, the
-// pending element kind, and the cell codec through which every other part reads and writes.
+// The ladder program as text: the sheet state (its metrics in sheet/SheetMetrics.h), the cursor,
+// the pending element kind, and the cell codec through which every other part reads and writes.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sheet/SheetMetrics.h"
 
 namespace vornlet {
 
@@ -13,11 +15,6 @@ extern std::vector<std::string> LadderSheet;
 // Number of ladder lines; equal to the number of LadderSheet entries. Only the operations that
 // change the rows set it; painting never does.
 extern int LineCount;
-
-extern int ColumnCount;  // 12
-extern int CellWidth;    // 51
-extern int RowHeight;    // 41
-extern int LeftMargin;   // 24
 
 extern int CursorCol;
 extern int CursorRow;  // may be LineCount: the END row
@@ -37,7 +34,7 @@ std::vector<std::string> LoadSheet(std::vector<std::string> rows);
 // The ladder view's height for the sheet: one band per line and one for the END row.
 int SheetViewHeight();
 
-// Resets the sheet module: geometry, cursor, pending kind, a sheet of one empty line, the
+// Resets the sheet module: cursor, pending kind, a sheet of one empty line, the
 // modifier-click transfer and the temporary-file state.
 void StartSheetModule();
 

@@ -14,7 +14,7 @@ int CellTop(int row) {
 }
 
 int WireY(int row) {
-    return CellTop(row) + 22;
+    return CellTop(row) + WireOffset;
 }
 
 void HitTestCell(int x, int y) {

@@ -1,6 +1,8 @@
 // Pixel geometry of the ladder view: where a cell lies, where its wire runs, and which cell a
-// mouse press hits.
+// mouse press hits, from the metrics of sheet/SheetMetrics.h.
 #pragma once
+
+#include "sheet/SheetMetrics.h"
 
 namespace vornlet {
 
@@ -8,7 +10,7 @@ namespace vornlet {
 int CellLeft(int col);
 // y of the first pixel of row row: row * RowHeight.
 int CellTop(int row);
-// y of the rung wire in row row: CellTop + 22.
+// y of the rung wire in row row: CellTop + WireOffset.
 int WireY(int row);
 
 // Moves the cursor to the cell under view position (x, y); a press right of the last column

@@ -217,10 +217,11 @@ void TForm1::CompileView1Click() {
 }
 
 void TForm1::About1Click() {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vornlet"),
-                    QStringLiteral("Vornlet V0.11, a relay-ladder editor and statement-list "
-                                   "compiler, by the Vornlet developers."),
-                    QMessageBox::Ok, this);
+    QMessageBox box(
+        QMessageBox::NoIcon, QStringLiteral("Vornlet"),
+        QStringLiteral("Vornlet V" VORNLET_VERSION ", a relay-ladder editor and statement-list "
+                       "compiler, by the Vornlet developers."),
+        QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("AboutBox"));
     box.exec();
 }

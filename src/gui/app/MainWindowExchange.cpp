@@ -25,6 +25,7 @@
 #include "sheet/IntegerText.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/ListItem.h"
+#include "sheet/SheetMetrics.h"
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 #include "view/SheetPicture.h"
@@ -92,7 +93,7 @@ int PrintSheetPages(QPagedPaintDevice& device, const QString& title) {
     QPainter canvas(&device);
     const QRect page = canvas.viewport();
     const int textHeight = canvas.fontMetrics().height();
-    const double scale = static_cast<double>(page.width()) / 708;
+    const double scale = static_cast<double>(page.width()) / SheetWidth;
     const int sheetHeight = page.height() - 4 * textHeight;
     const int linesPerPage = std::max(1, static_cast<int>(sheetHeight / scale) / RowHeight);
     const std::vector<LineRange> pages = Pages(linesPerPage);

@@ -33,6 +33,7 @@
 #include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 #include "transfer/ListingWire.h"
+#include "transfer/NetworkDefaults.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
 

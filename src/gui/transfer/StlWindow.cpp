@@ -15,6 +15,7 @@
 #include "sheet/UiHooks.h"
 #include "transfer/ListingModel.h"
 #include "transfer/ListingWire.h"
+#include "transfer/NetworkDefaults.h"
 #include "view/ViewColours.h"
 
 namespace vornlet {
@@ -42,7 +43,7 @@ TForm3::TForm3(QWidget* parent)
       Panel1(new QFrame(this)),
       BitBtn1(new QPushButton(QStringLiteral("Send"), Panel1)),
       HostEdit(new QLineEdit(QStringLiteral("127.0.0.1"), Panel1)),
-      PortEdit(new QLineEdit(QStringLiteral("5001"), Panel1)),
+      PortEdit(new QLineEdit(QString::number(kProgramPort), Panel1)),
       Label1(new QLabel(Panel1)),
       StaleLine(new QLabel(QStringLiteral("The listing is older than the diagram: compile again."),
                            this)),

@@ -30,7 +30,7 @@ QRect SelectionPixels(const CellRect& rect) {
 
 LadderView::LadderView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaintBox1"));
-    resize(ViewWidth, 82);
+    resize(ViewWidth, 2 * RowHeight);
     setFont(SheetFont());
     setAutoFillBackground(false);
 }

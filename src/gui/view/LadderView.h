@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "sheet/CellBlock.h"
+#include "sheet/SheetMetrics.h"
 
 namespace vornlet {
 
@@ -20,7 +21,7 @@ class LadderView : public QWidget {
 
 public:
     // The sheet's width: the rails, the cells and the texts right of the last column.
-    static constexpr int ViewWidth = 708;
+    static constexpr int ViewWidth = SheetWidth;
 
     // 708 x 82 at start (one line and the END row) when used alone. No background of its
     // own: the container's colour shows through.

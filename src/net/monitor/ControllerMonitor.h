@@ -13,6 +13,7 @@
 
 #include "live/LiveSource.h"
 #include "plc/ModbusMap.h"
+#include "transfer/NetworkDefaults.h"
 
 namespace vornlet {
 
@@ -22,12 +23,9 @@ class ControllerMonitor : public QObject, public LiveSource {
 public:
     enum class Link { Connecting, Monitoring, Lost };
 
-    // A reply later than this counts as a lost controller.
-    static constexpr int kReplyTimeoutMs = 2000;
-    // A connection that stands neither made nor refused after this is given up and tried again.
-    static constexpr int kConnectTimeoutMs = 3000;
-    // How often a lost controller is tried again.
-    static constexpr int kReconnectMs = 1000;
+    static constexpr int kReplyTimeoutMs = kMonitorReplyMs;
+    static constexpr int kConnectTimeoutMs = kMonitorConnectMs;
+    static constexpr int kReconnectMs = kMonitorReconnectMs;
     // The unit identifier vornlet-plc answers to.
     static constexpr int kUnit = 1;
 

@@ -7,15 +7,15 @@
 #include <QObject>
 #include <QString>
 
+#include "transfer/NetworkDefaults.h"
+
 class QTcpSocket;
 
 namespace vornlet {
 
 struct ProgramPortLimits {
-    // A peer that sends nothing for this long is dropped.
-    int stallMs = 5000;
-    // A peer that has not closed after its program this long after it connected is dropped.
-    int deadlineMs = 10000;
+    int stallMs = kProgramStallMs;
+    int deadlineMs = kProgramDeadlineMs;
     // Peers read at the same time; the next waits in the system's queue until one has ended.
     int maxPeers = 16;
 };

@@ -11,12 +11,13 @@
 #include "plc/PlcRuntime.h"
 #include "plc/ProgramListener.h"
 #include "plc/ScanLoop.h"
+#include "transfer/NetworkDefaults.h"
 
 namespace vornlet {
 
 struct SoftPlcSettings {
     QString host = QStringLiteral("127.0.0.1");
-    quint16 port = 5001;
+    quint16 port = kProgramPort;
     quint16 modbusPort = ModbusImageServer::kDefaultPort;
     int scanMs = PlcRuntime::kDefaultScanMs;
     ModbusLimits modbus;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "transfer/NetworkDefaults.h"
 #include "transfer/SendResult.h"
 
 namespace vornlet {
@@ -26,11 +27,8 @@ std::optional<std::string> SendPortProblem(const std::string& port);
 
 // How long a Send waits for its peer; a test gives short ones.
 struct SendLimits {
-    // A peer that does not answer would otherwise hold the Send for the operating system's
-    // connect time-out, which is minutes; the bound includes looking the host name up.
-    int connectMs = 3000;
-    // A peer that stops taking data would otherwise hold it for ever.
-    int stallMs = 5000;
+    int connectMs = kSendConnectMs;
+    int stallMs = kSendStallMs;
 };
 
 class ListingSendJob : public QObject {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "transfer/ListingSendJob.h"
+#include "transfer/NetworkDefaults.h"
 #include "transfer/SendResult.h"
 
 namespace vornlet {
@@ -14,7 +15,7 @@ class ListingSender {
 public:
     // A host name or address; a port number or service name.
     std::string remoteHost = "127.0.0.1";
-    std::string remotePort = "5001";
+    std::string remotePort = std::to_string(kProgramPort);
 
     // Sends the lines as a ListingSendJob does and returns when it has finished. Runs an event
     // loop of its own meanwhile, so a QCoreApplication must exist; a program with windows

@@ -146,9 +146,9 @@ void DrawSheetFrame(QPainter& canvas, int height, const QRect& exposed) {
             canvas.fillRect(x, top, 1, bottom - top, clBlue);
     }
     const RowRange rows = RowsToDraw(exposed);
-    const int lastTick = std::min(height / 41, rows.last);
+    const int lastTick = std::min(height / RowHeight, rows.last);
     for (int i = rows.first; i <= lastTick; ++i)
-        canvas.fillRect(2, i * 41 + 22, 18, 1, clBlue);
+        canvas.fillRect(2, WireY(i), 18, 1, clBlue);
 
     // The END row follows from the height given; the sheet's LineCount is its own and no
     // paint changes it.

@@ -17,8 +17,6 @@ namespace vornlet {
 
 namespace {
 
-constexpr int kViewWidth = 708;
-
 struct Band {
     int firstRow;
     int rows;
@@ -34,9 +32,9 @@ Band BandOf(LineRange lines) {
 void PaintBand(QPainter& canvas, Band band) {
     canvas.setRenderHint(QPainter::Antialiasing, false);
     canvas.setFont(SheetFont());
-    canvas.fillRect(0, 0, kViewWidth, band.rows * RowHeight, clBtnFace);
+    canvas.fillRect(0, 0, SheetWidth, band.rows * RowHeight, clBtnFace);
     canvas.translate(0, -CellTop(band.firstRow));
-    const QRect exposed(0, CellTop(band.firstRow), kViewWidth, band.rows * RowHeight);
+    const QRect exposed(0, CellTop(band.firstRow), SheetWidth, band.rows * RowHeight);
     const int height = (static_cast<int>(LadderSheet.size()) + 1) * RowHeight;
     // A document shows no cursor: the painter leaves out a cursor below the END line.
     const int cursorRow = CursorRow;
@@ -60,7 +58,7 @@ void PaintSheetLines(QPainter& canvas, LineRange lines) {
 
 QImage SheetImage(LineRange lines) {
     const Band band = BandOf(lines);
-    QImage image(kViewWidth, band.rows * RowHeight, QImage::Format_RGB32);
+    QImage image(SheetWidth, band.rows * RowHeight, QImage::Format_RGB32);
     if (image.isNull())
         return image;
     QPainter canvas(&image);
@@ -70,7 +68,7 @@ QImage SheetImage(LineRange lines) {
 
 QByteArray SheetSvg(LineRange lines) {
     const Band band = BandOf(lines);
-    SvgCanvas svg(QSize(kViewWidth, band.rows * RowHeight),
+    SvgCanvas svg(QSize(SheetWidth, band.rows * RowHeight),
                   QStringLiteral("Vornlet ladder diagram"));
     {
         QPainter canvas(&svg);
