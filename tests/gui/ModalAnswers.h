@@ -82,18 +82,30 @@ private:
         if (guard_ && Answering() > 0)
             return;
         QWidget* active = QApplication::activeModalWidget();
-        if (active == nullptr || active == last_.data())
+        if (active == nullptr)
             return;
+        if (active == last_.data()) {
+            // An answer that did not close its dialog (a file dialog still reading its folder
+            // on a loaded machine ignores the accept) is given again every 100 ms, so the test
+            // goes on instead of waiting in the dialog's loop for ever.
+            if (++ticksOnLast_ % 20 == 0 && given_)
+                given_(*active);
+            return;
+        }
         last_ = active;
+        ticksOnLast_ = 0;
         auto* box = qobject_cast<QMessageBox*>(active);
         seen_.push_back(box != nullptr ? box->text() : QStringLiteral("<dialog>"));
         if (next_ < answers_.size()) {
-            answers_[next_++](*active);
+            given_ = answers_[next_++];
         } else {
             ++unexpected_;
-            if (auto* dialog = qobject_cast<QDialog*>(active))
-                dialog->reject();
+            given_ = [](QWidget& widget) {
+                if (auto* dialog = qobject_cast<QDialog*>(&widget))
+                    dialog->reject();
+            };
         }
+        given_(*active);
     }
 
     std::vector<Answer> answers_;
@@ -102,6 +114,8 @@ private:
     std::vector<QString> seen_;
     int unexpected_ = 0;
     QPointer<QWidget> last_;
+    Answer given_;  // the answer given to last_
+    int ticksOnLast_ = 0;
     QTimer timer_;
 };
 
