@@ -55,7 +55,9 @@ public:
                 return;
             }
             files->selectFile(path);
-            static_cast<QDialog*>(files)->accept();
+            // Closed as accepted directly: QFileDialog::accept() may return without closing
+            // while the dialog still reads its folder (seen on a loaded machine).
+            static_cast<QDialog*>(files)->done(QDialog::Accepted);
         };
     }
 
