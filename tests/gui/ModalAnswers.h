@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -55,9 +56,11 @@ public:
                 return;
             }
             files->selectFile(path);
-            // Closed as accepted directly: QFileDialog::accept() may return without closing
-            // while the dialog still reads its folder (seen on a loaded machine).
-            static_cast<QDialog*>(files)->done(QDialog::Accepted);
+            // selectFile leaves the name field alone once that field has the focus, and the
+            // dialog then ignores its accept: the path is typed into the field as a user would.
+            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            static_cast<QDialog*>(files)->accept();
         };
     }
 
