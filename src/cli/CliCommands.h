@@ -26,7 +26,7 @@ int WriteStandardOutput(std::string_view bytes);
 
 // A command: its line as the table describes it, and what runs once that line is read.
 struct Command {
-    CommandSpec spec;
+    CommandForm form;
     int (*run)(const CommandLine& line);
 };
 // Every command of vornletc, in the order its help lists them.

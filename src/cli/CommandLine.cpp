@@ -18,13 +18,13 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-const OptionSpec* FindOption(const CommandSpec& spec, std::string_view name) {
-    const auto it = std::find_if(spec.options.begin(), spec.options.end(),
-                                 [name](const OptionSpec& option) { return option.name == name; });
-    return it == spec.options.end() ? nullptr : &*it;
+const OptionForm* FindOption(const CommandForm& form, std::string_view name) {
+    const auto it = std::find_if(form.options.begin(), form.options.end(),
+                                 [name](const OptionForm& option) { return option.name == name; });
+    return it == form.options.end() ? nullptr : &*it;
 }
 
-std::optional<std::string> NumberProblem(const OptionSpec& option, const std::string& text) {
+std::optional<std::string> NumberProblem(const OptionForm& option, const std::string& text) {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc() && end == text.data() + text.size() && value >= option.minimum &&
@@ -35,7 +35,7 @@ std::optional<std::string> NumberProblem(const OptionSpec& option, const std::st
            std::to_string(option.maximum);
 }
 
-std::optional<std::string> ValueProblem(const OptionSpec& option, const std::string& value) {
+std::optional<std::string> ValueProblem(const OptionForm& option, const std::string& value) {
     if (option.kind == OptionKind::Number)
         return NumberProblem(option, value);
     if (option.check != nullptr)
@@ -54,8 +54,8 @@ bool AsksForHelp(const Args& args) {
 }
 
 // The choices hold: at most one option of each, exactly one where one is required.
-bool ChoicesHold(const CommandSpec& spec, const CommandLine& line) {
-    return std::all_of(spec.choices.begin(), spec.choices.end(), [&line](const OptionChoice& c) {
+bool ChoicesHold(const CommandForm& form, const CommandLine& line) {
+    return std::all_of(form.choices.begin(), form.choices.end(), [&line](const OptionChoice& c) {
         const auto given = std::count_if(c.names.begin(), c.names.end(),
                                          [&line](std::string_view name) { return line.Has(name); });
         return given == 1 || (given == 0 && !c.required);
@@ -64,22 +64,22 @@ bool ChoicesHold(const CommandSpec& spec, const CommandLine& line) {
 
 }  // namespace
 
-std::string UsageLine(const CommandSpec& spec) {
-    std::string line = "usage: " + std::string(spec.program);
-    if (!spec.command.empty())
-        line += " " + std::string(spec.command);
-    if (!spec.synopsis.empty())
-        line += " " + std::string(spec.synopsis);
+std::string UsageLine(const CommandForm& form) {
+    std::string line = "usage: " + std::string(form.program);
+    if (!form.command.empty())
+        line += " " + std::string(form.command);
+    if (!form.synopsis.empty())
+        line += " " + std::string(form.synopsis);
     return line;
 }
 
-std::string HelpText(const CommandSpec& spec) {
-    std::string text = UsageLine(spec) + "\n\n" + std::string(spec.summary) + "\n\noptions:\n";
+std::string HelpText(const CommandForm& form) {
+    std::string text = UsageLine(form) + "\n\n" + std::string(form.summary) + "\n\noptions:\n";
     const auto describe = [&text](std::string name, std::string_view help) {
         name.resize(std::max<size_t>(name.size() + 1, 24), ' ');
         text += "  " + name + std::string(help) + "\n";
     };
-    for (const OptionSpec& option : spec.options) {
+    for (const OptionForm& option : form.options) {
         if (option.help.empty())
             continue;
         describe(option.kind == OptionKind::Flag
@@ -136,8 +136,8 @@ long long CommandLine::Number(std::string_view option, long long fallback) const
 }
 
 int CommandLine::WrongUsage(const std::string& reason) const {
-    ReportProblem(spec_->program,
-                  reason.empty() ? UsageLine(*spec_) : reason + "; " + UsageLine(*spec_));
+    ReportProblem(form_->program,
+                  reason.empty() ? UsageLine(*form_) : reason + "; " + UsageLine(*form_));
     return kExitBadInput;
 }
 
@@ -145,7 +145,7 @@ std::optional<int> CommandLine::TakeOption(const Args& args, size_t& at) {
     const std::string& arg = args[at];
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* option = FindOption(*spec_, name);
+    const OptionForm* option = FindOption(*form_, name);
     if (option == nullptr)
         return WrongUsage("unknown option " + Quoted(name));
     std::string value;
@@ -169,9 +169,9 @@ std::optional<int> CommandLine::TakeOption(const Args& args, size_t& at) {
 }
 
 std::optional<int> ReadCommandLine(const Args& args, CommandLine& line) {
-    const CommandSpec& spec = *line.spec_;
+    const CommandForm& form = *line.form_;
     if (AsksForHelp(args))
-        return WriteOutput(spec.program, HelpText(spec));
+        return WriteOutput(form.program, HelpText(form));
     bool optionsEnded = false;
     for (size_t at = 0; at < args.size(); ++at) {
         const std::string& arg = args[at];
@@ -183,8 +183,8 @@ std::optional<int> ReadCommandLine(const Args& args, CommandLine& line) {
             return status;
         }
     }
-    if (line.operands_.size() < spec.fewestOperands || line.operands_.size() > spec.mostOperands ||
-        !ChoicesHold(spec, line)) {
+    if (line.operands_.size() < form.fewestOperands || line.operands_.size() > form.mostOperands ||
+        !ChoicesHold(form, line)) {
         return line.WrongUsage();
     }
     return std::nullopt;

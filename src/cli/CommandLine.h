@@ -23,7 +23,7 @@ enum class OptionKind {
     Number,  // --scans N, a decimal whole number from minimum to maximum
 };
 
-struct OptionSpec {
+struct OptionForm {
     std::string_view name;  // with its dashes: "--rows"
     OptionKind kind = OptionKind::Flag;
     std::string_view valueName = {};  // "HOST", shown in the help
@@ -40,21 +40,21 @@ struct OptionChoice {
     bool required = false;
 };
 
-struct CommandSpec {
+struct CommandForm {
     std::string_view program;   // "vornletc"
     std::string_view command;   // "dump"; empty for a program without commands
     std::string_view synopsis;  // what follows the command in its usage line: "[--rows] FILE"
     std::string_view summary;   // what it does, for --help
-    std::vector<OptionSpec> options;
+    std::vector<OptionForm> options;
     std::vector<OptionChoice> choices;
     size_t fewestOperands = 0;
     size_t mostOperands = 0;
 };
 
 // "usage: vornletc dump FILE"
-std::string UsageLine(const CommandSpec& spec);
+std::string UsageLine(const CommandForm& form);
 // The text of PROGRAM [COMMAND] --help: the usage line, the summary and the options.
-std::string HelpText(const CommandSpec& spec);
+std::string HelpText(const CommandForm& form);
 
 // One line "PROGRAM: MESSAGE" on standard error.
 void ReportProblem(std::string_view program, const std::string& message);
@@ -65,7 +65,7 @@ int WriteOutput(std::string_view program, std::string_view bytes);
 // A command line as read: the options given, with their values, and the operands in order.
 class CommandLine {
 public:
-    explicit CommandLine(const CommandSpec& spec) : spec_(&spec) {}
+    explicit CommandLine(const CommandForm& form) : form_(&form) {}
 
     bool Has(std::string_view option) const;
     // The option's value, or fallback when it was not given.
@@ -86,13 +86,13 @@ private:
     // when it is wrong.
     std::optional<int> TakeOption(const Args& args, size_t& at);
 
-    const CommandSpec* spec_;
+    const CommandForm* form_;
     std::map<std::string, std::string, std::less<>> values_;
     std::map<std::string, std::vector<std::string>, std::less<>> repeated_;
     std::vector<std::string> operands_;
 };
 
-// Reads args into line by its spec. Options and operands may come in any order; "--" ends the
+// Reads args into line by its form. Options and operands may come in any order; "--" ends the
 // options, "--name=value" is "--name value", and "-" is an operand. No value when the command
 // is to run; otherwise the status to end with: 0 once --help (or -h) has been answered on
 // standard output, 2 once wrong usage has been reported (an unknown option, a value that is

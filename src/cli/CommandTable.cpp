@@ -15,10 +15,10 @@ static_assert(SheetWidth == 708 && RowHeight == 41, "the render help names the v
 
 namespace {
 
-const OptionSpec kRows{"--rows", OptionKind::Flag, {}, "FILE is a plain text file of rows"};
+const OptionForm kRows{"--rows", OptionKind::Flag, {}, "FILE is a plain text file of rows"};
 
-CommandSpec Spec(std::string_view command, std::string_view synopsis, std::string_view summary,
-                 std::vector<OptionSpec> options, size_t operands,
+CommandForm Form(std::string_view command, std::string_view synopsis, std::string_view summary,
+                 std::vector<OptionForm> options, size_t operands,
                  std::vector<OptionChoice> choices = {}) {
     return {"vornletc",         command,  synopsis, summary, std::move(options),
             std::move(choices), operands, operands};
@@ -28,19 +28,19 @@ CommandSpec Spec(std::string_view command, std::string_view synopsis, std::strin
 
 const std::vector<Command>& CommandTable() {
     static const std::vector<Command> table = {
-        {Spec("dump", "FILE", "write the sheet text held in a ladder file to standard output", {},
+        {Form("dump", "FILE", "write the sheet text held in a ladder file to standard output", {},
               1),
          DumpCommand},
-        {Spec("pack", "ROWS_FILE OUT_FILE", "write the ladder file of a plain text file of rows",
+        {Form("pack", "ROWS_FILE OUT_FILE", "write the ladder file of a plain text file of rows",
               {}, 2),
          PackCommand},
-        {Spec("compile", "[--rows] FILE",
+        {Form("compile", "[--rows] FILE",
               "compile a ladder file and write the statement list, one numbered statement a\n"
               "line, its words separated by tabs; a compile error goes to standard error, the\n"
               "refused rung's lines on a second line",
               {kRows}, 1),
          CompileCommand},
-        {Spec("send", "[--rows] FILE [--host HOST] [--port PORT]",
+        {Form("send", "[--rows] FILE [--host HOST] [--port PORT]",
               "compile a ladder file and send its statement list over TCP",
               {kRows,
                {"--host", OptionKind::Text, "HOST", "host name or address (127.0.0.1)", 0, 0,
@@ -49,12 +49,12 @@ const std::vector<Command>& CommandTable() {
                 SendPortProblem}},
               1),
          SendCommand},
-        {Spec("check", "[--rows] FILE",
+        {Form("check", "[--rows] FILE",
               "compile every rung and tell for each whether its statements were kept,\n"
               "rewritten to match the diagram, or refused",
               {kRows}, 1),
          CheckCommand},
-        {Spec("diff", "[--rows] OLD NEW [--observe DEVICE ...]",
+        {Form("diff", "[--rows] OLD NEW [--observe DEVICE ...]",
               "compare what two ladder files do, scan by scan from the same start, output by\n"
               "output: unchanged, moved, changed (with the input script after which they part),\n"
               "added or removed; status 1 when anything behaves differently, 3 when undecided",
@@ -67,7 +67,7 @@ const std::vector<Command>& CommandTable() {
                 INT_MAX}},
               2),
          DiffCommand},
-        {Spec("export", "--plcopen|--il [--rows] FILE OUT [--scan-ms MS]",
+        {Form("export", "--plcopen|--il [--rows] FILE OUT [--scan-ms MS]",
               "write the sheet as a PLCopen TC6 XML 2.01 project, or the compiled listing as an\n"
               "IEC 61131-3 instruction list whose timers match the controller's at MS a scan",
               {{"--plcopen", OptionKind::Flag, {}, "a PLCopen TC6 XML project"},
@@ -77,20 +77,20 @@ const std::vector<Command>& CommandTable() {
                 INT_MAX}},
               2, {{{"--plcopen", "--il"}, true}}),
          ExportCommand},
-        {Spec("import", "--plcopen IN.xml OUT",
+        {Form("import", "--plcopen IN.xml OUT",
               "write the LD body of a PLCopen TC6 XML project as a ladder file; status 1 and\n"
               "the element's localId when it does not fit",
               {{"--plcopen", OptionKind::Flag, {}, "IN.xml is a PLCopen TC6 XML project"}}, 2,
               {{{"--plcopen"}, true}}),
          ImportCommand},
-        {Spec("render", "[--rows] FILE OUT.svg|OUT.png [--lines A-B]",
+        {Form("render", "[--rows] FILE OUT.svg|OUT.png [--lines A-B]",
               "draw the diagram as the editor's view paints it, 708 pixels wide and 41 a line",
               {kRows,
                {"--lines", OptionKind::Text, "A-B", "lines A to B only (the END line counts)", 0, 0,
                 LinesProblem}},
               2),
          RenderCommand},
-        {Spec("simulate", "[--rows | --listing] FILE [--scans N] [--scan-ms MS] [--inputs SCRIPT]",
+        {Form("simulate", "[--rows | --listing] FILE [--scans N] [--scan-ms MS] [--inputs SCRIPT]",
               "run the compiled ladder file scan by scan and write \"SCAN DEVICE VALUE\" for\n"
               "every device that changed; SCRIPT lines \"SCAN X000 1\" drive inputs",
               {kRows,
@@ -100,7 +100,7 @@ const std::vector<Command>& CommandTable() {
                {"--inputs", OptionKind::Text, "SCRIPT", "the input script"}},
               1, {{{"--rows", "--listing"}, false}}),
          SimulateCommand},
-        {Spec("verify", "[--rows] FILE --invariant EXPR [--invariant EXPR ...]",
+        {Form("verify", "[--rows] FILE --invariant EXPR [--invariant EXPR ...]",
               "prove each invariant after every scan, for every input sequence and scan time,\n"
               "or give the input script that breaks it; status 1 when one fails, 3 when one\n"
               "is unknown",

@@ -21,8 +21,8 @@ namespace {
 std::string UsageText() {
     std::string text = "usage: vornletc COMMAND ARGS...\n\ncommands:\n";
     for (const Command& command : CommandTable()) {
-        text += "  " + UsageLine(command.spec).substr(std::strlen("usage: vornletc ")) + "\n";
-        std::string_view summary = command.spec.summary;
+        text += "  " + UsageLine(command.form).substr(std::strlen("usage: vornletc ")) + "\n";
+        std::string_view summary = command.form.summary;
         while (!summary.empty()) {
             const size_t end = std::min(summary.find('\n'), summary.size());
             text += "      " + std::string(summary.substr(0, end)) + "\n";
@@ -42,14 +42,14 @@ std::string UsageText() {
 
 const Command* FindCommand(const std::string& name) {
     for (const Command& command : CommandTable()) {
-        if (command.spec.command == name)
+        if (command.form.command == name)
             return &command;
     }
     return nullptr;
 }
 
 int RunCommand(const Command& command, const Args& args) {
-    CommandLine line(command.spec);
+    CommandLine line(command.form);
     if (const auto status = ReadCommandLine(args, line))
         return *status;
     return command.run(line);

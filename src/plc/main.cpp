@@ -16,7 +16,7 @@ using vornlet::cli::OptionKind;
 static_assert(vornlet::kProgramPort == 5001, "the --port help names the program port");
 static_assert(vornlet::kModbusDefaultPort == 1502, "the --modbus-port help names the Modbus port");
 
-const vornlet::cli::CommandSpec kSpec{
+const vornlet::cli::CommandForm kForm{
     "vornlet-plc",
     "",
     "[--host HOST] [--port PORT] [--modbus-port PORT] [--scan-ms MS]",
@@ -48,11 +48,11 @@ void Print(FILE* stream, const QString& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    vornlet::cli::CommandLine commandLine(kSpec);
+    vornlet::cli::CommandLine commandLine(kForm);
     if (const auto status = vornlet::cli::ReadCommandLine({argv + 1, argv + argc}, commandLine))
         return *status;
     if (commandLine.Has("--version"))
-        return vornlet::cli::WriteOutput(kSpec.program, "vornlet-plc " VORNLET_VERSION "\n");
+        return vornlet::cli::WriteOutput(kForm.program, "vornlet-plc " VORNLET_VERSION "\n");
     QCoreApplication application(argc, argv);
     vornlet::SoftPlcSettings settings;
     settings.host = QString::fromLatin1(commandLine.Text("--host", settings.host.toStdString()));
