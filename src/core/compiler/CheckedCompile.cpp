@@ -10,6 +10,7 @@
 #include "compiler/OperandCheck.h"
 #include "compiler/RungCheck.h"
 #include "compiler/RungGrid.h"
+#include "compiler/RungListing.h"
 #include "compiler/RungNetwork.h"
 #include "compiler/RungSegmentation.h"
 #include "compiler/RungTranslation.h"
@@ -88,8 +89,9 @@ PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, const Run
     return result;
 }
 
+// What a rung's compile gives: its statements, typed, each with its cell.
 struct RungResult {
-    std::vector<std::string> lines;
+    std::vector<CompiledStatement> statements;
     RungOutcome outcome = RungOutcome::Kept;
 };
 
@@ -143,10 +145,11 @@ struct RungCompiler {
     RungMeaning meaning;
     RungGrid grid;
     RungTranslationState translation;
+    RungStatementReader statements;
 };
 
 RungResult CompileRung(int k, RungCompiler& compiler) {
-    auto& [codeLinesBefore, operands, reader, meaning, grid, translation] = compiler;
+    auto& [codeLinesBefore, operands, reader, meaning, grid, translation, statements] = compiler;
     const RungRange range = RangeOf(k);
     ReadRungGrid(range, grid);
     if (range.last < range.first) {
@@ -162,14 +165,19 @@ RungResult CompileRung(int k, RungCompiler& compiler) {
     if (network.fault)
         throw Refuse(range, "", *network.fault);
     meaning.Read(network);
-    // Operands are checked once the statements are proven to be the diagram's.
-    const auto checked = [&](RungResult result) {
+    // Operands are checked once the statements are proven to be the diagram's; then the
+    // lines are read into statements.
+    const auto checked = [&](const std::vector<std::string>& lines, RungOutcome outcome) {
         compiler.operands.CheckRung(network, range.first + 1, range.last + 1);
+        RungResult result{{}, outcome};
+        result.statements.reserve(lines.size());
+        if (std::string reason = statements.Read(lines, network, k, result.statements);
+            !reason.empty())
+            throw Refuse(range, "", {std::move(reason), -1, -1});
         return result;
     };
-    if (fragment.lines && meaning.Check(*fragment.lines) == CheckVerdict::Same) {
-        return checked({std::move(*fragment.lines), RungOutcome::Kept});
-    }
+    if (fragment.lines && meaning.Check(*fragment.lines) == CheckVerdict::Same)
+        return checked(*fragment.lines, RungOutcome::Kept);
     if (!meaning.Known()) {
         VORNLET_INVARIANT(network.backflow.has_value());
         throw Refuse(range, fragment.error, *network.backflow);
@@ -181,7 +189,7 @@ RungResult CompileRung(int k, RungCompiler& compiler) {
         throw Refuse(range, fragment.error,
                      {"its statements could not be made to match the diagram", -1, -1});
     }
-    return checked({std::move(written.lines), RungOutcome::Rewritten});
+    return checked(written.lines, RungOutcome::Rewritten);
 }
 
 std::vector<RungReport> CheckEveryRung() {
@@ -200,7 +208,7 @@ std::vector<RungReport> CheckEveryRung() {
         try {
             const RungResult rung = CompileRung(k, compiler);
             report.outcome = rung.outcome;
-            statements += rung.lines.size();
+            statements += rung.statements.size();
             if (!overflow && statements > ListingLimit())
                 overflow = reports.size();
         } catch (const RungError& e) {
@@ -239,18 +247,16 @@ Listing ListEveryRung() {
         throw *above;
     Listing listing;
     RungCompiler compiler;
-    TextItems words;
     std::optional<RungRange> overflow;  // the rung that passes the controller's limit
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         const RungResult rung = CompileRung(k, compiler);
-        listing.summary.rungs += rung.lines.empty() ? 0 : 1;
-        for (const auto& line : rung.lines)
-            listing.statements.AddLine(line, words);
+        listing.summary.rungs += rung.statements.empty() ? 0 : 1;
+        listing.statements.Append(rung.statements);
         if (!overflow && listing.statements.size() + 1 > ListingLimit())
             overflow = RangeOf(k);
     }
     compiler.operands.Finish();
-    listing.statements.Add("END");
+    listing.statements.Add(BareStatement(Op::End));
     listing.summary.statements = static_cast<int>(listing.statements.size());
     if (overflow)
         throw TooLongForTheController(*overflow, listing.statements.size());

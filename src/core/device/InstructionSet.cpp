@@ -185,6 +185,25 @@ StatementDecode DecodeStatement(std::span<const std::string_view> words) {
     return {s, {}};
 }
 
+std::string_view MnemonicOf(Op op, Comparison comparison) {
+    // Indexed by operation and comparison, from the table: every printed statement asks.
+    static const auto index = [] {
+        constexpr size_t kOps = static_cast<size_t>(Op::End) + 1;
+        std::array<std::array<std::string_view, 6>, kOps> byOp{};
+        for (const InstructionEntry& entry : Table())
+            byOp[static_cast<size_t>(entry.op)][static_cast<size_t>(entry.comparison)] =
+                entry.mnemonic;
+        for (auto& forms : byOp) {
+            for (std::string_view& form : forms) {
+                if (form.empty())
+                    form = forms[0];
+            }
+        }
+        return byOp;
+    }();
+    return index[static_cast<size_t>(op)][static_cast<size_t>(comparison)];
+}
+
 const std::vector<OperandRole>* OperandRolesOf(std::string_view mnemonic) {
     const InstructionEntry* entry = EntryOf(mnemonic);
     return entry == nullptr ? nullptr : &entry->roles;

@@ -90,6 +90,9 @@ struct StatementDecode {
 
 // Decodes the words of a statement line: the mnemonic, then its operands.
 StatementDecode DecodeStatement(std::span<const std::string_view> words);
+// The mnemonic of an operation ("LD", "AND>=", "OUT"); the comparison matters only for the
+// compare forms.
+std::string_view MnemonicOf(Op op, Comparison comparison = Comparison::Equal);
 // The roles of a mnemonic's operands, in the order written; nullptr for no instruction.
 const std::vector<OperandRole>* OperandRolesOf(std::string_view mnemonic);
 
