@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sheet/CellCodec.h"
@@ -96,8 +97,17 @@ inline int ConditionFamily(int kind) {
     return KindOf(kind) == ElementKind::NormallyClosed ? KindValue(ElementKind::NormallyOpen)
                                                        : kind;
 }
-// Condition key of a contact: its family and its operands.
-std::string ContactConditionKey(int kind, const std::string& operands);
+// The condition a contact reads: its family and its operands ("X000", "D000 K5").
+struct ConditionKey {
+    int family = 0;
+    std::string operands;
+
+    bool operator==(const ConditionKey&) const = default;
+};
+struct ConditionKeyHash {
+    size_t operator()(const ConditionKey& key) const;
+};
+ConditionKey ContactConditionKey(int kind, std::string_view operands);
 
 // Reads rung after rung, keeping its working buffers from one to the next: one per compile.
 // Row 0 is the rung's first line, sheet row firstRow. Fails with the conversion error when a
