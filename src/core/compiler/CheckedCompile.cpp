@@ -146,10 +146,14 @@ struct RungCompiler {
     RungGrid grid;
     RungTranslationState translation;
     RungStatementReader statements;
+    // The store of the statements of the rung before, taken back once they are listed, so
+    // that rungs are listed without allocating for each.
+    std::vector<CompiledStatement> spare;
 };
 
 RungResult CompileRung(int k, RungCompiler& compiler) {
-    auto& [codeLinesBefore, operands, reader, meaning, grid, translation, statements] = compiler;
+    auto& [codeLinesBefore, operands, reader, meaning, grid, translation, statements, spare] =
+        compiler;
     const RungRange range = RangeOf(k);
     ReadRungGrid(range, grid);
     if (range.last < range.first) {
@@ -169,8 +173,8 @@ RungResult CompileRung(int k, RungCompiler& compiler) {
     // lines are read into statements.
     const auto checked = [&](const std::vector<std::string>& lines, RungOutcome outcome) {
         compiler.operands.CheckRung(network, range.first + 1, range.last + 1);
-        RungResult result{{}, outcome};
-        result.statements.reserve(lines.size());
+        RungResult result{std::move(spare), outcome};
+        result.statements.clear();
         if (std::string reason = statements.Read(lines, network, k, result.statements);
             !reason.empty())
             throw Refuse(range, "", {std::move(reason), -1, -1});
@@ -249,9 +253,10 @@ Listing ListEveryRung() {
     RungCompiler compiler;
     std::optional<RungRange> overflow;  // the rung that passes the controller's limit
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        const RungResult rung = CompileRung(k, compiler);
+        RungResult rung = CompileRung(k, compiler);
         listing.summary.rungs += rung.statements.empty() ? 0 : 1;
         listing.statements.Append(rung.statements);
+        compiler.spare = std::move(rung.statements);
         if (!overflow && listing.statements.size() + 1 > ListingLimit())
             overflow = RangeOf(k);
     }

@@ -78,8 +78,8 @@ struct Mnemonic {
     uint8_t most = 0;
 };
 
-// Every mnemonic of the instruction set, found by its characters taken as one number: the
-// compile reads a line's first word for every statement it lists.
+// Every mnemonic of the instruction set, found by its characters taken as one number, in a
+// small open table: the compile reads a line's first word for every statement it lists.
 class MnemonicIndex {
 public:
     MnemonicIndex() {
@@ -88,32 +88,36 @@ public:
                 const auto o = static_cast<Op>(op);
                 const auto comparison = static_cast<Comparison>(c);
                 const std::string_view text = MnemonicOf(o, comparison);
-                const uint64_t key = KeyOf(text);
-                if (text.empty() || text.size() > kLongest ||
-                    std::any_of(entries_.begin(), entries_.end(),
-                                [key](const Mnemonic& m) { return m.key == key; }))
+                if (text.empty() || text.size() > kLongest || Find(text) != nullptr)
                     continue;
                 const auto roles = static_cast<uint8_t>(OperandRolesOf(text)->size());
+                size_t slot = SlotOf(KeyOf(text));
+                while (slots_[slot].key != 0)
+                    slot = (slot + 1) % kSlots;
                 // OUT's set value is there for timers and counters only.
-                entries_.push_back({key, o, comparison, o == Op::Out ? uint8_t{1} : roles, roles});
+                slots_[slot] = {KeyOf(text), o, comparison, o == Op::Out ? uint8_t{1} : roles,
+                                roles};
             }
         }
     }
 
     const Mnemonic* Find(std::string_view word) const {
-        if (word.size() > kLongest)
+        if (word.empty() || word.size() > kLongest)
             return nullptr;
         const uint64_t key = KeyOf(word);
-        for (const Mnemonic& m : entries_) {
-            if (m.key == key)
-                return &m;
+        for (size_t slot = SlotOf(key); slots_[slot].key != 0; slot = (slot + 1) % kSlots) {
+            if (slots_[slot].key == key)
+                return &slots_[slot];
         }
         return nullptr;
     }
 
 private:
     static constexpr size_t kLongest = 8;
-    std::vector<Mnemonic> entries_;
+    static constexpr size_t kSlots = 256;  // a few times the mnemonics, so that most are found first
+    static size_t SlotOf(uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 56; }
+
+    std::array<Mnemonic, kSlots> slots_{};
 };
 
 // Up to five words of line, as StatementWords cuts them; the number found, six when
@@ -136,6 +140,35 @@ size_t CutWords(std::string_view line, std::array<std::string_view, 5>& words) {
     return found;
 }
 
+// The numbered device each letter names (DeviceLetter), -1 for the others.
+const std::array<int8_t, 256>& NumberedLetters() {
+    static const auto letters = [] {
+        std::array<int8_t, 256> types{};
+        types.fill(-1);
+        for (const DeviceType type : {DeviceType::X, DeviceType::Y, DeviceType::M, DeviceType::S,
+                                      DeviceType::T, DeviceType::C, DeviceType::D})
+            types[static_cast<unsigned char>(DeviceLetter(type))] = static_cast<int8_t>(type);
+        return types;
+    }();
+    return letters;
+}
+
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+// The operand word names: a numbered device read at once, as most are, every other word by
+// the device model's parser.
+std::optional<Operand> OperandOf(std::string_view word) {
+    if (word.size() == 4 && IsDigit(word[1]) && IsDigit(word[2]) && IsDigit(word[3])) {
+        const int8_t type = NumberedLetters()[static_cast<unsigned char>(word[0])];
+        const int n = (word[1] - '0') * 100 + (word[2] - '0') * 10 + (word[3] - '0');
+        if (type >= 0 && n < kDeviceCount)
+            return Operand{static_cast<DeviceType>(type), n};
+    }
+    return ParseOperand(word).operand;
+}
+
 }  // namespace
 
 bool ReadStatementLine(std::string_view line, CompiledStatement& statement) {
@@ -152,11 +185,11 @@ bool ReadStatementLine(std::string_view line, CompiledStatement& statement) {
     statement.comparison = mnemonic->comparison;
     statement.count = static_cast<uint8_t>(operands);
     for (size_t k = 0; k < operands; ++k) {
-        const OperandParse parsed = ParseOperand(words[k + 1]);
-        if (!parsed.operand)
+        const std::optional<Operand> operand = OperandOf(words[k + 1]);
+        if (!operand)
             return false;
-        statement.operands[k] = *parsed.operand;
-        statement.spelled[k] = SpellingOf(words[k + 1], *parsed.operand);
+        statement.operands[k] = *operand;
+        statement.spelled[k] = SpellingOf(words[k + 1], *operand);
     }
     return true;
 }
