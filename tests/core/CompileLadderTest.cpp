@@ -305,13 +305,14 @@ TEST_F(CompilerTest, EveryStatementNamesTheRungAndCellThatWroteIt) {
         SourceCell source;
     };
     const std::vector<Placed> expected = {
-        {"LD X000", {0, 0, 0}},  {"OR X002", {0, 1, 0}},   {"AND X001", {0, 0, 1}},
-        {"OUT Y000", {0, 0, 11}}, {"LDI X003", {2, 3, 0}}, {"AND X003", {2, 3, 1}},
-        {"OUT T000 K50", {2, 3, 11}}, {"LD X004", {3, 4, 0}}, {"OR X006", {3, 5, 0}},
-        {"LD X005", {3, 4, 1}},   {"OR X007", {3, 5, 1}},   {"ANB", {3, -1, -1}},
-        {"AND X003", {3, 4, 2}},  {"MPS", {3, -1, -1}},     {"OUT Y001", {3, 4, 11}},
-        {"MPP", {3, -1, -1}},     {"OUT Y002", {3, 5, 11}}, {"END", {-1, -1, -1}}};
-    ASSERT_EQ(listing.statements.size(), expected.size()) << ::testing::PrintToString(ListingTextLines(listing));
+        {"LD X000", {0, 0, 0}},       {"OR X002", {0, 1, 0}},   {"AND X001", {0, 0, 1}},
+        {"OUT Y000", {0, 0, 11}},     {"LDI X003", {2, 3, 0}},  {"AND X003", {2, 3, 1}},
+        {"OUT T000 K50", {2, 3, 11}}, {"LD X004", {3, 4, 0}},   {"OR X006", {3, 5, 0}},
+        {"LD X005", {3, 4, 1}},       {"OR X007", {3, 5, 1}},   {"ANB", {3, -1, -1}},
+        {"AND X003", {3, 4, 2}},      {"MPS", {3, -1, -1}},     {"OUT Y001", {3, 4, 11}},
+        {"MPP", {3, -1, -1}},         {"OUT Y002", {3, 5, 11}}, {"END", {-1, -1, -1}}};
+    ASSERT_EQ(listing.statements.size(), expected.size())
+        << ::testing::PrintToString(ListingTextLines(listing));
     for (size_t n = 0; n < expected.size(); ++n) {
         EXPECT_EQ(StatementText(listing.statements[n]), expected[n].line) << n;
         const SourceCell& source = listing.statements[n].source;

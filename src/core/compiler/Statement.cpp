@@ -11,7 +11,8 @@ namespace {
 
 // Decimal digits of a constant's magnitude.
 size_t PlainDigits(int value) {
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    unsigned magnitude =
+        value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     size_t digits = 1;
     while (magnitude >= 10) {
         magnitude /= 10;
@@ -43,8 +44,7 @@ void AppendDecimal(std::string& out, unsigned value, size_t width) {
 }  // namespace
 
 bool operator==(const CompiledStatement& a, const CompiledStatement& b) {
-    if (a.op != b.op || a.comparison != b.comparison || a.count != b.count ||
-        a.source != b.source)
+    if (a.op != b.op || a.comparison != b.comparison || a.count != b.count || a.source != b.source)
         return false;
     for (size_t k = 0; k < a.count; ++k) {
         if (a.operands[k] != b.operands[k] || a.spelled[k] != b.spelled[k])
@@ -114,7 +114,8 @@ public:
 
 private:
     static constexpr size_t kLongest = 8;
-    static constexpr size_t kSlots = 256;  // a few times the mnemonics, so that most are found first
+    static constexpr size_t kSlots =
+        256;  // a few times the mnemonics, so that most are found first
     static size_t SlotOf(uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 56; }
 
     std::array<Mnemonic, kSlots> slots_{};
