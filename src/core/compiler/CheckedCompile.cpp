@@ -175,6 +175,7 @@ RungResult CompileRung(int k, RungCompiler& compiler) {
         compiler.operands.CheckRung(network, range.first + 1, range.last + 1);
         RungResult result{std::move(spare), outcome};
         result.statements.clear();
+        result.statements.reserve(lines.size());
         if (std::string reason = statements.Read(lines, network, k, result.statements);
             !reason.empty())
             throw Refuse(range, "", {std::move(reason), -1, -1});
@@ -255,8 +256,7 @@ Listing ListEveryRung() {
     for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
         RungResult rung = CompileRung(k, compiler);
         listing.summary.rungs += rung.statements.empty() ? 0 : 1;
-        listing.statements.Append(rung.statements);
-        compiler.spare = std::move(rung.statements);
+        compiler.spare = listing.statements.Append(std::move(rung.statements));
         if (!overflow && listing.statements.size() + 1 > ListingLimit())
             overflow = RangeOf(k);
     }

@@ -67,7 +67,10 @@ const NetEdge* RungStatementReader::Take(const RungNetwork& network, int kind,
     for (size_t step = 0; step < count; ++step) {
         const size_t i = (next_ + step) % count;
         const NetEdge& edge = network.edges[static_cast<size_t>(cells_[i])];
-        if (taken_[i] || edge.kind != kind || edge.operands != operands)
+        // Devices differ mostly in their last digit: that character first.
+        if (taken_[i] || edge.kind != kind || edge.operands.size() != operands.size() ||
+            (!operands.empty() && edge.operands.back() != operands.back()) ||
+            edge.operands != operands)
             continue;
         taken_[i] = 1;
         next_ = i + 1;

@@ -258,6 +258,16 @@ void StatementList::Append(std::span<const CompiledStatement> statements) {
     items.insert(items.end(), statements.begin(), statements.end());
 }
 
+std::vector<CompiledStatement> StatementList::Append(std::vector<CompiledStatement>&& statements) {
+    if (!items_ || (items_->empty() && items_.use_count() == 1)) {
+        items_ = std::make_shared<std::vector<CompiledStatement>>(std::move(statements));
+        return {};
+    }
+    Append(std::span<const CompiledStatement>(statements));
+    statements.clear();
+    return std::move(statements);
+}
+
 bool StatementList::operator==(const StatementList& other) const {
     return std::equal(begin(), end(), other.begin(), other.end());
 }

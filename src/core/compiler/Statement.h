@@ -74,6 +74,9 @@ public:
 
     void Add(const CompiledStatement& statement) { Own().push_back(statement); }
     void Append(std::span<const CompiledStatement> statements);
+    // The same, taking the store of statements when the list has none yet; returns what is
+    // left of it (empty, its store kept, or the store itself when it was copied).
+    std::vector<CompiledStatement> Append(std::vector<CompiledStatement>&& statements);
 
     bool operator==(const StatementList& other) const;
 
