@@ -211,9 +211,10 @@ std::vector<RungReport> CheckEveryRung() {
         const RungRange range = RangeOf(k);
         RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
         try {
-            const RungResult rung = CompileRung(k, compiler);
+            RungResult rung = CompileRung(k, compiler);
             report.outcome = rung.outcome;
             statements += rung.statements.size();
+            compiler.spare = std::move(rung.statements);
             if (!overflow && statements > ListingLimit())
                 overflow = reports.size();
         } catch (const RungError& e) {

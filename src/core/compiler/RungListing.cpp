@@ -64,8 +64,9 @@ void RungStatementReader::Gather(const RungNetwork& network) {
 const NetEdge* RungStatementReader::Take(const RungNetwork& network, int kind,
                                          std::string_view operands) {
     const size_t count = cells_.size();
-    for (size_t step = 0; step < count; ++step) {
-        const size_t i = (next_ + step) % count;
+    for (size_t step = 0, i = next_; step < count; ++step, ++i) {
+        if (i == count)
+            i = 0;
         const NetEdge& edge = network.edges[static_cast<size_t>(cells_[i])];
         // Devices differ mostly in their last digit: that character first.
         if (taken_[i] || edge.kind != kind || edge.operands.size() != operands.size() ||
