@@ -43,12 +43,8 @@ int DumpCommand(const CommandLine& line) {
         // Opening would refuse a text of more lines than a sheet holds; so does its dump.
         if (text)
             SheetLines(*text, name);
-    } catch (const VornletError& e) {
-        ReportError(name + ": " + e.what());
-        return kExitBadInput;
-    } catch (const std::bad_alloc&) {
-        ReportError(name + ": Out of memory");
-        return kExitBadInput;
+    } catch (const std::exception& e) {
+        return ReportFailure(e, name);
     }
     if (!text)
         return NoSuchFile(name);
@@ -68,12 +64,11 @@ int PackCommand(const CommandLine& line) {
         }
         RefuseZeroByte(*rows, rowsName);
         WriteLadderFile(outName, SheetLines(*rows, rowsName));
-    } catch (const VornletError& e) {
-        ReportError(e.what());
-        return kExitBadInput;
-    } catch (const std::bad_alloc&) {
-        ReportError(rowsName + ": Out of memory");
-        return kExitBadInput;
+    } catch (const std::bad_alloc& e) {
+        return ReportFailure(e, rowsName);
+    } catch (const std::exception& e) {
+        // The file errors and the zero byte name their file themselves.
+        return ReportFailure(e);
     }
     return kExitDone;
 }

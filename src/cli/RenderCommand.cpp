@@ -80,9 +80,8 @@ int RenderCommand(const CommandLine& line) {
     try {
         ReplaceFileAtomically(
             out, std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())));
-    } catch (const VornletError& e) {
-        ReportError(e.what());
-        return kExitBadInput;
+    } catch (const std::exception& e) {
+        return ReportFailure(e);
     }
     return kExitDone;
 }

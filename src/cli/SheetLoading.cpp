@@ -1,10 +1,8 @@
 // The first steps of every subcommand that works on a sheet: reading a ladder file (or a
 // plain rows file) into LadderSheet, and compiling it with the refusal reported.
 #include <iostream>
-#include <new>
 
 #include "CliCommands.h"
-#include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
 #include "device/DeviceComments.h"
 #include "sheet/Errors.h"
@@ -62,12 +60,8 @@ int LoadSheetFile(const std::string& name, bool plainRows) {
     std::optional<std::vector<std::string>> lines;
     try {
         lines = ReadSheetLines(name, plainRows);
-    } catch (const VornletError& e) {
-        ReportError(name + ": " + e.what());
-        return kExitBadInput;
-    } catch (const std::bad_alloc&) {
-        ReportError(name + ": Out of memory");
-        return kExitBadInput;
+    } catch (const std::exception& e) {
+        return ReportFailure(e, name);
     }
     if (!lines) {
         ReportError(name + ": no such file");
@@ -90,20 +84,13 @@ int CompileLoadedSheet(Listing* listing) {
         Listing compiled = CompileLadder();
         if (listing != nullptr)
             *listing = std::move(compiled);
-    } catch (const RungError& e) {
-        std::cerr << e.what() << '\n';
-        if (e.FirstLine() >= 1 && e.LastLine() >= e.FirstLine())
-            std::cerr << "lines " << e.FirstLine() << " to " << e.LastLine() << ": " << e.Reason()
-                      << '\n';
-        return dynamic_cast<const DamagedCellError*>(&e) ? kExitBadInput : kExitRefused;
-    } catch (const VornletError& e) {
-        // Every refusal of the compiler is a RungError; anything else is a cell or a row that
-        // cannot be read.
-        std::cerr << e.what() << '\n';
-        return kExitBadInput;
-    } catch (const std::bad_alloc&) {
-        std::cerr << "Out of memory\n";
-        return kExitRefused;
+    } catch (const std::exception& e) {
+        // As the error box shows it, without the program's name; a refused rung's lines after.
+        const Problem problem = ProblemOf(e);
+        std::cerr << problem.text << '\n';
+        if (const std::string lines = RefusedRungLines(e); !lines.empty())
+            std::cerr << lines << '\n';
+        return ExitStatusOf(problem);
     }
     return kExitDone;
 }

@@ -1,14 +1,28 @@
 // vornletc: ladder files from the command line, for scripts and version control.
 #include <csignal>
 #include <cstring>
-#include <new>
 
 #include "CliCommands.h"
+#include "compiler/CompileError.h"
 
 namespace vornlet::cli {
 
 void ReportError(const std::string& message) {
     ReportProblem("vornletc", message);
+}
+
+int ReportFailure(const std::exception& error, const std::string& about) {
+    const Problem problem = ProblemOf(error);
+    ReportError(about.empty() ? problem.text : about + ": " + problem.text);
+    return ExitStatusOf(problem);
+}
+
+std::string RefusedRungLines(const std::exception& error) {
+    const auto* rung = dynamic_cast<const RungError*>(&error);
+    if (rung == nullptr || rung->FirstLine() < 1 || rung->LastLine() < rung->FirstLine())
+        return {};
+    return "lines " + std::to_string(rung->FirstLine()) + " to " +
+           std::to_string(rung->LastLine()) + ": " + rung->Reason();
 }
 
 int WriteStandardOutput(std::string_view bytes) {
@@ -82,10 +96,7 @@ int main(int argc, char** argv) {
     // and a status of the table, never with an abort.
     try {
         return RunCommand(*command, Args(argv + 2, argv + argc));
-    } catch (const std::bad_alloc&) {
-        ReportError("Out of memory");
     } catch (const std::exception& error) {
-        ReportError(error.what());
+        return ReportFailure(error);
     }
-    return kExitBadInput;
 }

@@ -69,8 +69,9 @@ public:
                 const GridCell& cell = grid[r][c];
                 auto form = FormOfCell(cell, reason);
                 if (!form && !reason.empty())
-                    throw PlcopenExportError(Place(static_cast<int>(r), static_cast<int>(c)) +
-                                             ": " + reason);
+                    throw PlcopenExportError(
+                        Place(static_cast<int>(r), static_cast<int>(c)) + ": " + reason,
+                        vornlet::Place::Cell(static_cast<int>(r), static_cast<int>(c)));
                 if (form) {
                     at_[r * static_cast<size_t>(ColumnCount) + c] =
                         static_cast<int>(elements_.size());
@@ -276,8 +277,10 @@ void CheckNegationScopes() {
         if (const auto fault = InverterBeyondItsBranch(AnalyseRungNetwork(rows, range.first))) {
             throw PlcopenExportError(
                 "Rung at lines " + std::to_string(range.first + 1) + " to " +
-                std::to_string(range.last + 1) +
-                " cannot be written as a PLCopen LD network: " + fault->reason);
+                    std::to_string(range.last + 1) +
+                    " cannot be written as a PLCopen LD network: " + fault->reason,
+                vornlet::Place::Rung(range.first + 1, range.last + 1,
+                                     fault->row < 0 ? -1 : range.first + fault->row, fault->col));
         }
     }
 }

@@ -611,8 +611,8 @@ pugi::xml_node FindLdBody(const pugi::xml_document& doc) {
 }  // namespace
 
 PlcopenRefusal::PlcopenRefusal(long long localId, const std::string& reason)
-    : VornletError(localId < 0 ? reason : "localId " + std::to_string(localId) + ": " + reason),
-      localId_(localId) {}
+    : VornletError(localId < 0 ? reason : "localId " + std::to_string(localId) + ": " + reason,
+                   Failure::Refused, Place::Element(localId)) {}
 
 std::vector<std::string> ImportPlcopen(const std::string& document) {
     return ImportPlcopenProgram(document).rows;
