@@ -21,12 +21,19 @@ namespace vornlet::cli {
 // Prints one line "vornletc: <message>" on standard error.
 void ReportError(const std::string& message);
 
-// Reports the problem an exception stands for (ProblemOf) as "vornletc: ABOUT: text", or
-// "vornletc: text" without about, and returns its exit status (ExitStatusOf).
+// Reports the problem as "vornletc: ABOUT: text", or "vornletc: text" without about, and
+// returns its exit status (ExitStatusOf).
+int ReportFailure(const Problem& problem, const std::string& about = {});
+// The same for the problem an exception stands for (ProblemOf).
 int ReportFailure(const std::exception& error, const std::string& about = {});
 
 // For a refused rung, "lines A to B: reason"; empty for any other error.
 std::string RefusedRungLines(const std::exception& error);
+
+// The whole of a file a command reads. Fails with the file's error (FileOpenError, which
+// names the file), or as damaged input with "no such file" or with tooLarge beyond limit bytes;
+// these two name no file, so that the command's report puts the name in front.
+std::string ReadInputFile(const std::string& name, size_t limit, const std::string& tooLarge);
 
 // Writes bytes to standard output and flushes it; when that fails (a full disk, a closed
 // pipe) reports why and returns kExitBadInput, else kExitDone.

@@ -42,7 +42,7 @@ int DiffCommand(const CommandLine& line) {
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (const OperandParse parsed = ParseOperand(name); !parsed.operand) {
             ReportError("--observe " + name + ": " + parsed.reason);
-            return kExitBadInput;
+            return ExitStatusOf(Failure::Usage);
         }
     }
     proof::ProofBudget budget;

@@ -20,16 +20,8 @@ int ImportCommand(const CommandLine& line) {
     const std::string& out = line.Operand(1);
     PlcopenProgram program;
     try {
-        const auto document = ReadWholeFile(in, kMaxDocumentSize);
-        if (!document) {
-            ReportError(in + ": no such file");
-            return kExitBadInput;
-        }
-        if (document->size() > kMaxDocumentSize) {
-            ReportError(in + ": too large for a ladder program");
-            return kExitBadInput;
-        }
-        program = ImportPlcopenProgram(*document);
+        program = ImportPlcopenProgram(
+            ReadInputFile(in, kMaxDocumentSize, "too large for a ladder program"));
     } catch (const std::exception& e) {
         return ReportFailure(e, in);
     }

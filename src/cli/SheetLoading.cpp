@@ -14,23 +14,18 @@ namespace vornlet::cli {
 
 namespace {
 
-// The sheet's text from a ladder file, or from a plain rows file; no value when there is no
-// such file.
-std::optional<std::string> ReadSheetText(const std::string& name, bool plainRows) {
-    if (!plainRows)
-        return ReadLadderFileText(name);
-    auto text = ReadWholeFile(name, MaxLadderTextSize);
-    if (text && text->size() > MaxLadderTextSize)
-        throw VornletError("too large for a ladder file");
-    return text;
+VornletError NoSuchFile(const std::string& name) {
+    return VornletError("no such file", Failure::Damaged, Place::File(name));
 }
 
-// The lines of the named file; no value when there is no such file.
-std::optional<std::vector<std::string>> ReadSheetLines(const std::string& name, bool plainRows) {
-    const std::optional<std::string> text = ReadSheetText(name, plainRows);
+// The sheet's text from a ladder file, or from a plain rows file.
+std::string ReadSheetText(const std::string& name, bool plainRows) {
+    if (plainRows)
+        return ReadInputFile(name, MaxLadderTextSize, "too large for a ladder file");
+    std::optional<std::string> text = ReadLadderFileText(name);
     if (!text)
-        return std::nullopt;
-    return SheetLines(*text, name);
+        throw NoSuchFile(name);
+    return std::move(*text);
 }
 
 DeviceComments loadedComments;
@@ -52,25 +47,30 @@ void LoadDeviceComments(const std::string& sheetFile) {
 
 }  // namespace
 
+std::string ReadInputFile(const std::string& name, size_t limit, const std::string& tooLarge) {
+    std::optional<std::string> text = ReadWholeFile(name, limit);
+    if (!text)
+        throw NoSuchFile(name);
+    if (text->size() > limit)
+        throw VornletError(tooLarge, Failure::Damaged, Place::File(name));
+    return std::move(*text);
+}
+
 const DeviceComments& LoadedDeviceComments() {
     return loadedComments;
 }
 
 int LoadSheetFile(const std::string& name, bool plainRows) {
-    std::optional<std::vector<std::string>> lines;
+    std::vector<std::string> lines;
     try {
-        lines = ReadSheetLines(name, plainRows);
+        lines = SheetLines(ReadSheetText(name, plainRows), name);
     } catch (const std::exception& e) {
         return ReportFailure(e, name);
-    }
-    if (!lines) {
-        ReportError(name + ": no such file");
-        return kExitBadInput;
     }
 
     StartSheetModule();
     StartCompilerModule();
-    LoadSheet(std::move(*lines));
+    LoadSheet(std::move(lines));
     LoadDeviceComments(name);
     return kExitDone;
 }

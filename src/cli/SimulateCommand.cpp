@@ -37,23 +37,12 @@ SimulateOptions ReadOptions(const CommandLine& line) {
     return options;
 }
 
-// The text of a file; fails with the file's error, or as damaged input when there is no
-// such file or it is too large.
-std::string ReadText(const std::string& name) {
-    std::optional<std::string> text = ReadWholeFile(name, kMaxTextSize);
-    if (!text)
-        throw VornletError("no such file", Failure::Damaged, Place::File(name));
-    if (text->size() > kMaxTextSize)
-        throw VornletError("too large", Failure::Damaged, Place::File(name));
-    return std::move(*text);
-}
-
 // The statement lines to run: the compiled listing's instruction lines, or the listing file's
 // lines. A status other than 0 when they could not be had.
 int ProgramLines(const SimulateOptions& options, std::vector<std::string>& lines) {
     if (options.listing) {
         try {
-            lines = SplitLines(ReadText(options.file));
+            lines = SplitLines(ReadInputFile(options.file, kMaxTextSize, "too large"));
         } catch (const std::exception& e) {
             return ReportFailure(e, options.file);
         }
@@ -74,7 +63,8 @@ int SimulateCommand(const CommandLine& line) {
     SimulateOptions options = ReadOptions(line);
     if (!options.script.empty()) {
         try {
-            options.settings.inputs = ParseInputScript(ReadText(options.script));
+            options.settings.inputs =
+                ParseInputScript(ReadInputFile(options.script, kMaxTextSize, "too large"));
         } catch (const std::exception& e) {
             return ReportFailure(e, options.script);
         }

@@ -11,10 +11,13 @@ void ReportError(const std::string& message) {
     ReportProblem("vornletc", message);
 }
 
-int ReportFailure(const std::exception& error, const std::string& about) {
-    const Problem problem = ProblemOf(error);
+int ReportFailure(const Problem& problem, const std::string& about) {
     ReportError(about.empty() ? problem.text : about + ": " + problem.text);
     return ExitStatusOf(problem);
+}
+
+int ReportFailure(const std::exception& error, const std::string& about) {
+    return ReportFailure(ProblemOf(error), about);
 }
 
 std::string RefusedRungLines(const std::exception& error) {
