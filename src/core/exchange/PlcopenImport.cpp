@@ -282,16 +282,17 @@ Placed ReadElement(pugi::xml_node node, PlcopenVariables& variables, WiredVariab
         throw PlcopenRefusal(id,
                              "an element of kind " + std::string(name) + ", which Vornlet lacks");
     }
-    std::string reason;
-    const std::optional<GridCell> cell = CellOfForm(form, reason);
+    const Result<GridCell> cell = CellOfForm(form);
     if (!cell)
-        throw PlcopenRefusal(id, reason);
+        throw PlcopenRefusal(id, cell.Why().text);
     if (form.shape == LdForm::Shape::Block) {
-        const std::optional<LdForm> own = FormOfCell(*cell, reason);
+        const Result<std::optional<LdForm>> own = FormOfCell(*cell);
         if (!own)
-            throw PlcopenRefusal(id, reason);
-        CheckBlockInputs(form, *own, id);
-        placed.powerOut = own->powerOut;
+            throw PlcopenRefusal(id, own.Why().text);
+        if (!*own)
+            throw PlcopenRefusal(id, "");
+        CheckBlockInputs(form, **own, id);
+        placed.powerOut = (*own)->powerOut;
     }
     if (const std::string fault = OperandFault(*cell); !fault.empty())
         throw PlcopenRefusal(id, fault);
