@@ -1,9 +1,15 @@
-// Each command of vornletc, run as the real program, for each class of failure it can meet:
-// its exit status, its message on standard error, nothing on standard output and no file
-// written. Scripts tell the classes apart by the status alone.
+// Each command of vornletc (and the controller vornlet-plc), run as the real program, for each
+// class of failure it can meet: its exit status, its message on standard error, nothing on standard
+// output and no file written. Scripts tell the classes apart by the status alone.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <stdexcept>
 
 #include "SheetBuilder.h"
 #include "TempFolder.h"
@@ -183,6 +189,52 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "vornletc: unknown option '--frob'; usage: vornletc compile [--rows] FILE"}),
     [](const auto& info) { return info.param.name; });
+
+// A port on 127.0.0.1 held open, listening, for as long as the object lives.
+class HeldPort {
+public:
+    HeldPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        auto* any = reinterpret_cast<sockaddr*>(&address);
+        if (fd_ < 0 || ::bind(fd_, any, size) != 0 || ::listen(fd_, 1) != 0 ||
+            ::getsockname(fd_, any, &size) != 0)
+            throw std::runtime_error("cannot hold a port");
+        port_ = ntohs(address.sin_port);
+    }
+    ~HeldPort() { ::close(fd_); }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+    std::string Text() const { return std::to_string(port_); }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
+// The controller's statuses: a port it cannot open is 1, with the reason (and which port).
+TEST(ControllerStatusTest, APortThatIsTakenExitsWithOneAndTheReason) {
+    TempFolder folder;
+    const HeldPort held;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--port", held.Text(), "--modbus-port", "0"},
+         "vornlet-plc: The bound address is already in use\n"},
+        {{"--port", "0", "--modbus-port", held.Text()},
+         "vornlet-plc: Modbus TCP: The bound address is already in use\n"},
+    };
+    for (const auto& [args, err] : cases) {
+        VornletcStart start;
+        start.program = VORNLET_PLC_PATH;
+        // A controller that opened its ports would run for ever.
+        start.killAfterSeconds = 60;
+        const VornletcRun run = RunVornletc(folder, args, start);
+        EXPECT_EQ(run.status, 1) << err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, err);
+    }
+}
 
 }  // namespace
 }  // namespace vornlet
