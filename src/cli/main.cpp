@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     if (argc < 2) {
         std::fputs(UsageText().c_str(), stderr);
-        return kExitBadInput;
+        return ExitStatusOf(vornlet::Failure::Usage);
     }
     const std::string first = argv[1];
     if (first == "--help" || first == "-h")
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     if (command == nullptr) {
         ReportError((first.starts_with("-") ? "unknown option '" : "unknown command '") + first +
                     "' (see vornletc --help)");
-        return kExitBadInput;
+        return ExitStatusOf(vornlet::Failure::Usage);
     }
     // The commands report their own errors; what reaches this edge still ends with a message
     // and a status of the table, never with an abort.
