@@ -55,7 +55,9 @@ Listing TForm1::Compile() {
     } catch (const RungError& error) {
         MarkListingStale();
         ShowRungFault(error);
-        throw VornletError(ErrorBoxText(error).toLatin1().toStdString());
+        // The error box's text, with the rung's place and kind of failure kept.
+        throw VornletError(
+            Problem{ErrorBoxText(error).toLatin1().toStdString(), error.Where(), error.Kind()});
     } catch (...) {
         MarkListingStale();
         throw;
