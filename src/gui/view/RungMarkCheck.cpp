@@ -1,6 +1,8 @@
 // The margin's check after each edit.
 #include "view/RungMarkCheck.h"
 
+#include <QElapsedTimer>
+
 #include "compiler/CheckedCompile.h"
 #include "sheet/Errors.h"
 #include "view/LadderView.h"
@@ -10,12 +12,17 @@ namespace vornlet {
 
 RungMarkCheck::RungMarkCheck(LadderView* view) : QObject(view), view_(view) {
     timer_.setSingleShot(true);
-    timer_.setInterval(kIdleMs);
+    timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, [this] { Run(); });
 }
 
 void RungMarkCheck::SheetChanged() {
     timer_.start();
+}
+
+void RungMarkCheck::SetIdleDelay(int milliseconds) {
+    fixedDelay_ = true;
+    timer_.setInterval(milliseconds);
 }
 
 void RungMarkCheck::Flush() {
@@ -30,6 +37,8 @@ void RungMarkCheck::Run() {
     // diagram it runs.
     if (view_->Live() != nullptr)
         return;
+    QElapsedTimer cost;
+    cost.start();
     std::vector<RungMark> marks;
     // The check runs at idle, not for a command of the user's: a sheet it cannot cut into
     // rungs is told by a mark, not by an error box after every edit.
@@ -39,6 +48,8 @@ void RungMarkCheck::Run() {
         marks = MarksOfUncheckedSheet(e.what());
     }
     view_->SetRungMarks(std::move(marks));
+    if (!fixedDelay_)
+        timer_.setInterval(cost.elapsed() <= kCheapCheckMs ? 0 : kIdleMs);
     emit checked();
 }
 
