@@ -32,6 +32,7 @@
 #include "view/ImageList.h"
 #include "view/LadderScrollArea.h"
 #include "view/LadderView.h"
+#include "view/RungMarkCheck.h"
 #include "view/ViewColours.h"
 
 namespace vornlet {
@@ -103,9 +104,11 @@ TForm1::TForm1() : undoStack_(new QUndoStack(this)) {
     BuildPopupMenu1();
     BindElementKeys();
     connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+    markCheck_ = new RungMarkCheck(PaintBox1);
     connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
         SetSelection(std::nullopt);
         MarkListingStale();
+        markCheck_->SheetChanged();
     });
 
     FormCreate();

@@ -38,6 +38,7 @@ class CrossReferenceWindow;
 class LadderScrollArea;
 class LadderView;
 class RungError;
+class RungMarkCheck;
 class TForm2;
 class TForm3;
 class DevicesWindow;
@@ -169,6 +170,8 @@ public:
     void ToolButton18Click();
     // The compile button's command, returning the listing it wrote; throws as the button does.
     Listing Compile();
+    // The check that marks each rung in the view's margin after every change of the rows.
+    RungMarkCheck* MarkCheck() const { return markCheck_; }
     // The figures of the last compile that went through, as the message pane showed them;
     // zero before the first.
     const CompileSummary& LastCompileSummary() const { return lastCompile_; }
@@ -263,6 +266,8 @@ private:
     void MarkListingStale();
 
     void ShowRungFault(const RungError& error);
+    // A plain press on a refused rung's mark puts the cursor on the cell at fault.
+    void GoToMarkedCell(QPoint position);
     // The rung's lines and the reason, as the message pane shows them.
     static QString RungFaultText(const RungError& error);
 
@@ -332,6 +337,7 @@ private:
     VerifyWindow* verifyWindow_ = nullptr;
     CounterexamplePlayer player_;
     std::vector<ProgramWarning> paneWarnings_;
+    RungMarkCheck* markCheck_ = nullptr;
 };
 
 }  // namespace vornlet

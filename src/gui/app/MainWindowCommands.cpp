@@ -23,6 +23,8 @@
 #include "sheet/LadderSheet.h"
 #include "transfer/StlWindow.h"
 #include "view/LadderView.h"
+#include "view/RungMarkCheck.h"
+#include "view/RungMarks.h"
 #include "view/SheetGeometry.h"
 
 namespace vornlet {
@@ -49,6 +51,9 @@ void TForm1::ToolButton18Click() {
 }
 
 Listing TForm1::Compile() {
+    // A check waiting for the editor to be idle runs first: the compiler's lists are then
+    // the compile's, whatever runs after it.
+    markCheck_->Flush();
     Listing listing;
     try {
         listing = CompileLadder();
@@ -142,25 +147,10 @@ void TForm1::BuildToolsMenu(QMenu* tools) {
     }
 }
 
-static QString RungOutcomeText(const RungReport& report) {
-    QString text =
-        QStringLiteral("Rung at lines %1 to %2: ").arg(report.firstLine).arg(report.lastLine);
-    switch (report.outcome) {
-        case RungOutcome::Kept:
-            return text + QStringLiteral("kept");
-        case RungOutcome::Rewritten:
-            return text + QStringLiteral("rewritten");
-        case RungOutcome::Refused:
-            break;
-    }
-    return text + QStringLiteral("refused: ") +
-           QString::fromLatin1(report.error ? report.error->Reason() : std::string());
-}
-
 void TForm1::CheckRungs() {
     QStringList lines;
     for (const RungReport& report : CheckLadder())
-        lines << RungOutcomeText(report);
+        lines << QString::fromLatin1(RungOutcomeText(report));
     if (lines.isEmpty())
         lines << QStringLiteral("No rungs to check");
     RichEdit1->setPlainText(lines.join(u'\n'));

@@ -17,6 +17,7 @@
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
 #include "view/LadderView.h"
+#include "view/RungMarkCheck.h"
 
 namespace vornlet {
 
@@ -215,6 +216,7 @@ void TForm1::StartHistory() {
     undoStack_->setClean();
     SetSelection(std::nullopt);
     MarkListingStale();
+    markCheck_->SheetChanged();
     UpdateTitle();
 }
 

@@ -214,6 +214,16 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
     RecordEdit(text, {{DragSourceRow, 1}, {CursorRow, 1}}, [&] {
         ModifierClick(ToPressButton(button), ToModifierKeys(modifiers), doubleClick);
     });
+    if (button == Qt::LeftButton && modifiers == Qt::NoModifier)
+        GoToMarkedCell(position);
+}
+
+void TForm1::GoToMarkedCell(QPoint position) {
+    const RungMark* mark = PaintBox1->RungMarkAt(position);
+    if (mark == nullptr || mark->kind != RungMarkKind::Refused)
+        return;
+    selectionAnchor_.reset();
+    GoToCell(mark->targetRow + 1, mark->targetCol);
 }
 
 void TForm1::PaintBox1DblClick() {
