@@ -2,6 +2,7 @@
 // happens to the command window.
 #include <gtest/gtest.h>
 
+#include "SheetTestAccess.h"
 #include "HookRecorder.h"
 #include "SheetTestRows.h"
 #include "command/CommandInterpreter.h"
@@ -37,9 +38,9 @@ protected:
         UseSheet(StartRows());
     }
     void Prepare(int kind, const std::string& text, int col, int row) {
-        PendingKind = kind;
-        CursorCol = col;
-        CursorRow = row;
+        PutPendingKind(kind);
+        PutCursorCol(col);
+        PutCursorRow(row);
         hooks.commandText = text;
     }
     HookRecorder hooks;

@@ -1,6 +1,7 @@
 // The command window's operand refusal, and find and replace over the sheet's operands.
 #include <gtest/gtest.h>
 
+#include "SheetTestAccess.h"
 #include "HookRecorder.h"
 #include "SheetTestRows.h"
 #include "command/CommandInterpreter.h"
@@ -25,7 +26,7 @@ class CommandRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CommandRefusalTest, NamesWhyTheControllerCannotTakeTheOperands) {
     const RefusalCase& c = GetParam();
-    PendingKind = c.kind;
+    PutPendingKind(c.kind);
     EXPECT_EQ(CommandRefusal(c.text), c.reason);
 }
 

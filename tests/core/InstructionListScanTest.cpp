@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "SheetTestAccess.h"
 #include "CompilerTestSupport.h"
 #include "IlInterpreter.h"
 #include "SeriesParallelSheets.h"
@@ -322,8 +323,7 @@ TEST(InstructionListScanTest, CompiledSheetsScanAsTheControllerScans) {
         StartSheetModule();
         StartCompilerModule();
         const std::vector<std::string> rows = RandomSeriesParallelSheet(random, 3);
-        LadderSheet = rows;
-        LineCount = static_cast<int>(rows.size());
+        PutRows(rows);
         const std::vector<std::string> listing = ListingTextLines(CompileListing());
         std::set<std::string> coils;
         bool comparable = true;

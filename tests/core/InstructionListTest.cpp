@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "SheetTestAccess.h"
 #include "CompilerTestSupport.h"
 #include "RungTruth.h"
 #include "SeriesParallelSheets.h"
@@ -211,8 +212,7 @@ TEST(InstructionListTest, EveryOutputOfRandomSheetsComputesWhatTheListingCompute
         // The truth tables hold every assignment: a few conditions only.
         if (CountConditions(rows) > 12)
             continue;
-        LadderSheet = rows;
-        LineCount = static_cast<int>(rows.size());
+        PutRows(rows);
         std::vector<std::string> listing = ListingTextLines(CompileListing());
         listing.pop_back();
         std::string il;

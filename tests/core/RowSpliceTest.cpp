@@ -1,6 +1,7 @@
 // Changes of the sheet recorded as the rows they replaced, and put back and forth again.
 #include <gtest/gtest.h>
 
+#include "SheetTestAccess.h"
 #include "HookRecorder.h"
 #include "SheetTestRows.h"
 #include "sheet/EditOperations.h"
@@ -52,7 +53,7 @@ TEST_F(RowSpliceTest, OneCellKeepsOnlyItsRow) {
 }
 
 TEST_F(RowSpliceTest, InsertedLineIsASpliceOfNoRowsIntoOne) {
-    CursorRow = 1;
+    PutCursorRow(1);
     const auto splices = RecordAndReplay({{CursorRow, 0}}, [] { InsertLine(); });
     ASSERT_EQ(splices.size(), 1u);
     EXPECT_EQ(splices[0].first, 1);
@@ -63,7 +64,7 @@ TEST_F(RowSpliceTest, InsertedLineIsASpliceOfNoRowsIntoOne) {
 }
 
 TEST_F(RowSpliceTest, DeletedLastLineComesBackInItsPlace) {
-    CursorRow = 2;
+    PutCursorRow(2);
     const auto splices = RecordAndReplay({{CursorRow, 1}}, [] { DeleteLine(); });
     ASSERT_EQ(splices.size(), 1u);
     EXPECT_EQ(splices[0].before, std::vector<std::string>{RowWith({{11, kCoil}})});

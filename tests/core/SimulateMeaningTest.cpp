@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "SheetTestAccess.h"
 #include "RungTruth.h"
 #include "SheetBuilder.h"
 #include "TempFolder.h"
@@ -70,8 +71,7 @@ private:
 ::testing::AssertionResult Compiles(const std::vector<std::string>& rows) {
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = rows;
-    LineCount = static_cast<int>(rows.size());
+    PutRows(rows);
     try {
         CompileListing();
         return ::testing::AssertionSuccess();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "SheetTestAccess.h"
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
 #include "SheetImage.h"
@@ -76,8 +77,8 @@ protected:
 
     // The view with the cursor away from the cells looked at, since it inverts its cell.
     QImage GrabView() {
-        CursorCol = 5;
-        CursorRow = 1;
+        PutCursorCol(5);
+        PutCursorRow(1);
         return form1().PaintBox1->grab().toImage();
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SheetTestAccess.h"
 #include "SheetImage.h"
 #include "sheet/LadderSheet.h"
 #include "view/ElementSymbols.h"
@@ -24,8 +25,7 @@ using Draw = std::function<void(QPainter&)>;
 
 QImage DrawOnFace(const Draw& draw) {
     StartSheetModule();
-    LadderSheet.assign(3, EmptyRowText());
-    LineCount = 3;
+    PutRows(SheetRows(3, EmptyRowText()));
     test::SheetCanvas canvas(kWidth, kHeight);
     draw(canvas.Begin());
     return canvas.End();

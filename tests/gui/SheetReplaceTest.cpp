@@ -8,6 +8,7 @@
 #include <QUndoStack>
 #include <QWindow>
 
+#include "SheetTestAccess.h"
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
 #include "exchange/PlcopenExport.h"
@@ -38,11 +39,9 @@ protected:
     QString OneRungProject() {
         const std::vector<std::string> shown = LadderSheet;
         const int shownLines = LineCount;
-        LadderSheet = OneRung();
-        LineCount = static_cast<int>(LadderSheet.size());
+        PutRows(OneRung());
         const std::string document = ExportPlcopen({});
-        LadderSheet = shown;
-        LineCount = shownLines;
+        PutRows(shown);
         const QString path = Path("project.xml");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <cstdio>
 
+#include "SheetTestAccess.h"
 #include "SheetBuilder.h"
 #include "app/EditorWindows.h"
 #include "app/VornletApplication.h"
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     emit devices->editingFinished();
     auto* chart = windows.form1.findChild<QDockWidget*>(QStringLiteral("ChartPanel"));
     windows.form1.resizeDocks({chart}, {200}, Qt::Vertical);
-    CursorRow = LineCount + 1;  // the cursor out of the picture, as printed pictures have it
+    PutCursorRow(LineCount + 1);  // the cursor out of the picture, as printed pictures have it
     QCoreApplication::processEvents();
     const QImage picture = windows.form1.grab().toImage();
     if (!picture.save(QString::fromLocal8Bit(argv[1]))) {
