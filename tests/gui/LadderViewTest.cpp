@@ -152,7 +152,7 @@ TEST_F(LadderViewTest, FunctionBoxOperandsStandRightOfTheRail) {
 
 TEST_F(LadderViewTest, DamagedCellsDoNotStopTheSheet) {
     UseRows(3);
-    PutRow(0, "x@zz&0@X000);4;4@q&0@X001&0&0&0@0;\"unterminated";
+    PutRow(0, "x@zz&0@X000;4;4@q&0@X001&0&0&0@0;\"unterminated");
     PutRow(1, "");
     SetCell(6, 2, "5@0&0@X002&0&0&0@0");
     PutCursorCol(6);

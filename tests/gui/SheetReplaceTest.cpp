@@ -42,6 +42,7 @@ protected:
         PutRows(OneRung());
         const std::string document = ExportPlcopen({});
         PutRows(shown);
+        PutLineCount(shownLines);
         const QString path = Path("project.xml");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));

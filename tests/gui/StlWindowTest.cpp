@@ -133,7 +133,7 @@ TEST_F(StlWindowTest, ShowsTheCompiledListing) {
     std::vector<std::string> cells(12, std::string(HLineCellText));
     cells[0] = "4@0&0@X000&0&0&0@0";
     cells[11] = "8@0&0@T000&K50&0&0@0";
-    PutRows({JoinText(cells, ');')};
+    PutRows({JoinText(cells, ';')});
     PutLineCount(1);
     CompileLadder();
     const QAbstractItemModel* model = form.StringGrid2->model();
