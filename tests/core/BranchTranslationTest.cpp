@@ -1,9 +1,9 @@
 // Parallel branch analysis into the branch tree, and the merge of the tree into lines.
 #include <gtest/gtest.h>
 
-#include "SheetTestAccess.h"
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
+#include "SheetTestAccess.h"
 #include "compiler/BranchAnalysis.h"
 #include "compiler/BranchMerge.h"
 #include "compiler/BranchTree.h"

@@ -2,8 +2,8 @@
 // happens to the command window.
 #include <gtest/gtest.h>
 
-#include "SheetTestAccess.h"
 #include "HookRecorder.h"
+#include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "command/CommandInterpreter.h"
 #include "sheet/Errors.h"

@@ -1,8 +1,8 @@
 // The command window's operand refusal, and find and replace over the sheet's operands.
 #include <gtest/gtest.h>
 
-#include "SheetTestAccess.h"
 #include "HookRecorder.h"
+#include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "command/CommandInterpreter.h"
 #include "command/DeviceSearch.h"

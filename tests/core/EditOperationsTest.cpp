@@ -2,8 +2,8 @@
 // the modifier-click transfer.
 #include <gtest/gtest.h>
 
-#include "SheetTestAccess.h"
 #include "HookRecorder.h"
+#include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "sheet/EditOperations.h"
 #include "sheet/Errors.h"

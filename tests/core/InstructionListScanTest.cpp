@@ -11,10 +11,10 @@
 #include <set>
 #include <sstream>
 
-#include "SheetTestAccess.h"
 #include "CompilerTestSupport.h"
 #include "IlInterpreter.h"
 #include "SeriesParallelSheets.h"
+#include "SheetTestAccess.h"
 #include "compiler/CheckedCompile.h"
 #include "exchange/IecDevices.h"
 #include "exchange/InstructionList.h"

@@ -10,11 +10,11 @@
 #include <random>
 #include <sstream>
 
-#include "SheetTestAccess.h"
 #include "CompilerTestSupport.h"
 #include "RungTruth.h"
 #include "SeriesParallelSheets.h"
 #include "SheetBuilder.h"
+#include "SheetTestAccess.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
 #include "compiler/CheckedCompile.h"

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "SheetTestAccess.h"
 #include "HookRecorder.h"
+#include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "TempFolder.h"
 #include "ZlibStreams.h"

@@ -1,8 +1,8 @@
 // Changes of the sheet recorded as the rows they replaced, and put back and forth again.
 #include <gtest/gtest.h>
 
-#include "SheetTestAccess.h"
 #include "HookRecorder.h"
+#include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "sheet/EditOperations.h"
 #include "sheet/Errors.h"

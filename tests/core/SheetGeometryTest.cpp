@@ -21,7 +21,7 @@ TEST(SheetGeometry, CellCornersAndWire) {
 struct HitCase {
     const char* name;
     int x, y;
-    int col, row;  // expected cursor, starting from (7, 0)
+    int col, row;      // expected cursor, starting from (7, 0)
     bool hits = true;  // false: no cell, the press leaves the cursor
 };
 

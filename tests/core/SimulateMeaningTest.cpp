@@ -7,9 +7,9 @@
 #include <random>
 #include <sstream>
 
-#include "SheetTestAccess.h"
 #include "RungTruth.h"
 #include "SheetBuilder.h"
+#include "SheetTestAccess.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
 #include "compiler/CheckedCompile.h"

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "SheetTestAccess.h"
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
 #include "SheetImage.h"
+#include "SheetTestAccess.h"
 #include "device/DeviceComments.h"
 #include "devices/DevicesWindow.h"
 #include "sheet/CellCodec.h"

@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QUndoStack>
 
-#include "SheetTestAccess.h"
 #include "MainWindowFixture.h"
+#include "SheetTestAccess.h"
 #include "command/CommandWindow.h"
 #include "sheet/LadderSheet.h"
 

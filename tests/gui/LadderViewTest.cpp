@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "SheetTestAccess.h"
 #include "SheetImage.h"
+#include "SheetTestAccess.h"
 #include "sheet/LadderSheet.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "SheetTestAccess.h"
 #include "MainWindowFixture.h"
 #include "SheetImage.h"
+#include "SheetTestAccess.h"
 #include "live/LiveMode.h"
 #include "sheet/CellCodec.h"
 #include "view/LiveSymbols.h"

@@ -15,9 +15,9 @@
 #include <QTreeWidget>
 #include <QWindow>
 
-#include "SheetTestAccess.h"
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
+#include "SheetTestAccess.h"
 #include "sheet/EditOperations.h"
 #include "view/ImageList.h"
 

@@ -14,8 +14,8 @@
 #include <QTextEdit>
 #include <QUndoStack>
 
-#include "SheetTestAccess.h"
 #include "MainWindowFixture.h"
+#include "SheetTestAccess.h"
 #include "app/VerifyWindow.h"
 #include "compiler/Compiler.h"
 #include "sheet/EditOperations.h"

@@ -9,8 +9,8 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
-#include "SheetTestAccess.h"
 #include "SheetImage.h"
+#include "SheetTestAccess.h"
 #include "app/MainWindowExchange.h"
 #include "device/DeviceComments.h"
 #include "sheet/LadderFile.h"

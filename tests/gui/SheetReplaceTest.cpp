@@ -8,9 +8,9 @@
 #include <QUndoStack>
 #include <QWindow>
 
-#include "SheetTestAccess.h"
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
+#include "SheetTestAccess.h"
 #include "exchange/PlcopenExport.h"
 #include "sheet/LadderFile.h"
 

@@ -13,8 +13,8 @@
 #include <functional>
 #include <utility>
 
-#include "SheetTestAccess.h"
 #include "ModalAnswers.h"
+#include "SheetTestAccess.h"
 #include "TestPeer.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"

@@ -6,9 +6,9 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "SheetTestAccess.h"
 #include "MainWindowFixture.h"
 #include "SheetBuilder.h"
+#include "SheetTestAccess.h"
 #include "app/CrossReferenceWindow.h"
 #include "app/MainWindow.h"
 

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <cstdio>
 
-#include "SheetTestAccess.h"
 #include "SheetBuilder.h"
+#include "SheetTestAccess.h"
 #include "app/EditorWindows.h"
 #include "app/VornletApplication.h"
 #include "compiler/Compiler.h"

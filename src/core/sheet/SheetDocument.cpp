@@ -69,8 +69,8 @@ bool SheetDocument::Edit(const std::string& caption, std::vector<RowSpan> spans,
         std::vector<RowSplice> changes = snapshot.Changes();
         if (changes.empty())
             return;
-        history_.Push(std::make_unique<SheetEditCommand>(*this, caption, std::move(changes),
-                                                         before, Cursor()));
+        history_.Push(std::make_unique<SheetEditCommand>(*this, caption, std::move(changes), before,
+                                                         Cursor()));
         kept = true;
     };
     try {

@@ -204,7 +204,8 @@ void TForm2::ToolButton2Click() {
 }
 
 void TForm2::SetCommandRunner(std::function<void()> runner) {
-    runCommand_ = runner ? std::move(runner) : std::function<void()>([] { PlaceElementCommand(nullptr, false); });
+    runCommand_ = runner ? std::move(runner)
+                         : std::function<void()>([] { PlaceElementCommand(nullptr, false); });
 }
 
 void TForm2::ToolButton3Click() {

@@ -44,8 +44,8 @@ QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-DevicesWindow::DevicesWindow(const DeviceComments& table, UndoHistory* history, DeviceLister devices,
-                             Changer change, QWidget* parent)
+DevicesWindow::DevicesWindow(const DeviceComments& table, UndoHistory* history,
+                             DeviceLister devices, Changer change, QWidget* parent)
     : QWidget(parent, Qt::Window),
       table_(table),
       devices_(std::move(devices)),

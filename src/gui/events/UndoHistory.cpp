@@ -76,8 +76,8 @@ void UndoHistory::resetClean() {
 }
 
 UndoHistory::State UndoHistory::Now() const {
-    return {history_.Index(), history_.Count(), history_.IsClean(), history_.CanUndo(),
-            history_.CanRedo(), undoText(),      redoText()};
+    return {history_.Index(),   history_.Count(), history_.IsClean(), history_.CanUndo(),
+            history_.CanRedo(), undoText(),       redoText()};
 }
 
 // In the order Qt's undo stack tells them, so that a window that follows several of them sees
