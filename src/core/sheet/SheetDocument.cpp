@@ -11,29 +11,25 @@
 
 namespace vornlet {
 
-namespace {
-
-SheetDocument theDocument;
-
-}  // namespace
+SheetDocument SheetDocument::theDocument_;
 
 SheetDocument& Document() {
-    return theDocument;
+    return SheetDocument::theDocument_;
 }
 
 // The views are bound when the program is loaded, before any code runs, so that no reader in
 // any other file's start-up can see one unbound.
 struct SheetDocumentViews {
-    static constexpr const SheetRows& Rows() { return theDocument.rows_; }
-    static constexpr const int& Lines() { return theDocument.lineCount_; }
-    static constexpr const int& Col() { return theDocument.cursorCol_; }
-    static constexpr const int& Row() { return theDocument.cursorRow_; }
-    static constexpr const PendingKindType& Kind() { return theDocument.pendingKind_; }
-    static constexpr const bool& Drag() { return theDocument.dragPending_; }
-    static constexpr const int& DragCol() { return theDocument.dragSourceCol_; }
-    static constexpr const int& DragRow() { return theDocument.dragSourceRow_; }
-    static constexpr const bool& TempNeeded() { return theDocument.tempNameNeeded_; }
-    static constexpr const std::string& TempFile() { return theDocument.tempLoadFile_; }
+    static constexpr const SheetRows& Rows() { return SheetDocument::theDocument_.rows_; }
+    static constexpr const int& Lines() { return SheetDocument::theDocument_.lineCount_; }
+    static constexpr const int& Col() { return SheetDocument::theDocument_.cursorCol_; }
+    static constexpr const int& Row() { return SheetDocument::theDocument_.cursorRow_; }
+    static constexpr const PendingKindType& Kind() { return SheetDocument::theDocument_.pendingKind_; }
+    static constexpr const bool& Drag() { return SheetDocument::theDocument_.dragPending_; }
+    static constexpr const int& DragCol() { return SheetDocument::theDocument_.dragSourceCol_; }
+    static constexpr const int& DragRow() { return SheetDocument::theDocument_.dragSourceRow_; }
+    static constexpr const bool& TempNeeded() { return SheetDocument::theDocument_.tempNameNeeded_; }
+    static constexpr const std::string& TempFile() { return SheetDocument::theDocument_.tempLoadFile_; }
 };
 
 constinit const SheetRows& LadderSheet = SheetDocumentViews::Rows();

@@ -33,6 +33,9 @@ struct CursorCell {
 //   sheet module's operations and the command interpreter, which run inside a command.
 class SheetDocument {
 public:
+    SheetDocument(const SheetDocument&) = delete;
+    SheetDocument& operator=(const SheetDocument&) = delete;
+
     const SheetRows& Rows() const { return rows_; }
     int Lines() const { return lineCount_; }
     CursorCell Cursor() const { return {cursorCol_, cursorRow_}; }
@@ -76,6 +79,10 @@ public:
     void Reset();
 
 private:
+    // There is one, Document().
+    SheetDocument() = default;
+    static SheetDocument theDocument_;
+    friend SheetDocument& Document();
     friend struct SheetDocumentViews;
     // Tests set states that no operation makes (a LineCount apart from the rows) through it.
     friend struct SheetDocumentTestAccess;
