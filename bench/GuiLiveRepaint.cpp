@@ -8,7 +8,6 @@
 #include <QTableWidget>
 #include <QToolBar>
 
-#include "SheetTestAccess.h"
 #include "compiler/Compiler.h"
 #include "live/LiveMode.h"
 #include "sheet/CellCodec.h"
@@ -27,7 +26,7 @@ using namespace vornlet;
 void FillSheet(int lines) {
     StartSheetModule();
     StartCompilerModule();
-    PutRows(SheetRows(static_cast<size_t>(lines), EmptyRowText()));
+    LoadSheet(SheetRows(static_cast<size_t>(lines), EmptyRowText()));
     const std::string wire = FormatCell(ElementKind::HorizontalLine, false, {});
     for (int row = 0; row < lines; row += 2) {
         const std::string n = std::to_string(100 + row % 100);

@@ -138,7 +138,8 @@ void SheetDocument::SetDrag(bool pending, CursorCell source) {
 
 void SheetDocument::SetTempFile(bool needed, std::string name) {
     tempNameNeeded_ = needed;
-    tempLoadFile_ = std::move(name);
+    // Swapped, so that the old name's memory goes with the argument.
+    tempLoadFile_.swap(name);
 }
 
 void SheetDocument::Reset() {
