@@ -24,12 +24,18 @@ struct SheetDocumentViews {
     static constexpr const int& Lines() { return SheetDocument::theDocument_.lineCount_; }
     static constexpr const int& Col() { return SheetDocument::theDocument_.cursorCol_; }
     static constexpr const int& Row() { return SheetDocument::theDocument_.cursorRow_; }
-    static constexpr const PendingKindType& Kind() { return SheetDocument::theDocument_.pendingKind_; }
+    static constexpr const PendingKindType& Kind() {
+        return SheetDocument::theDocument_.pendingKind_;
+    }
     static constexpr const bool& Drag() { return SheetDocument::theDocument_.dragPending_; }
     static constexpr const int& DragCol() { return SheetDocument::theDocument_.dragSourceCol_; }
     static constexpr const int& DragRow() { return SheetDocument::theDocument_.dragSourceRow_; }
-    static constexpr const bool& TempNeeded() { return SheetDocument::theDocument_.tempNameNeeded_; }
-    static constexpr const std::string& TempFile() { return SheetDocument::theDocument_.tempLoadFile_; }
+    static constexpr const bool& TempNeeded() {
+        return SheetDocument::theDocument_.tempNameNeeded_;
+    }
+    static constexpr const std::string& TempFile() {
+        return SheetDocument::theDocument_.tempLoadFile_;
+    }
 };
 
 constinit const SheetRows& LadderSheet = SheetDocumentViews::Rows();
@@ -144,7 +150,7 @@ void SheetDocument::SetTempFile(bool needed, std::string name) {
 
 void SheetDocument::Reset() {
     MoveCursor({0, 0});
-    SetPendingKind(0);
+    SetPendingKind({});
     LoadRows({EmptyRowText()});
     SetDrag(false, {});
     SetTempFile(true, {});

@@ -30,7 +30,9 @@ struct CursorCell {
 // - reading, the cursor and pending-kind operations, the history and the commands (Edit,
 //   Replace, PushCommand) and DisarmDrag: any layer;
 // - the row, drag and temporary-file writers (WriteRow ... SetTempFile, Reset): only the
-//   sheet module's operations and the command interpreter, which run inside a command.
+//   command layer, the sheet module (core/sheet) and the command interpreter with the device
+//   replace (core/command), whose operations run inside a command or at start-up
+//   (StartSheetModule).
 class SheetDocument {
 public:
     SheetDocument(const SheetDocument&) = delete;
@@ -91,7 +93,7 @@ private:
     int lineCount_ = 0;
     int cursorCol_ = 0;
     int cursorRow_ = 0;
-    PendingKindType pendingKind_ = 0;
+    PendingKindType pendingKind_{};
     bool dragPending_ = false;
     int dragSourceCol_ = 0;
     int dragSourceRow_ = 0;
