@@ -103,7 +103,7 @@ TForm1::TForm1() : undoStack_(new UndoHistory(Document().History(), this)) {
     BuildPopupMenu1();
     BindElementKeys();
     connect(undoStack_, &UndoHistory::cleanChanged, this, [this] { UpdateTitle(); });
-    connect(undoStack_, &UndoHistory::stepped, this, [this] { CursorMoved(); });
+    connect(undoStack_, &UndoHistory::cursorRestored, this, [this] { CursorMoved(); });
     connect(undoStack_, &UndoHistory::indexChanged, this, [this] {
         SetSelection(std::nullopt);
         MarkListingStale();

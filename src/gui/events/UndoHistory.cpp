@@ -3,6 +3,8 @@
 
 #include <QAction>
 
+#include "sheet/SheetEditCommand.h"
+
 namespace vornlet {
 
 namespace {
@@ -52,15 +54,23 @@ QAction* UndoHistory::createRedoAction(QObject* parent, const QString& prefix) {
 void UndoHistory::undo() {
     if (!history_.CanUndo())
         return;
+    const bool sheetStep = IsSheetStep(history_.Index() - 1);
     history_.Undo();
-    emit stepped();
+    if (sheetStep)
+        emit cursorRestored();
 }
 
 void UndoHistory::redo() {
     if (!history_.CanRedo())
         return;
+    const bool sheetStep = IsSheetStep(history_.Index());
     history_.Redo();
-    emit stepped();
+    if (sheetStep)
+        emit cursorRestored();
+}
+
+bool UndoHistory::IsSheetStep(int k) const {
+    return dynamic_cast<const SheetEditCommand*>(history_.Command(k)) != nullptr;
 }
 
 void UndoHistory::clear() {

@@ -47,8 +47,9 @@ signals:
     void canRedoChanged(bool canRedo);
     void undoTextChanged(const QString& text);
     void redoTextChanged(const QString& text);
-    // An undo or redo has put a step back or forth: the cursor stands where it belongs.
-    void stepped();
+    // An undo or redo has put a step of the sheet back or forth: the cursor stands where that
+    // step left it. (A step of the device comments moves no cursor.)
+    void cursorRestored();
 
 private:
     struct State {
@@ -61,6 +62,7 @@ private:
         QString redoText;
     };
     State Now() const;
+    bool IsSheetStep(int k) const;
     // Tells the windows what the last change of the history changed.
     void Changed();
 
