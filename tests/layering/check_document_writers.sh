@@ -20,8 +20,10 @@
 # A member call of another object (grid.SetCell(...), x->SetCell(...)) is no writer, nor is
 # a definition or declaration; where a class of the Qt layers has a function of a writer's name
 # (the main window's PasteCells, ReplaceDevice), only the qualified vornlet::NAME( counts in
-# those layers. Comments are not read. tests/layering/check_document_writers_test.sh plants
-# writes in a copy of the sources and expects each one reported.
+# those layers. Comments are not read. Only src is read: tests, fuzz harnesses and benchmarks
+# put the document into their starting states themselves (tests/core/SheetTestAccess.h).
+# tests/layering/check_document_writers_test.sh plants writes in a copy of the sources and
+# expects each one reported.
 set -u
 src=${1:?usage: check_document_writers.sh SRC_DIR}
 status=0
