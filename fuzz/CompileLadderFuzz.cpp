@@ -152,10 +152,10 @@ std::vector<std::string> RowsOf(const std::vector<std::string>& sheet, RungRange
 // them stands for the rungs that followed it, since the listing passes treat a rung's last
 // marker differently when another rung comes after it.
 size_t StatementsOfRung(const std::vector<std::string>& rows, bool followed) {
-    LadderSheet = rows;
+    std::vector<std::string> sheet = rows;
     if (followed)
-        LadderSheet.push_back(EmptyRowText());
-    LineCount = static_cast<int>(LadderSheet.size());
+        sheet.push_back(EmptyRowText());
+    LoadSheet(std::move(sheet));
     StartCompilerModule();
     try {
         return CompileListing().statements.size() - 1;

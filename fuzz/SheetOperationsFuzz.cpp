@@ -121,7 +121,7 @@ void Edit(ByteReader& in) {
 }
 
 void Command(ByteReader& in) {
-    PendingKind = in.Between(-1, 17);
+    Document().SetPendingKind(in.Between(-1, 17));
     commandWindowText = in.Flag() ? WellFormedCell(in) : in.Text();
     InterpretCommand();
     IsCounterTimerText(commandWindowText);
@@ -129,10 +129,12 @@ void Command(ByteReader& in) {
 
 void Step(ByteReader& in) {
     switch (in.Byte() % 4) {
-        case 0:
-            CursorCol = in.Between(0, ColumnCount - 1);
-            CursorRow = in.Between(0, LineCount + 1);
+        case 0: {
+            const int col = in.Between(0, ColumnCount - 1);
+            const int row = in.Between(0, LineCount + 1);
+            Document().MoveCursor({col, row});
             break;
+        }
         case 1:
             Query(in);
             break;

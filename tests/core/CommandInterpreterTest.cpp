@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HookRecorder.h"
+#include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "command/CommandInterpreter.h"
 #include "sheet/Errors.h"
@@ -37,9 +38,9 @@ protected:
         UseSheet(StartRows());
     }
     void Prepare(int kind, const std::string& text, int col, int row) {
-        PendingKind = kind;
-        CursorCol = col;
-        CursorRow = row;
+        PutPendingKind(kind);
+        PutCursorCol(col);
+        PutCursorRow(row);
         hooks.commandText = text;
     }
     HookRecorder hooks;

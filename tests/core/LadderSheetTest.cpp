@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "SheetTestAccess.h"
 #include "sheet/Errors.h"
 #include "sheet/IntegerText.h"
 #include "sheet/LadderSheet.h"
@@ -115,8 +116,8 @@ TEST_F(SheetTest, SetCellReplacesOnlyThatCell) {
 }
 
 TEST_F(SheetTest, VerticalLinkIsSetAndClearedButNotInLastColumnOrEndRow) {
-    LadderSheet.push_back(EmptyRowText());
-    LineCount = 2;
+    AppendRowOnly(EmptyRowText());
+    PutLineCount(2);
     SetCell(5, 1, "4@0&0@X000&0&0&0@0");
     SetVerticalLink(5, 1, false);
     EXPECT_EQ(GetCell(5, 1), "4@3&0@X000&0&0&0@0");
@@ -161,13 +162,13 @@ TEST_F(SheetTest, OutOfRangeAccessesFailWithTheListIndexErrorAndChangeNothing) {
 }
 
 TEST_F(SheetTest, EmptyLineHasNoCells) {
-    LadderSheet[0] = "";
+    PutRow(0, "");
     EXPECT_THROW(GetElementKind(LadderSheet, 0, 0), ListIndexError);
     EXPECT_THROW(SetCell(0, 0, "1@0&0@0&0&0&0@0"), ListIndexError);
 }
 
 TEST_F(SheetTest, DamagedKindFieldFailsTheConversion) {
-    LadderSheet[0] = "x@0&0@0&0&0&0@0";
+    PutRow(0, "x@0&0@0&0&0&0@0");
     try {
         GetElementKind(LadderSheet, 0, 0);
         FAIL();
@@ -179,7 +180,7 @@ TEST_F(SheetTest, DamagedKindFieldFailsTheConversion) {
 TEST_F(SheetTest, ReadersAreBoundedByLineCountWhateverListIsGiven) {
     const std::vector<std::string> rows = {EmptyRowText(), "4@0&0@X1&0&0&0@0"};
     EXPECT_EQ(GetElementKind(rows, 1, 0), -1);  // LineCount is 1
-    LineCount = 3;
+    PutLineCount(3);
     EXPECT_EQ(GetElementKind(rows, 1, 0), 4);
     EXPECT_THROW(GetElementKind(rows, 2, 0), ListIndexError);
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "SheetTestAccess.h"
 #include "command/CommandWindow.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/UiHooks.h"
@@ -124,7 +125,7 @@ TEST_F(CommandWindowTest, PastingWithTheKeyboardGivesNoHint) {
 }
 
 TEST_F(CommandWindowTest, EnterWithEmptyTextDoesNothing) {
-    PendingKind = 1;
+    PutPendingKind(1);
     QTest::keyClick(&Edit(), Qt::Key_Return);
     QTest::keyClick(&Edit(), Qt::Key_Enter);
     EXPECT_EQ(GetElementKind(LadderSheet, 0, 0), 0);
@@ -132,7 +133,7 @@ TEST_F(CommandWindowTest, EnterWithEmptyTextDoesNothing) {
 }
 
 TEST_F(CommandWindowTest, EnterWithTextRunsTheInterpreter) {
-    PendingKind = 4;
+    PutPendingKind(4);
     QTest::keyClicks(&Edit(), QStringLiteral("x000"));
     QTest::keyClick(&Edit(), Qt::Key_Return);
     EXPECT_EQ(GetCell(0, 0), "4@0&0@X000&0&0&0@0");
@@ -142,7 +143,7 @@ TEST_F(CommandWindowTest, EnterWithTextRunsTheInterpreter) {
 }
 
 TEST_F(CommandWindowTest, OtherKeysDoNothing) {
-    PendingKind = 4;
+    PutPendingKind(4);
     QTest::keyClicks(&Edit(), QStringLiteral("x7"));
     QTest::keyClick(&Edit(), Qt::Key_F2);
     EXPECT_TRUE(form_.isVisible());
@@ -152,7 +153,7 @@ TEST_F(CommandWindowTest, OtherKeysDoNothing) {
 
 // Escape closes the window as its close button does: nothing placed, the text kept.
 TEST_F(CommandWindowTest, EscapeClosesWithoutAChange) {
-    PendingKind = 4;
+    PutPendingKind(4);
     QTest::keyClicks(&Edit(), QStringLiteral("x7"));
     QSignalSpy dismissed(&form_, &TForm2::dismissed);
     QTest::keyClick(&Edit(), Qt::Key_Escape);
@@ -163,7 +164,7 @@ TEST_F(CommandWindowTest, EscapeClosesWithoutAChange) {
 }
 
 TEST_F(CommandWindowTest, RunButtonRunsWhateverTheText) {
-    PendingKind = 1;
+    PutPendingKind(1);
     QTest::mouseClick(form_.ToolButton2(), Qt::LeftButton);
     EXPECT_EQ(GetElementKind(LadderSheet, 0, 0), 1);
     EXPECT_FALSE(form_.isVisible());
@@ -184,13 +185,13 @@ TEST_F(CommandWindowTest, PictureFollowsThePendingKindOnShowing) {
                                          {14, 40}, {15, 41}, {16, 42}};
     for (const auto& [kind, picture] : cases) {
         form_.hide();
-        PendingKind = kind;
+        PutPendingKind(kind);
         form_.ShowCommandWindow();
         EXPECT_EQ(form_.ToolButton1Picture(), picture) << "kind " << kind;
     }
     for (const int other : {0, 1, 3, 17, -1}) {
         form_.hide();
-        PendingKind = other;
+        PutPendingKind(other);
         form_.ShowCommandWindow();
         EXPECT_EQ(form_.ToolButton1Picture(), 42) << "kind " << other;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SheetImage.h"
+#include "SheetTestAccess.h"
 #include "sheet/LadderSheet.h"
 #include "view/ElementSymbols.h"
 #include "view/SheetGeometry.h"
@@ -24,8 +25,7 @@ using Draw = std::function<void(QPainter&)>;
 
 QImage DrawOnFace(const Draw& draw) {
     StartSheetModule();
-    LadderSheet.assign(3, EmptyRowText());
-    LineCount = 3;
+    PutRows(SheetRows(3, EmptyRowText()));
     test::SheetCanvas canvas(kWidth, kHeight);
     draw(canvas.Begin());
     return canvas.End();

@@ -17,6 +17,7 @@
 
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
+#include "SheetTestAccess.h"
 #include "sheet/EditOperations.h"
 #include "view/ImageList.h"
 
@@ -215,8 +216,8 @@ class ToolBarButtonTest : public MainWindowFixture,
 TEST_P(ToolBarButtonTest, SetsThePendingKindAndShowsTheCommandWindowOrPlacesAtOnce) {
     const ButtonCase& button = GetParam();
     EmptyLines(2);
-    CursorRow = 1;
-    CursorCol = 3;
+    PutCursorRow(1);
+    PutCursorCol(3);
     form2().Edit1()->setText(QStringLiteral("X001"));
     ClickButton(button.name);
     EXPECT_EQ(PendingKind, button.kind);
@@ -252,7 +253,7 @@ TEST_F(MainWindowTest, DeleteButtonEmptiesTheCursorCell) {
 }
 
 TEST_F(MainWindowTest, TypedCommandAndEnterPlaceTheElementAtTheCursor) {
-    CursorCol = 2;
+    PutCursorCol(2);
     ClickButton("ToolButton3");
     ASSERT_TRUE(form2().isVisible());
     QTest::keyClicks(form2().Edit1(), QStringLiteral("x000"));
@@ -299,7 +300,7 @@ TEST_F(MainWindowTest, DoubleClickOnACompareContactOpensTheCommandWindowWithItsF
 }
 
 TEST_F(MainWindowTest, DoubleClickOnAnEmptyCellOrTheEndRowOpensNothing) {
-    PendingKind = 4;
+    PutPendingKind(4);
     DoubleClick(form1().PaintBox1, CellCentre(3, 0));
     EXPECT_EQ(PendingKind, 0);
     EXPECT_FALSE(form2().isVisible());
@@ -365,7 +366,7 @@ TEST_F(MainWindowTest, SpaceTypedIntoTheRegisterGridPlacesALineAndStillReachesTh
     QTest::keyClick(form1().StringGrid1, Qt::Key_K);
     auto* editor = form1().StringGrid1->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    CursorCol = 4;
+    PutCursorCol(4);
     QTest::keyClick(editor, Qt::Key_Space);
     EXPECT_EQ(GetCell(4, 0), HLineCellText);
     EXPECT_EQ(editor->text(), QStringLiteral("k "));
@@ -374,13 +375,13 @@ TEST_F(MainWindowTest, SpaceTypedIntoTheRegisterGridPlacesALineAndStillReachesTh
 TEST_F(MainWindowTest, DeleteAndBackslashKeysActWhereverTheFocusIs) {
     EmptyLines(2);
     SetCell(2, 0, kContactX000);
-    CursorCol = 2;
+    PutCursorCol(2);
     QTest::keyClick(form1().TreeView2, Qt::Key_Delete);
     EXPECT_EQ(GetCell(2, 0), EmptyCellText);
-    CursorRow = 1;
+    PutCursorRow(1);
     QTest::keyClick(form1().TreeView2, Qt::Key_Backslash);
     EXPECT_EQ(GetCell(2, 1), "0@3&0@0&0&0&0@0");
-    CursorCol = 3;
+    PutCursorCol(3);
     QTest::keyClick(form1().TreeView2, Qt::Key_Bar, Qt::ShiftModifier);
     EXPECT_EQ(GetCell(3, 1), "0@3&0@0&0&0&0@0");
 }
@@ -398,8 +399,8 @@ class ArrowKeyTest : public MainWindowFixture, public ::testing::WithParamInterf
 TEST_P(ArrowKeyTest, MovesTheCursorButNeverOntoOrAlongTheEndRow) {
     const ArrowCase& arrow = GetParam();
     EmptyLines(2);
-    CursorCol = arrow.col;
-    CursorRow = arrow.row;
+    PutCursorCol(arrow.col);
+    PutCursorRow(arrow.row);
     QTest::keyClick(form1().PaintBox1, arrow.key);
     EXPECT_EQ(CursorCol, arrow.expectedCol);
     EXPECT_EQ(CursorRow, arrow.expectedRow);
@@ -480,7 +481,7 @@ TEST_F(MainWindowTest, ProjectViewEntryShowsThePanelExactlyWhenChecked) {
 }
 
 TEST_F(MainWindowTest, PopupEntriesInsertFillAndDeleteLines) {
-    CursorRow = 1;
+    PutCursorRow(1);
     Action("Insert")->trigger();
     EXPECT_EQ(LineCount, 2);
     EXPECT_EQ(form1().ScrollBox1->SheetRows(), 3);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "ModalAnswers.h"
+#include "SheetTestAccess.h"
 #include "TestPeer.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"
@@ -132,8 +133,8 @@ TEST_F(StlWindowTest, ShowsTheCompiledListing) {
     std::vector<std::string> cells(12, std::string(HLineCellText));
     cells[0] = "4@0&0@X000&0&0&0@0";
     cells[11] = "8@0&0@T000&K50&0&0@0";
-    LadderSheet = {JoinText(cells, ';')};
-    LineCount = 1;
+    PutRows({JoinText(cells, ';')});
+    PutLineCount(1);
     CompileLadder();
     const QAbstractItemModel* model = form.StringGrid2->model();
     ASSERT_EQ(model->rowCount(), 3);

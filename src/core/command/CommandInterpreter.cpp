@@ -154,6 +154,24 @@ bool InterpretCommand(const DeviceComments* names) {
     return written;
 }
 
+bool PlaceElementCommand(const DeviceComments* names, bool advance) {
+    const ElementKind kind = KindOf(PendingKind);
+    bool placed = false;
+    Document().Edit("Place element", {{CursorRow, 1}}, [&] {
+        placed = InterpretCommand(names);
+        if (!placed || !advance)
+            return;
+        // The last line gets no new line with an output, since an empty line would change the
+        // sheet's rungs; Down adds one.
+        if (IsContact(kind) || IsCompare(kind)) {
+            Document().MoveCursor({std::min(CursorCol + 1, ColumnCount - 1), CursorRow});
+        } else if (IsOutput(kind) && CursorRow < LineCount - 1) {
+            Document().MoveCursor({0, CursorRow + 1});
+        }
+    });
+    return placed;
+}
+
 std::string CommandRefusal(const std::string& text, const DeviceComments* names) {
     const ElementKind kind = KindOf(PendingKind);
     if (kind < ElementKind::NormallyOpen || kind > ElementKind::FunctionBox)

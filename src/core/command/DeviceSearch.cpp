@@ -151,4 +151,12 @@ int ReplaceDevice(std::string_view from, std::string_view to, int left, int top,
     return static_cast<int>(changes.size());
 }
 
+int ReplaceDeviceCommand(const std::string& caption, std::string_view from, std::string_view to,
+                         int left, int top, int width, int height) {
+    int changed = 0;
+    Document().Edit(caption, {{top, height}},
+                    [&] { changed = ReplaceDevice(from, to, left, top, width, height); });
+    return changed;
+}
+
 }  // namespace vornlet

@@ -1,8 +1,6 @@
 // Sheet state and the cell codec.
 #include "sheet/LadderSheet.h"
 
-#include <algorithm>
-
 #include "sheet/CellCodec.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderFile.h"
@@ -10,12 +8,6 @@
 #include "sheet/SplitText.h"
 
 namespace vornlet {
-
-std::vector<std::string> LadderSheet;
-int LineCount = 0;
-int CursorCol = 0;
-int CursorRow = 0;
-int PendingKind = 0;
 
 const std::string& EmptyRowText() {
     static const std::string text = [] {
@@ -31,21 +23,16 @@ const std::string& EmptyRowText() {
 }
 
 void StartSheetModule() {
-    CursorCol = 0;
-    CursorRow = 0;
-    PendingKind = 0;
-    LoadSheet({EmptyRowText()});
-    ResetDragState();
-    ResetTempFileState();
+    Document().Reset();
 }
 
 std::vector<std::string> LoadSheet(std::vector<std::string> rows) {
-    LadderSheet.swap(rows);
-    LineCount = static_cast<int>(LadderSheet.size());
-    // Below the new END row no edit would land: a shorter sheet takes the cursor to its last
-    // line (the END row of an empty one).
-    CursorRow = std::clamp(CursorRow, 0, std::max(LineCount - 1, 0));
-    return rows;
+    return Document().LoadRows(std::move(rows));
+}
+
+void NewSheet() {
+    Document().Replace({EmptyRowText()});
+    Document().MoveCursor({0, 0});
 }
 
 int SheetViewHeight() {
@@ -58,7 +45,7 @@ void SetCell(int col, int row, const std::string& cellText) {
     ListItem(cells, col);
     cells.erase(cells.begin() + col);
     cells.insert(cells.begin() + col, cellText);
-    LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
+    Document().WriteRow(row, JoinText(cells, ';'));
 }
 
 std::string GetCell(int col, int row) {
@@ -97,7 +84,7 @@ void SetVerticalLink(int col, int row, bool clear) {
     SplitText(ListItem(LadderSheet, row), ';', cells);
     std::string& cell = ListItem(cells, col);
     cell = RelinkCell(cell, !clear);
-    LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
+    Document().WriteRow(row, JoinText(cells, ';'));
 }
 
 }  // namespace vornlet

@@ -6,19 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/SheetDocument.h"
 #include "sheet/SheetMetrics.h"
 
 namespace vornlet {
 
+// Read-only views of the document (sheet/SheetDocument.h), which alone changes them.
 // One RowText per ladder line; index = row number.
-extern std::vector<std::string> LadderSheet;
+extern const SheetRows& LadderSheet;
 // Number of ladder lines; equal to the number of LadderSheet entries. Only the operations that
 // change the rows set it; painting never does.
-extern int LineCount;
+extern const int& LineCount;
 
-extern int CursorCol;
-extern int CursorRow;  // may be LineCount: the END row
-extern int PendingKind;
+extern const int& CursorCol;
+extern const int& CursorRow;  // may be LineCount: the END row
+extern const PendingKindType& PendingKind;
 
 inline constexpr std::string_view EmptyCellText = "0@0&0@0&0&0&0@0";
 inline constexpr std::string_view HLineCellText = "1@0&0@0&0&0&0@0";
@@ -31,6 +33,8 @@ const std::string& EmptyRowText();
 // Hands back the rows it replaced, for a caller that has a better moment to release them
 // than now.
 std::vector<std::string> LoadSheet(std::vector<std::string> rows);
+// A new sheet of one empty line with the cursor on its first cell, as a document command.
+void NewSheet();
 // The ladder view's height for the sheet: one band per line and one for the END row.
 int SheetViewHeight();
 

@@ -17,7 +17,6 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "app/MainWindowExchange.h"
@@ -28,6 +27,7 @@
 #include "live/RegisterGrid.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/SheetCommands.h"
 #include "transfer/StlWindow.h"
 #include "view/ImageList.h"
 #include "view/LadderScrollArea.h"
@@ -77,7 +77,7 @@ void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
 
 }  // namespace
 
-TForm1::TForm1() : undoStack_(new QUndoStack(this)) {
+TForm1::TForm1() : undoStack_(new UndoHistory(Document().History(), this)) {
     setObjectName(QStringLiteral("TForm1"));
     resize(836, 561);
     BuildMainMenu1();
@@ -103,9 +103,10 @@ TForm1::TForm1() : undoStack_(new QUndoStack(this)) {
     BuildStatusBar();
     BuildPopupMenu1();
     BindElementKeys();
-    connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+    connect(undoStack_, &UndoHistory::cleanChanged, this, [this] { UpdateTitle(); });
+    connect(undoStack_, &UndoHistory::cursorRestored, this, [this] { CursorMoved(); });
     markCheck_ = new RungMarkCheck(PaintBox1);
-    connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
+    connect(undoStack_, &UndoHistory::indexChanged, this, [this] {
         SetSelection(std::nullopt);
         MarkListingStale();
         markCheck_->SheetChanged();
@@ -127,7 +128,7 @@ TForm1::~TForm1() {
     Hooks().askFileName = {};
     Hooks().askYesNo = {};
     Hooks().showInformation = {};
-    LoadSheet({});
+    Document().Replace({});
     WorkRows.clear();
     RungRanges.clear();
     BlockRanges.clear();
@@ -160,7 +161,7 @@ void TForm1::FormCreate() {
     RungRanges.clear();
     BlockRanges.clear();
     IntermediateCode.clear();
-    LoadSheet({EmptyRowText()});
+    Document().Replace({EmptyRowText()});
     ScrollBox1->SetSheetHeight(SheetViewHeight());
     StartHistory();
     // The sheet takes the keyboard: its keys work from the start.
@@ -360,19 +361,9 @@ void TForm1::BuildPopupMenu1() {
         {"INV1", "INV", 10, [](TForm1& f) { f.PlaceAtOnce(2); }},
         {"DeletePic1", "Delete", 15, &TForm1::ToolButton16Click},
         {nullptr, nullptr, 0, nullptr},
-        {"AutoLine1", "AutoLine", 7,
-         [](TForm1& f) {
-             f.RecordEdit(QStringLiteral("AutoLine"), {{CursorRow, 1}},
-                          [] { AutoLineRow(CursorRow); });
-         }},
-        {"Insert", "Insert-Line", 16,
-         [](TForm1& f) {
-             f.RecordEdit(QStringLiteral("Insert-Line"), {{CursorRow, 0}}, [] { InsertLine(); });
-         }},
-        {"Delete", "Delete-Line", 17,
-         [](TForm1& f) {
-             f.RecordEdit(QStringLiteral("Delete-Line"), {{CursorRow, 1}}, [] { DeleteLine(); });
-         }},
+        {"AutoLine1", "AutoLine", 7, [](TForm1&) { AutoLineCommand(); }},
+        {"Insert", "Insert-Line", 16, [](TForm1&) { InsertLineCommand(); }},
+        {"Delete", "Delete-Line", 17, [](TForm1&) { DeleteLineCommand(); }},
     };
     for (const Entry& entry : entries) {
         if (entry.name == nullptr) {

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/SheetEditCommand.h"
 #include "app/VornletApplication.h"
 #include "compiler/Listing.h"
 #include "compiler/ProgramCheck.h"
 #include "device/DeviceComments.h"
+#include "events/UndoHistory.h"
 #include "plc/PlcRuntime.h"
 #include "proof/Verification.h"
 #include "sheet/CellBlock.h"
 #include "sheet/RowSplice.h"
+#include "sheet/SheetDocument.h"
 #include "sheet/UiHooks.h"
 
 class QAction;
@@ -30,7 +31,6 @@ class QTableWidget;
 class QTextEdit;
 class QToolBar;
 class QTreeWidget;
-class QUndoStack;
 
 namespace vornlet {
 
@@ -90,7 +90,7 @@ public:
     // True when the sheet differs from the one last started, opened or saved: the undo
     // history is away from its clean state.
     bool SheetChanged() const;
-    QUndoStack* UndoStack() const { return undoStack_; }
+    UndoHistory* UndoStack() const { return undoStack_; }
     // The file the sheet was last opened from or saved to; empty for a new sheet.
     const std::string& CurrentFile() const { return currentFile_; }
 
@@ -249,11 +249,6 @@ private:
     // The command window's run button: the interpreter, as one undoable change.
     void RunCommand();
 
-    // Runs an operation that changes at most the given rows (lines may be added or removed
-    // only in the last span) and keeps what it changed as one step of the undo history, also
-    // when the operation fails part way.
-    void RecordEdit(const QString& text, std::vector<RowSpan> spans,
-                    const std::function<void()>& operation);
     // The cursor moved, from any source: status bar, scrolled into view, repainted.
     void CursorMoved();
     void ShowCursorPosition();
@@ -314,7 +309,7 @@ private:
     TForm3* statementListWindow_ = nullptr;
     QAction* compileView1_ = nullptr;
     QAction* stlView1_ = nullptr;
-    QUndoStack* undoStack_ = nullptr;
+    UndoHistory* undoStack_ = nullptr;
     QMenu* file1_ = nullptr;
     QMenu* element1_ = nullptr;
     QMenu* recent1_ = nullptr;

@@ -21,6 +21,7 @@
 #include "sheet/EditOperations.h"
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/SheetCommands.h"
 #include "transfer/StlWindow.h"
 #include "view/LadderView.h"
 #include "view/RungMarkCheck.h"
@@ -30,20 +31,19 @@
 namespace vornlet {
 
 void TForm1::ChooseKind(int kind) {
-    PendingKind = kind;
+    Document().SetPendingKind(kind);
     if (commandWindow_ != nullptr)
         commandWindow_->ShowCommandWindow();
 }
 
 // The command window's run button does exactly this, whether that window is shown or not.
 void TForm1::PlaceAtOnce(int kind) {
-    PendingKind = kind;
+    Document().SetPendingKind(kind);
     RunCommand();
 }
 
 void TForm1::ToolButton16Click() {
-    RecordEdit(QStringLiteral("Delete"), {{CursorRow, 1}},
-               [] { DeleteElement(CursorCol, CursorRow); });
+    DeleteElementCommand();
 }
 
 void TForm1::ToolButton18Click() {
@@ -100,8 +100,7 @@ void TForm1::ShowRungFault(const RungError& error) {
     // The pane opens to show why; the toggles keep their own states, as with the View menu.
     SetMessagePaneVisible(true);
     if (error.FaultCol() >= 0 && error.FaultRow() >= 0) {
-        CursorCol = error.FaultCol();
-        CursorRow = error.FaultRow();
+        Document().MoveCursor({error.FaultCol(), error.FaultRow()});
         CursorMoved();
     }
 }

@@ -59,7 +59,7 @@ QString ConvertLetters(QString text) {
 
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      runCommand_([] { InterpretCommand(); }) {
+      runCommand_([] { PlaceElementCommand(nullptr, false); }) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("CMD INPUT"));
     setFixedSize(336, 49);
@@ -204,7 +204,8 @@ void TForm2::ToolButton2Click() {
 }
 
 void TForm2::SetCommandRunner(std::function<void()> runner) {
-    runCommand_ = runner ? std::move(runner) : std::function<void()>([] { InterpretCommand(); });
+    runCommand_ = runner ? std::move(runner)
+                         : std::function<void()>([] { PlaceElementCommand(nullptr, false); });
 }
 
 void TForm2::ToolButton3Click() {

@@ -162,6 +162,12 @@ void DrawSheetFrame(QPainter& canvas, int height, const QRect& exposed) {
 
 void PaintSheet(QPainter& canvas, const QRect& exposed, LiveOverlay* live,
                 const DeviceComments* names) {
+    PaintSheetCells(canvas, exposed, live, names);
+    DrawCursor(canvas, CursorCol, CursorRow);
+}
+
+void PaintSheetCells(QPainter& canvas, const QRect& exposed, LiveOverlay* live,
+                     const DeviceComments* names) {
     const RowRange rows = RowsToDraw(exposed);
     const int last = std::min(rows.last, static_cast<int>(LadderSheet.size()) - 1);
     CellRow cells;
@@ -176,7 +182,6 @@ void PaintSheet(QPainter& canvas, const QRect& exposed, LiveOverlay* live,
             }
         }
     }
-    DrawCursor(canvas, CursorCol, CursorRow);
 }
 
 void DrawCursor(QPainter& canvas, int col, int row) {
