@@ -12,6 +12,7 @@
 #include "app/EditorWindows.h"
 #include "compiler/Compiler.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/SheetDocument.h"
 #include "sheet/UiHooks.h"
 #include "view/LadderScrollArea.h"
 #include "view/LadderView.h"
@@ -28,8 +29,7 @@ struct Editor {
         windows.form1.show();
         LoadSheet(bench::MakeMixedSheetOfLines(lines));
         SetViewHeight(SheetViewHeight());
-        CursorRow = LineCount / 2;
-        CursorCol = 5;
+        Document().MoveCursor({5, LineCount / 2});
         windows.form1.MarkCheck()->SheetChanged();
         windows.form1.MarkCheck()->Flush();
         QCoreApplication::processEvents();

@@ -70,7 +70,7 @@ int LoadSheetFile(const std::string& name, bool plainRows) {
 
     StartSheetModule();
     StartCompilerModule();
-    Document().Replace(std::move(*lines));
+    Document().Replace(std::move(lines));
     LoadDeviceComments(name);
     return kExitDone;
 }
