@@ -1,9 +1,16 @@
 // The costs beside their floors, each measured in the same run: a compile of mixed sheets of
 // 2,000 to 60,000 lines beside one bare scan of the sheet's file (read it, find every row and
-// every ";", "@" and "&"), with the compile's peak of heap memory; dump and open beside a bare
-// inflate of the same ladder file; pack beside a bare deflate at level 9.
+// every ";", "@" and "&"), with the compile's peak of heap memory; `vornletc compile --rows`
+// beside the floor program (floor/split_floor.cpp) as whole processes, with the compile's peak
+// resident memory; dump and open beside a bare inflate of the same ladder file; pack beside a
+// bare deflate at level 9.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -193,6 +200,70 @@ BENCHMARK(BM_CompileBesideScan)
     ->MinTime(4.0)
     ->Unit(benchmark::kMillisecond);
 
+// One run of a program as a whole process, its output thrown away: the wall time from its
+// start to its end and its peak of resident memory.
+struct ProcessRun {
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+ProcessRun RunProcess(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    ProcessRun run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        run.peakKb = usage.ru_maxrss;
+    }
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+// vornletc compile --rows and the floor program on the same rows file, round after round so
+// that both meet the same load on the machine; the best of three of each. The 60,000 mixed
+// lines list more statements than the controller holds, so vornletc compiles the whole sheet
+// and then refuses it (exit status 1) without writing the listing.
+void BM_CompileProcessBesideFloor(benchmark::State& state) {
+    const Sheet sheet = MakeFiles(static_cast<int>(state.range(0)));
+    double floor = 1e9, compile = 1e9;
+    long peakKb = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            floor = std::min(floor, RunProcess({SPLIT_FLOOR_PATH, sheet.rowsFile}).seconds);
+            const ProcessRun run = RunProcess({VORNLETC_PATH, "compile", "--rows", sheet.rowsFile});
+            compile = std::min(compile, run.seconds);
+            peakKb = std::max(peakKb, run.peakKb);
+        }
+    }
+    state.counters["text_MB"] = static_cast<double>(sheet.textBytes) / 1e6;
+    state.counters["floor_ms"] = floor * 1e3;
+    state.counters["compile_ms"] = compile * 1e3;
+    // The target: at most four times the floor.
+    state.counters["floor_ratio"] = compile / floor;
+    state.counters["peak_rss_MB"] = static_cast<double>(peakKb) * 1024 / 1e6;
+    // The target: at most three times the text and 24 MB.
+    state.counters["peak_budget_MB"] = 3.0 * static_cast<double>(sheet.textBytes) / 1e6 + 24.0;
+    std::filesystem::remove(sheet.rowsFile);
+    std::filesystem::remove(sheet.ladderFile);
+}
+
+BENCHMARK(BM_CompileProcessBesideFloor)
+    ->ArgName("lines")
+    ->Arg(60000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // The file read and its stream inflated into a buffer of the length the file states.
 size_t BareInflate(const std::string& ladderFile) {
     const std::string bytes = ReadAll(ladderFile);
@@ -226,7 +297,7 @@ void BM_FilesBesideZlib(benchmark::State& state) {
     const std::string bare = TempPath("bare.txt");
     const std::string temp = TempPath("temp");
     ReplaceFileAtomically(temp, "");
-    double dump = 0, open = 0, pack = 0, inflate = 0, deflate = 0, lines = 0, temped = 0;
+    double dump = 0, open = 0, pack = 0, inflate = 0, deflate = 0, lines = 0, temped = 0, cells = 0;
     for (auto _ : state) {
         inflate = BestSeconds(3, [&] { benchmark::DoNotOptimize(BareInflate(sheet.ladderFile)); });
         dump =
@@ -236,6 +307,8 @@ void BM_FilesBesideZlib(benchmark::State& state) {
         // row that replace the sheet's (whose strings are released), and the text written
         // over the temporary file.
         lines = BestSeconds(3, [&] { LoadSheet(SheetLines(text, sheet.ladderFile)); });
+        // Within those, the texts copied into rows that read their cells as they are loaded.
+        cells = BestSeconds(3, [&] { benchmark::DoNotOptimize(SheetRows(sheet.rows)); });
         temped = BestSeconds(3, [&] { OverwriteOwnFile(temp, text); });
         deflate = BestSeconds(3, [&] { BareDeflate(text, bare); });
         pack = BestSeconds(3, [&] {
@@ -251,6 +324,7 @@ void BM_FilesBesideZlib(benchmark::State& state) {
     state.counters["open_ratio"] = open / inflate;
     state.counters["lines_ms"] = lines * 1e3;
     state.counters["temp_ms"] = temped * 1e3;
+    state.counters["cells_ms"] = cells * 1e3;
     // Open can come no nearer its inflate than these three steps, done one after another.
     state.counters["open_steps_ratio"] = (inflate + lines + temped) / inflate;
     state.counters["deflate_ms"] = deflate * 1e3;

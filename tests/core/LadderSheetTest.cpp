@@ -161,13 +161,13 @@ TEST_F(SheetTest, OutOfRangeAccessesFailWithTheListIndexErrorAndChangeNothing) {
 }
 
 TEST_F(SheetTest, EmptyLineHasNoCells) {
-    LadderSheet[0] = "";
+    LadderSheet.Replace(0, "");
     EXPECT_THROW(GetElementKind(LadderSheet, 0, 0), ListIndexError);
     EXPECT_THROW(SetCell(0, 0, "1@0&0@0&0&0&0@0"), ListIndexError);
 }
 
 TEST_F(SheetTest, DamagedKindFieldFailsTheConversion) {
-    LadderSheet[0] = "x@0&0@0&0&0&0@0";
+    LadderSheet.Replace(0, "x@0&0@0&0&0&0@0");
     try {
         GetElementKind(LadderSheet, 0, 0);
         FAIL();

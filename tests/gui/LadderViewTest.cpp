@@ -151,8 +151,8 @@ TEST_F(LadderViewTest, FunctionBoxOperandsStandRightOfTheRail) {
 
 TEST_F(LadderViewTest, DamagedCellsDoNotStopTheSheet) {
     UseRows(3);
-    LadderSheet[0] = "x@zz&0@X000;4;4@q&0@X001&0&0&0@0;\"unterminated";
-    LadderSheet[1] = "";
+    LadderSheet.Replace(0, "x@zz&0@X000;4;4@q&0@X001&0&0&0@0;\"unterminated");
+    LadderSheet.Replace(1, "");
     SetCell(6, 2, "5@0&0@X002&0&0&0@0");
     CursorCol = 6;
     CursorRow = 2;

@@ -51,7 +51,7 @@ void AutoLineRow(int row) {
         if (ParseCell(cell, store).KindText() == "0")
             cell = HLineCellText;
     }
-    LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
+    LadderSheet.Replace(static_cast<size_t>(row), JoinText(cells, ';'));
     RequestRepaint();
 }
 
@@ -60,7 +60,7 @@ void InsertLine() {
         return;
     if (CursorRow < 0)
         throw ListIndexError(CursorRow);
-    LadderSheet.insert(LadderSheet.begin() + CursorRow, EmptyRowText());
+    LadderSheet.Insert(static_cast<size_t>(CursorRow), EmptyRowText());
     ++LineCount;
     FitViewHeight();
 }
@@ -70,7 +70,7 @@ void DeleteLine() {
         return;
     if (CursorRow < 0)
         throw ListIndexError(CursorRow);
-    LadderSheet.erase(LadderSheet.begin() + CursorRow);
+    LadderSheet.Erase(static_cast<size_t>(CursorRow));
     --LineCount;
     FitViewHeight();
 }

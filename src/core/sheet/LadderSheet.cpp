@@ -11,7 +11,7 @@
 
 namespace vornlet {
 
-std::vector<std::string> LadderSheet;
+SheetRows LadderSheet;
 int LineCount = 0;
 int CursorCol = 0;
 int CursorRow = 0;
@@ -40,7 +40,7 @@ void StartSheetModule() {
 }
 
 std::vector<std::string> LoadSheet(std::vector<std::string> rows) {
-    LadderSheet.swap(rows);
+    rows = LadderSheet.Load(std::move(rows));
     LineCount = static_cast<int>(LadderSheet.size());
     // Below the new END row no edit would land: a shorter sheet takes the cursor to its last
     // line (the END row of an empty one).
@@ -58,7 +58,7 @@ void SetCell(int col, int row, const std::string& cellText) {
     ListItem(cells, col);
     cells.erase(cells.begin() + col);
     cells.insert(cells.begin() + col, cellText);
-    LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
+    LadderSheet.Replace(static_cast<size_t>(row), JoinText(cells, ';'));
 }
 
 std::string GetCell(int col, int row) {
@@ -67,9 +67,20 @@ std::string GetCell(int col, int row) {
     return ListItem(cells, col);
 }
 
+RowCells SheetCells(int row) {
+    ListItem(LadderSheet, row);
+    return LadderSheet.Cells(static_cast<size_t>(row));
+}
+
+bool IsSheet(const std::vector<std::string>& rows) {
+    return &rows == &LadderSheet.Rows();
+}
+
 int GetElementKind(const std::vector<std::string>& rows, int row, int col) {
     if (row >= LineCount)
         return -1;
+    if (IsSheet(rows))
+        return SheetCells(row).KindNumber(col);
     const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
     return CellKind(cells.At(col));
 }
@@ -79,12 +90,23 @@ int CellKind(std::string_view cellText) {
     return ParseCell(cellText, store).KindNumber();
 }
 
+namespace {
+
+// Cell col of rows[row]: the kept cell on the sheet, else read from the row's text.
+Cell CellOfRows(const std::vector<std::string>& rows, int row, int col, ItemStore& store) {
+    if (IsSheet(rows) && col < ColumnCount)
+        return SheetCells(row).At(col);
+    const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
+    return ParseCell(cells.At(col), store);
+}
+
+}  // namespace
+
 std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k) {
     if (row >= LineCount)
         return {};
-    const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
     ItemStore store;
-    const Cell cell = ParseCell(cells.At(col), store);
+    const Cell cell = CellOfRows(rows, row, col, store);
     // A negative k names no item, but the operand field is read all the same.
     std::string operand = cell.OperandText(k < 0 ? 0 : static_cast<size_t>(k));
     return k < 0 ? std::string() : operand;
@@ -97,7 +119,7 @@ void SetVerticalLink(int col, int row, bool clear) {
     SplitText(ListItem(LadderSheet, row), ';', cells);
     std::string& cell = ListItem(cells, col);
     cell = RelinkCell(cell, !clear);
-    LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
+    LadderSheet.Replace(static_cast<size_t>(row), JoinText(cells, ';'));
 }
 
 }  // namespace vornlet

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "sheet/SheetMetrics.h"
+#include "sheet/SheetRows.h"
 
 namespace vornlet {
 
-// One RowText per ladder line; index = row number.
-extern std::vector<std::string> LadderSheet;
+// One RowText per ladder line; index = row number. Each row's cells are kept beside it.
+extern SheetRows LadderSheet;
 // Number of ladder lines; equal to the number of LadderSheet entries. Only the operations that
 // change the rows set it; painting never does.
 extern int LineCount;
@@ -37,6 +38,11 @@ int SheetViewHeight();
 // Resets the sheet module: cursor, pending kind, a sheet of one empty line, the
 // modifier-click transfer and the temporary-file state.
 void StartSheetModule();
+
+// The kept cells of sheet row row; the list-index error with row where there is none.
+RowCells SheetCells(int row);
+// Whether rows is the sheet's own list of texts, whose cells are kept.
+bool IsSheet(const std::vector<std::string>& rows);
 
 void SetCell(int col, int row, const std::string& cellText);
 std::string GetCell(int col, int row);

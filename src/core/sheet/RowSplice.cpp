@@ -44,13 +44,7 @@ std::vector<RowSpan> Normalised(std::vector<RowSpan> spans, int size) {
 void ApplySplice(const RowSplice& splice, bool forward) {
     const Rows& from = forward ? splice.before : splice.after;
     const Rows& to = forward ? splice.after : splice.before;
-    const auto begin = LadderSheet.begin() + splice.first;
-    if (from.size() == to.size()) {
-        std::copy(to.begin(), to.end(), begin);
-    } else {
-        LadderSheet.insert(LadderSheet.erase(begin, begin + static_cast<long>(from.size())),
-                           to.begin(), to.end());
-    }
+    LadderSheet.Splice(static_cast<size_t>(splice.first), from.size(), to);
     LineCount = static_cast<int>(LadderSheet.size());
     SetViewHeight(SheetViewHeight());
     RequestRepaint();

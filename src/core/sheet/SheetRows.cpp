@@ -1,0 +1,242 @@
+// The rows of a sheet with their cells: reading a row's cells once, and the writers that keep
+// texts and cells together.
+#include "sheet/SheetRows.h"
+
+#include <algorithm>
+
+#include "sheet/Errors.h"
+#include "sheet/Invariant.h"
+
+namespace vornlet {
+
+namespace {
+
+using PackedCell = SheetRows::PackedCell;
+
+constexpr size_t kLongestPackedRow = 0xFFFF;
+constexpr size_t kLongestOperandField = 0xFF;
+constexpr int kLargestPackedKind = 127;
+constexpr ptrdiff_t kKindDigits = 3;
+constexpr ptrdiff_t kLinkDigits = 9;  // any such number fits an int
+
+// A byte that the split rule cuts at nothing but the delimiters.
+bool IsPlainByte(char ch) {
+    return static_cast<unsigned char>(ch) > 32 && ch != '"';
+}
+
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+// The digits from p as a number; p is left after them. False for none or more than most.
+bool ReadDigits(const char*& p, const char* end, ptrdiff_t most, int& value) {
+    const char* const start = p;
+    value = 0;
+    while (p != end && IsDigit(*p)) {
+        if (p - start == most)
+            return false;
+        value = value * 10 + (*p - '0');
+        ++p;
+    }
+    return p != start;
+}
+
+// p to the first of stops, over plain bytes only; false at any other byte.
+template <char... kStops>
+bool SkipPlainTo(const char*& p, const char* end) {
+    for (; p != end && ((*p != kStops) && ...); ++p) {
+        if (!IsPlainByte(*p))
+            return false;
+    }
+    return true;
+}
+
+// The cell from p (which is left at the ";" or the end after it) in its packed form; false
+// where the cell is not of that form.
+bool ReadPackedCell(const char* begin, const char*& p, const char* end, PackedCell& cell) {
+    const char* const kindStart = p;
+    int kind = 0;
+    if (!ReadDigits(p, end, kKindDigits, kind) || p == end || *p != '@')
+        return false;
+    // The kind is kept as a number; only the text this system writes for it comes back the same.
+    if ((p - kindStart > 1 && *kindStart == '0') || kind > kLargestPackedKind)
+        return false;
+    ++p;
+    int link = 0;
+    if (!ReadDigits(p, end, kLinkDigits, link) || p == end || (*p != '&' && *p != '@'))
+        return false;
+    if (!SkipPlainTo<'@', ';'>(p, end) || p == end || *p != '@')
+        return false;
+    const char* const operands = ++p;
+    if (!SkipPlainTo<'@', ';'>(p, end) ||
+        static_cast<size_t>(p - operands) > kLongestOperandField) {
+        return false;
+    }
+    cell.operandStart = static_cast<uint16_t>(operands - begin);
+    cell.operandSize = static_cast<uint8_t>(p - operands);
+    cell.kindAndLink = static_cast<uint8_t>(kind | (link == 3 ? SheetRows::kLinkBit : 0));
+    return SkipPlainTo<';'>(p, end);
+}
+
+bool ReadPackedRow(std::string_view text, std::array<PackedCell, ColumnCount>& cells) {
+    if (text.size() > kLongestPackedRow)
+        return false;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) {
+            if (p == end)
+                return false;
+            ++p;  // the ";"
+        }
+        if (!ReadPackedCell(begin, p, end, cells[c]))
+            return false;
+    }
+    // The cells after the first ColumnCount are not kept, but must be plain as well: the
+    // compiler moves a plain row's cells as they are.
+    return std::all_of(p, end, IsPlainByte);
+}
+
+// The texts of the packed kinds, as this system writes them.
+std::string_view KindText(int kind) {
+    static const auto texts = [] {
+        std::array<std::string, kLargestPackedKind + 1> all;
+        for (int k = 0; k <= kLargestPackedKind; ++k)
+            all[static_cast<size_t>(k)] = std::to_string(k);
+        return all;
+    }();
+    return texts[static_cast<size_t>(kind)];
+}
+
+void SetPacked(Cell& cell, const PackedCell& packed, std::string_view text) {
+    const int kind = packed.kindAndLink & ~SheetRows::kLinkBit;
+    SetKnownPlainCell(cell, KindText(kind), kind, (packed.kindAndLink & SheetRows::kLinkBit) != 0,
+                      text.substr(packed.operandStart, packed.operandSize));
+}
+
+}  // namespace
+
+SheetRows::Entry SheetRows::Read(const std::string& text) {
+    Entry entry;
+    if (ReadPackedRow(text, entry.cells))
+        return entry;
+    auto irregular = std::make_unique<Irregular>();
+    irregular->text = text;
+    irregular->cells.Parse(irregular->text, ColumnCount);
+    entry.irregular = std::move(irregular);
+    return entry;
+}
+
+SheetRows::SheetRows(const SheetRows& other) : texts_(other.texts_) {
+    entries_.reserve(texts_.size());
+    for (const std::string& text : texts_)
+        entries_.push_back(Read(text));
+}
+
+SheetRows& SheetRows::operator=(const SheetRows& other) {
+    if (this != &other)
+        *this = SheetRows(other);
+    return *this;
+}
+
+SheetRows::~SheetRows() = default;
+
+SheetRows::Texts SheetRows::Load(Texts texts) {
+    std::vector<Entry> entries;
+    entries.reserve(texts.size());
+    for (const std::string& text : texts)
+        entries.push_back(Read(text));
+    texts_.swap(texts);
+    entries_.swap(entries);
+    return texts;
+}
+
+void SheetRows::Replace(size_t row, std::string text) {
+    Entry entry = Read(text);
+    texts_.at(row) = std::move(text);
+    entries_[row] = std::move(entry);
+}
+
+void SheetRows::Splice(size_t first, size_t count, std::span<const std::string> texts) {
+    if (first > size() || count > size() - first)
+        throw ListIndexError(static_cast<long long>(first + count));
+    std::vector<Entry> entries;
+    entries.reserve(texts.size());
+    for (const std::string& text : texts)
+        entries.push_back(Read(text));
+    const auto at = static_cast<ptrdiff_t>(first);
+    const auto removed = static_cast<ptrdiff_t>(count);
+    if (count == texts.size()) {
+        std::copy(texts.begin(), texts.end(), texts_.begin() + at);
+        std::move(entries.begin(), entries.end(), entries_.begin() + at);
+        return;
+    }
+    texts_.insert(texts_.erase(texts_.begin() + at, texts_.begin() + at + removed), texts.begin(),
+                  texts.end());
+    entries_.erase(entries_.begin() + at, entries_.begin() + at + removed);
+    entries_.insert(entries_.begin() + at, std::make_move_iterator(entries.begin()),
+                    std::make_move_iterator(entries.end()));
+}
+
+void SheetRows::Insert(size_t at, std::string text) {
+    if (at > size())
+        throw ListIndexError(static_cast<long long>(at));
+    Entry entry = Read(text);
+    texts_.insert(texts_.begin() + static_cast<ptrdiff_t>(at), std::move(text));
+    entries_.insert(entries_.begin() + static_cast<ptrdiff_t>(at), std::move(entry));
+}
+
+void SheetRows::Erase(size_t at) {
+    if (at >= size())
+        throw ListIndexError(static_cast<long long>(at));
+    texts_.erase(texts_.begin() + static_cast<ptrdiff_t>(at));
+    entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(at));
+}
+
+int RowCells::KindNumber(int col) const {
+    const SheetRows::Entry& entry = rows_->entries_[row_];
+    if (col >= 0 && col < ColumnCount && !entry.irregular)
+        return entry.cells[static_cast<size_t>(col)].kindAndLink & ~SheetRows::kLinkBit;
+    if (col >= ColumnCount)
+        return CellRow((*rows_)[row_], static_cast<size_t>(col) + 1).At(col).KindNumber();
+    return At(col).KindNumber();
+}
+
+bool RowCells::HasLink(int col) const {
+    const SheetRows::Entry& entry = rows_->entries_[row_];
+    if (col >= 0 && col < ColumnCount && !entry.irregular)
+        return (entry.cells[static_cast<size_t>(col)].kindAndLink & SheetRows::kLinkBit) != 0;
+    if (col >= ColumnCount)
+        return CellRow((*rows_)[row_], static_cast<size_t>(col) + 1).At(col).HasLink();
+    return At(col).HasLink();
+}
+
+Cell RowCells::At(int col) const {
+    VORNLET_INVARIANT(col < ColumnCount);
+    const SheetRows::Entry& entry = rows_->entries_[row_];
+    if (col < 0)
+        CellRow::FailAt(col);
+    if (entry.irregular)
+        return entry.irregular->cells.At(col);
+    Cell cell;
+    SetPacked(cell, entry.cells[static_cast<size_t>(col)], (*rows_)[row_]);
+    return cell;
+}
+
+void RowCells::Read(CellRow& into) const {
+    const SheetRows::Entry& entry = rows_->entries_[row_];
+    if (entry.irregular) {
+        const CellRow& cells = entry.irregular->cells;
+        into.Reset(cells.Plain());
+        for (size_t c = 0; c < cells.Size(); ++c)
+            into.Add(cells[c]);
+        return;
+    }
+    into.Reset(true);
+    const std::string_view text = (*rows_)[row_];
+    for (const SheetRows::PackedCell& cell : entry.cells)
+        SetPacked(into.AddFresh(), cell, text);
+}
+
+}  // namespace vornlet
