@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -201,13 +200,8 @@ BENCHMARK(BM_CompileBesideScan)
     ->Unit(benchmark::kMillisecond);
 
 // One run of a program as a whole process, its output thrown away: the wall time from its
-// start to its end and its peak of resident memory.
-struct ProcessRun {
-    double seconds = 0;
-    long peakKb = 0;
-};
-
-ProcessRun RunProcess(std::vector<std::string> arguments) {
+// start to its end.
+double ProcessSeconds(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -218,16 +212,32 @@ ProcessRun RunProcess(std::vector<std::string> arguments) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = Clock::now();
     pid_t pid = 0;
-    ProcessRun run;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        run.peakKb = usage.ru_maxrss;
+        waitpid(pid, &status, 0);
     }
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     posix_spawn_file_actions_destroy(&actions);
-    return run;
+    return seconds;
+}
+
+// The peak resident memory of one run, in MB, as /usr/bin/time tells it (0 without it). A
+// child of this program would not do: Linux counts the memory of the process that started it,
+// before its exec, in its peak, and this one holds every benchmark sheet.
+double ProcessPeakMB(const std::vector<std::string>& arguments) {
+    const std::string report = TempPath("peak");
+    std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", report};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
+    if (!std::filesystem::exists(timed[0]))
+        return 0;
+    ProcessSeconds(timed);
+    // A failing command's status comes first, on a line of its own.
+    std::string text = ReadAll(report);
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    const long kilobytes = std::atol(text.substr(text.rfind('\n') + 1).c_str());
+    std::filesystem::remove(report);
+    return static_cast<double>(kilobytes) * 1024 / 1e6;
 }
 
 // vornletc compile --rows and the floor program on the same rows file, round after round so
@@ -236,22 +246,22 @@ ProcessRun RunProcess(std::vector<std::string> arguments) {
 // and then refuses it (exit status 1) without writing the listing.
 void BM_CompileProcessBesideFloor(benchmark::State& state) {
     const Sheet sheet = MakeFiles(static_cast<int>(state.range(0)));
-    double floor = 1e9, compile = 1e9;
-    long peakKb = 0;
+    const std::vector<std::string> compile = {VORNLETC_PATH, "compile", "--rows", sheet.rowsFile};
+    double floorSeconds = 1e9, compileSeconds = 1e9, peak = 0;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
-            floor = std::min(floor, RunProcess({SPLIT_FLOOR_PATH, sheet.rowsFile}).seconds);
-            const ProcessRun run = RunProcess({VORNLETC_PATH, "compile", "--rows", sheet.rowsFile});
-            compile = std::min(compile, run.seconds);
-            peakKb = std::max(peakKb, run.peakKb);
+            floorSeconds =
+                std::min(floorSeconds, ProcessSeconds({SPLIT_FLOOR_PATH, sheet.rowsFile}));
+            compileSeconds = std::min(compileSeconds, ProcessSeconds(compile));
         }
+        peak = ProcessPeakMB(compile);
     }
     state.counters["text_MB"] = static_cast<double>(sheet.textBytes) / 1e6;
-    state.counters["floor_ms"] = floor * 1e3;
-    state.counters["compile_ms"] = compile * 1e3;
+    state.counters["floor_ms"] = floorSeconds * 1e3;
+    state.counters["compile_ms"] = compileSeconds * 1e3;
     // The target: at most four times the floor.
-    state.counters["floor_ratio"] = compile / floor;
-    state.counters["peak_rss_MB"] = static_cast<double>(peakKb) * 1024 / 1e6;
+    state.counters["floor_ratio"] = compileSeconds / floorSeconds;
+    state.counters["peak_rss_MB"] = peak;
     // The target: at most three times the text and 24 MB.
     state.counters["peak_budget_MB"] = 3.0 * static_cast<double>(sheet.textBytes) / 1e6 + 24.0;
     std::filesystem::remove(sheet.rowsFile);

@@ -166,6 +166,23 @@ TEST(SheetRows, WritersKeepTheCellsWithTheirTexts) {
     ExpectInStep(rows, {blank});
 }
 
+// A big sheet's rows are read in parts; every part's rows keep their own cells.
+TEST(SheetRows, ABigSheetReadsEveryRowAsItsText) {
+    const std::vector<std::string> forms = {
+        RowOf({"4@0&0@X000&0&0&0@0"}), RowOf({"5@3&0@X 1&0&0&0@0"}), "",
+        RowOf({"8@0&0@Y002&0&0&0@0", "x@0&0@0&0&0&0@0"}), RowOf({"6@3&0@\"a\"\"b\"&0@0"})};
+    std::vector<std::string> texts;
+    for (int r = 0; r < 40'000; ++r)
+        texts.push_back(forms[static_cast<size_t>(r * 7 % 5)]);
+    const SheetRows rows(texts);
+    const SheetRows copy = rows;
+    for (size_t r = 0; r < texts.size(); r += 997) {
+        EXPECT_EQ(KeptReads(rows, r), TextReads(texts[r])) << "row " << r;
+        EXPECT_EQ(KeptReads(copy, r), TextReads(texts[r])) << "row " << r;
+    }
+    EXPECT_EQ(KeptReads(rows, texts.size() - 1), TextReads(texts.back()));
+}
+
 TEST(SheetRows, ACopyKeepsCellsOfItsOwn) {
     const std::string quoted = RowOf({"4@0&0@\"a\"\"b\"&0&0&0@0"});
     auto original = std::make_unique<SheetRows>(std::vector<std::string>{quoted, EmptyRowText()});

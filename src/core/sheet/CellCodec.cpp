@@ -186,19 +186,6 @@ Cell ParsePlainCell(std::string_view cellText) {
     return cell;
 }
 
-void SetKnownPlainCell(Cell& cell, std::string_view kindText, int kind, bool link,
-                       std::string_view operandField) {
-    cell.kindText_ = kindText;
-    cell.kind_ = kind;
-    cell.kindIsNumber_ = true;
-    cell.linkItems_ = 1;
-    cell.linkIsNumber_ = true;
-    cell.link_ = link;
-    cell.fields_ = 3;
-    cell.operandField_ = operandField;
-    cell.operandsInField_ = true;
-}
-
 Cell ParseCell(std::string_view cellText, ItemStore& store) {
     if (IsPlain(cellText))
         return ParsePlainCell(cellText);

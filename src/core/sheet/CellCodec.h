@@ -171,8 +171,18 @@ private:
 // Makes cell (fresh or reset) the cell of a plain text whose fields were read before: a
 // readable kind and link and an operand field, as ParsePlainCell would give them; the views
 // point where the arguments do.
-void SetKnownPlainCell(Cell& cell, std::string_view kindText, int kind, bool link,
-                       std::string_view operandField);
+inline void SetKnownPlainCell(Cell& cell, std::string_view kindText, int kind, bool link,
+                              std::string_view operandField) {
+    cell.kindText_ = kindText;
+    cell.kind_ = kind;
+    cell.kindIsNumber_ = true;
+    cell.linkItems_ = 1;
+    cell.linkIsNumber_ = true;
+    cell.link_ = link;
+    cell.fields_ = 3;
+    cell.operandField_ = operandField;
+    cell.operandsInField_ = true;
+}
 // Reads one CellText; never fails (the reads of the cell do).
 Cell ParseCell(std::string_view cellText, ItemStore& store);
 // The same for a text without blanks, control characters and double quotes, which the split

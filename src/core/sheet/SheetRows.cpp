@@ -3,6 +3,9 @@
 #include "sheet/SheetRows.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "sheet/Errors.h"
 #include "sheet/Invariant.h"
@@ -128,11 +131,7 @@ SheetRows::Entry SheetRows::Read(const std::string& text) {
     return entry;
 }
 
-SheetRows::SheetRows(const SheetRows& other) : texts_(other.texts_) {
-    entries_.reserve(texts_.size());
-    for (const std::string& text : texts_)
-        entries_.push_back(Read(text));
-}
+SheetRows::SheetRows(const SheetRows& other) : texts_(other.texts_), entries_(ReadAll(texts_)) {}
 
 SheetRows& SheetRows::operator=(const SheetRows& other) {
     if (this != &other)
@@ -142,11 +141,54 @@ SheetRows& SheetRows::operator=(const SheetRows& other) {
 
 SheetRows::~SheetRows() = default;
 
+std::vector<SheetRows::Entry> SheetRows::ReadAll(const Texts& texts) {
+    std::vector<Entry> entries(texts.size());
+    const auto readRange = [&texts, &entries](size_t from, size_t to) {
+        for (size_t r = from; r < to; ++r)
+            entries[r] = Read(texts[r]);
+    };
+    // Reading the cells of a big sheet costs about as much as cutting its lines: opening a
+    // file would wait for it. The rows are read in parts, each on a thread of its own.
+    constexpr size_t kRowsWorthAThread = 8192;
+    constexpr size_t kMostThreads = 4;
+    const size_t parts = std::clamp<size_t>(
+        std::min<size_t>(texts.size() / kRowsWorthAThread, std::thread::hardware_concurrency()), 1,
+        kMostThreads);
+    const size_t step = (texts.size() + parts - 1) / parts;
+    std::vector<std::exception_ptr> failures(parts);
+    std::vector<std::thread> threads;
+    for (size_t part = 1; part < parts; ++part) {
+        const size_t from = part * step;
+        const size_t to = std::min(texts.size(), from + step);
+        const auto readPart = [&readRange, &failures, from, to, part] {
+            try {
+                readRange(from, to);
+            } catch (...) {
+                failures[part] = std::current_exception();
+            }
+        };
+        try {
+            threads.emplace_back(readPart);
+        } catch (const std::system_error&) {
+            readPart();  // no thread to be had: this one reads the part
+        }
+    }
+    try {
+        readRange(0, std::min(step, texts.size()));
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    return entries;
+}
+
 SheetRows::Texts SheetRows::Load(Texts texts) {
-    std::vector<Entry> entries;
-    entries.reserve(texts.size());
-    for (const std::string& text : texts)
-        entries.push_back(Read(text));
+    std::vector<Entry> entries = ReadAll(texts);
     texts_.swap(texts);
     entries_.swap(entries);
     return texts;
@@ -194,19 +236,13 @@ void SheetRows::Erase(size_t at) {
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(at));
 }
 
-int RowCells::KindNumber(int col) const {
-    const SheetRows::Entry& entry = rows_->entries_[row_];
-    if (col >= 0 && col < ColumnCount && !entry.irregular)
-        return entry.cells[static_cast<size_t>(col)].kindAndLink & ~SheetRows::kLinkBit;
+int RowCells::KindNumberRead(int col) const {
     if (col >= ColumnCount)
         return CellRow((*rows_)[row_], static_cast<size_t>(col) + 1).At(col).KindNumber();
     return At(col).KindNumber();
 }
 
-bool RowCells::HasLink(int col) const {
-    const SheetRows::Entry& entry = rows_->entries_[row_];
-    if (col >= 0 && col < ColumnCount && !entry.irregular)
-        return (entry.cells[static_cast<size_t>(col)].kindAndLink & SheetRows::kLinkBit) != 0;
+bool RowCells::HasLinkRead(int col) const {
     if (col >= ColumnCount)
         return CellRow((*rows_)[row_], static_cast<size_t>(col) + 1).At(col).HasLink();
     return At(col).HasLink();

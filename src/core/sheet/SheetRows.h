@@ -37,6 +37,10 @@ public:
 private:
     friend class SheetRows;
     RowCells(const SheetRows& rows, size_t row) : rows_(&rows), row_(row) {}
+    // The packed cell col, or null where the row is not packed or col not kept.
+    const auto* Packed(int col) const;
+    int KindNumberRead(int col) const;
+    bool HasLinkRead(int col) const;
 
     const SheetRows* rows_;
     size_t row_;
@@ -120,9 +124,30 @@ private:
         std::unique_ptr<const Irregular> irregular;  // null for a packed row
     };
     static Entry Read(const std::string& text);
+    // Every row's entry, a big sheet's in parts on threads of their own.
+    static std::vector<Entry> ReadAll(const Texts& texts);
 
     Texts texts_;
     std::vector<Entry> entries_;
 };
+
+// The packed rows' reads are the compiler's innermost ones: here, so that they inline.
+inline const auto* RowCells::Packed(int col) const {
+    const SheetRows::Entry& entry = rows_->entries_[row_];
+    const bool packed = !entry.irregular && col >= 0 && col < ColumnCount;
+    return packed ? &entry.cells[static_cast<size_t>(col)] : nullptr;
+}
+
+inline int RowCells::KindNumber(int col) const {
+    if (const auto* cell = Packed(col))
+        return cell->kindAndLink & ~SheetRows::kLinkBit;
+    return KindNumberRead(col);
+}
+
+inline bool RowCells::HasLink(int col) const {
+    if (const auto* cell = Packed(col))
+        return (cell->kindAndLink & SheetRows::kLinkBit) != 0;
+    return HasLinkRead(col);
+}
 
 }  // namespace vornlet
