@@ -22,69 +22,83 @@ constexpr int kLargestPackedKind = 127;
 constexpr ptrdiff_t kKindDigits = 3;
 constexpr ptrdiff_t kLinkDigits = 9;  // any such number fits an int
 
-// A byte that the split rule cuts at nothing but the delimiters.
-bool IsPlainByte(char ch) {
-    return static_cast<unsigned char>(ch) > 32 && ch != '"';
+// What a byte is to the packed reading. The order matters: a run stops at the first byte of a
+// class at or above what it takes in.
+enum ByteClass : uint8_t { kText, kDigit, kItemEnd, kFieldEnd, kCellEnd, kNotPlain };
+
+// Blanks, control characters, the zero and the double quote are not plain: the split rule cuts
+// at them or unescapes them.
+constexpr std::array<uint8_t, 256> kByteClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (int code = 0; code <= 32; ++code)
+        classes[static_cast<size_t>(code)] = kNotPlain;
+    classes['"'] = kNotPlain;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        classes[static_cast<unsigned char>(digit)] = kDigit;
+    classes['&'] = kItemEnd;
+    classes['@'] = kFieldEnd;
+    classes[';'] = kCellEnd;
+    return classes;
+}();
+
+uint8_t ClassOf(const char* p) {
+    return kByteClasses[static_cast<unsigned char>(*p)];
 }
 
-bool IsDigit(char ch) {
-    return ch >= '0' && ch <= '9';
+// p over the bytes of classes below kStop. The row's text ends in its string's zero, which is
+// not plain: no run passes its end.
+template <uint8_t kStop>
+void SkipBelow(const char*& p) {
+    while (ClassOf(p) < kStop)
+        ++p;
 }
 
-// The digits from p as a number; p is left after them. False for none or more than most.
-bool ReadDigits(const char*& p, const char* end, ptrdiff_t most, int& value) {
+// The digits from p as a number, p left after them; their count, or more than most when there
+// are more (the number then is not read).
+ptrdiff_t ReadDigits(const char*& p, ptrdiff_t most, int& value) {
     const char* const start = p;
     value = 0;
-    while (p != end && IsDigit(*p)) {
-        if (p - start == most)
-            return false;
-        value = value * 10 + (*p - '0');
-        ++p;
+    for (; ClassOf(p) == kDigit; ++p) {
+        if (p - start < most)
+            value = value * 10 + (*p - '0');
     }
-    return p != start;
-}
-
-// p to the first of stops, over plain bytes only; false at any other byte.
-template <char... kStops>
-bool SkipPlainTo(const char*& p, const char* end) {
-    for (; p != end && ((*p != kStops) && ...); ++p) {
-        if (!IsPlainByte(*p))
-            return false;
-    }
-    return true;
+    return p - start;
 }
 
 // The cell from p (which is left at the ";" or the end after it) in its packed form; false
 // where the cell is not of that form.
-bool ReadPackedCell(const char* begin, const char*& p, const char* end, PackedCell& cell) {
+bool ReadPackedCell(const char* begin, const char*& p, PackedCell& cell) {
     const char* const kindStart = p;
     int kind = 0;
-    if (!ReadDigits(p, end, kKindDigits, kind) || p == end || *p != '@')
-        return false;
+    const ptrdiff_t kindDigits = ReadDigits(p, kKindDigits, kind);
     // The kind is kept as a number; only the text this system writes for it comes back the same.
-    if ((p - kindStart > 1 && *kindStart == '0') || kind > kLargestPackedKind)
-        return false;
-    ++p;
-    int link = 0;
-    if (!ReadDigits(p, end, kLinkDigits, link) || p == end || (*p != '&' && *p != '@'))
-        return false;
-    if (!SkipPlainTo<'@', ';'>(p, end) || p == end || *p != '@')
-        return false;
-    const char* const operands = ++p;
-    if (!SkipPlainTo<'@', ';'>(p, end) ||
-        static_cast<size_t>(p - operands) > kLongestOperandField) {
+    if (kindDigits == 0 || kindDigits > kKindDigits || *p != '@' ||
+        (kindDigits > 1 && *kindStart == '0') || kind > kLargestPackedKind) {
         return false;
     }
+    ++p;
+    int link = 0;
+    const ptrdiff_t linkDigits = ReadDigits(p, kLinkDigits, link);
+    if (linkDigits == 0 || linkDigits > kLinkDigits || (*p != '&' && *p != '@'))
+        return false;
+    SkipBelow<kFieldEnd>(p);
+    if (*p != '@')
+        return false;
+    const char* const operands = ++p;
+    SkipBelow<kFieldEnd>(p);
+    if (static_cast<size_t>(p - operands) > kLongestOperandField)
+        return false;
     cell.operandStart = static_cast<uint16_t>(operands - begin);
     cell.operandSize = static_cast<uint8_t>(p - operands);
     cell.kindAndLink = static_cast<uint8_t>(kind | (link == 3 ? SheetRows::kLinkBit : 0));
-    return SkipPlainTo<';'>(p, end);
+    SkipBelow<kCellEnd>(p);
+    return *p == ';' || *p == '\0';
 }
 
-bool ReadPackedRow(std::string_view text, std::array<PackedCell, ColumnCount>& cells) {
+bool ReadPackedRow(const std::string& text, std::array<PackedCell, ColumnCount>& cells) {
     if (text.size() > kLongestPackedRow)
         return false;
-    const char* const begin = text.data();
+    const char* const begin = text.c_str();
     const char* const end = begin + text.size();
     const char* p = begin;
     for (size_t c = 0; c < cells.size(); ++c) {
@@ -93,12 +107,14 @@ bool ReadPackedRow(std::string_view text, std::array<PackedCell, ColumnCount>& c
                 return false;
             ++p;  // the ";"
         }
-        if (!ReadPackedCell(begin, p, end, cells[c]))
+        // A zero within the text is not plain either: it ends no run but the last.
+        if (!ReadPackedCell(begin, p, cells[c]) || (*p == '\0' && p != end))
             return false;
     }
     // The cells after the first ColumnCount are not kept, but must be plain as well: the
     // compiler moves a plain row's cells as they are.
-    return std::all_of(p, end, IsPlainByte);
+    SkipBelow<kNotPlain>(p);
+    return p == end;
 }
 
 // The texts of the packed kinds, as this system writes them.
