@@ -52,7 +52,8 @@ void BM_ReadRows(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(cells);
 }
 
-// The two reads apart: the segmentation's heads of every row, and every rung's rows whole.
+// The two reads apart: the segmentation of the kinds and links the sheet keeps, and every
+// rung's kept cells handed to its grid.
 void BM_SegmentRungs(benchmark::State& state) {
     LoadMixedSheet(static_cast<int>(state.range(0)));
     for (auto _ : state)

@@ -11,6 +11,7 @@
 #include "sheet/Errors.h"
 #include "sheet/IntegerText.h"
 #include "sheet/ListItem.h"
+#include "sheet/SheetRows.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {
@@ -134,26 +135,42 @@ TEST(CellCodecTest, RowsSplitAsSplitTextSplitsThem) {
             if (cells.size() > limit)
                 cells.resize(limit);
             const CellRow parsed(row, limit);
-            CellHeadRow heads;
-            heads.Parse(row, limit);
+            // The cells a sheet keeps for the row, its first ColumnCount.
+            const SheetRows kept({row});
             ASSERT_EQ(parsed.Size(), cells.size());
-            ASSERT_EQ(heads.Size(), cells.size());
             for (size_t c = 0; c < cells.size(); ++c) {
                 const auto kindText = [&] { return FieldItem(cells[c], '@', 0); };
                 const auto link = [&] { return LinkByFields(cells[c]); };
                 EXPECT_EQ(Outcome([&] { return std::string(parsed[c].KindText()); }),
                           Outcome(kindText));
-                EXPECT_EQ(Outcome([&] { return std::string(heads.At(c).KindText()); }),
-                          Outcome(kindText));
+                const bool isKept = c < static_cast<size_t>(ColumnCount);
+                const auto keptCell = [&] { return kept.Cells(0).At(static_cast<int>(c)); };
+                if (isKept) {
+                    EXPECT_EQ(Outcome([&] { return std::string(keptCell().KindText()); }),
+                              Outcome(kindText));
+                    EXPECT_EQ(
+                        Outcome([&] {
+                            return std::to_string(kept.Cells(0).KindNumber(static_cast<int>(c)));
+                        }),
+                        Outcome([&] { return std::to_string(parsed[c].KindNumber()); }));
+                }
                 EXPECT_EQ(
                     Outcome([&] { return std::string(parsed[c].HasLink() ? "link" : "none"); }),
                     Outcome(link));
-                EXPECT_EQ(
-                    Outcome([&] { return std::string(heads.At(c).HasLink() ? "link" : "none"); }),
-                    Outcome(link));
+                if (isKept) {
+                    EXPECT_EQ(Outcome([&] {
+                                  return std::string(
+                                      kept.Cells(0).HasLink(static_cast<int>(c)) ? "link" : "none");
+                              }),
+                              Outcome(link));
+                }
                 for (size_t k = 0; k < 6; ++k) {
                     EXPECT_EQ(Outcome([&] { return parsed[c].OperandText(k); }),
                               Outcome([&] { return OperandByFields(cells[c], k); }));
+                    if (isKept) {
+                        EXPECT_EQ(Outcome([&] { return keptCell().OperandText(k); }),
+                                  Outcome([&] { return OperandByFields(cells[c], k); }));
+                    }
                 }
             }
         }

@@ -136,7 +136,7 @@ protected:
 
     EditHistory& History() { return Document().History(); }
 
-    SheetRows original_;
+    std::vector<std::string> original_;
     HookRecorder hooks;
 };
 
@@ -146,7 +146,7 @@ TEST_F(SheetDocumentTest, StartsWithOneEmptyLineTheCursorAtTheTopAndNoHistory) {
     PutPendingKind(9);
     Document().SetDrag(true, {3, 1});
     StartSheetModule();
-    EXPECT_EQ(LadderSheet, SheetRows{EmptyRowText()});
+    EXPECT_EQ(LadderSheet, std::vector<std::string>{EmptyRowText()});
     EXPECT_EQ(LineCount, 1);
     EXPECT_EQ(Document().Cursor(), (CursorCell{0, 0}));
     EXPECT_EQ(PendingKind, 0);
@@ -161,7 +161,7 @@ TEST_F(SheetDocumentTest, AnEditKeepsItsRowsAndTheCursorBeforeAndAfter) {
         SetCell(4, 1, kContact);
         Document().MoveCursor({5, 1});
     }));
-    const SheetRows edited = LadderSheet;
+    const std::vector<std::string> edited = LadderSheet;
     ASSERT_EQ(History().Count(), 1);
     EXPECT_EQ(History().UndoCaption(), "Place");
     const auto* step = dynamic_cast<const SheetEditCommand*>(History().Command(0));
@@ -202,7 +202,7 @@ TEST_F(SheetDocumentTest, LineCommandsUndoInTheOrderTheyWereMade) {
     AutoLineCommand();
     PutCursor(0, 3);
     DeleteLineCommand();
-    const SheetRows edited = LadderSheet;
+    const std::vector<std::string> edited = LadderSheet;
     ASSERT_EQ(History().Count(), 3);
     EXPECT_EQ(LineCount, 3);
     for (int k = 0; k < 3; ++k)
@@ -247,7 +247,7 @@ TEST_F(SheetDocumentTest, UndoAfterAReplaceHasNothingToUndoAndLosesNothing) {
     InsertLineCommand();
     ASSERT_EQ(History().Count(), 2);
     History().Undo();
-    const SheetRows imported = {RowWith({{0, kContact}, {11, kCoil}})};
+    const std::vector<std::string> imported = {RowWith({{0, kContact}, {11, kCoil}})};
     Document().Replace(imported);
     EXPECT_EQ(History().Count(), 0);
     EXPECT_FALSE(History().CanUndo());
@@ -279,7 +279,7 @@ protected:
 // before it nor the ones undone before it reach the opened sheet.
 TEST_F(OpenCommandTest, UndoAndRedoDoNotReachAcrossAnOpen) {
     const std::string file = tmp_ / "two.txt";
-    const SheetRows opened = {RowWith({{3, kContact}}), RowWith({{11, kCoil}})};
+    const std::vector<std::string> opened = {RowWith({{3, kContact}}), RowWith({{11, kCoil}})};
     WriteLadderFile(file, opened);
     PutCursor(0, 0);
     DeleteElementCommand();
@@ -299,7 +299,7 @@ TEST_F(OpenCommandTest, UndoAndRedoDoNotReachAcrossAnOpen) {
     // The opened sheet's own edits undo and redo as any.
     PutCursor(0, 1);
     AutoLineCommand();
-    const SheetRows edited = LadderSheet;
+    const std::vector<std::string> edited = LadderSheet;
     History().Undo();
     EXPECT_EQ(LadderSheet, opened);
     History().Redo();
@@ -312,7 +312,7 @@ TEST_F(OpenCommandTest, AFailedOpenKeepsTheSheetAndItsHistory) {
     WriteBytes(file, "xy");
     PutCursor(0, 1);
     AutoLineCommand();
-    const SheetRows edited = LadderSheet;
+    const std::vector<std::string> edited = LadderSheet;
     EXPECT_THROW(OpenLadderFile(file), StreamReadError);
     EXPECT_EQ(LadderSheet, edited);
     ASSERT_EQ(History().Count(), 1);

@@ -35,7 +35,7 @@ class HitTestCellTest : public ::testing::TestWithParam<HitCase> {};
 // never touched by it.
 TEST_P(HitTestCellTest, NamesTheCellThePressMovesTheCursorTo) {
     StartSheetModule();
-    PutRows(SheetRows(3, EmptyRowText()));
+    PutRows(std::vector<std::string>(3, EmptyRowText()));
     PutCursor(7, 0);
     const HitCase& c = GetParam();
     const std::optional<CursorCell> cell = HitTestCell(c.x, c.y);

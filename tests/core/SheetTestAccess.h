@@ -14,18 +14,18 @@ namespace vornlet {
 
 struct SheetDocumentTestAccess {
     // The rows as given and LineCount their number; the cursor stays where it is.
-    static void PutRows(SheetRows rows) {
+    static void PutRows(std::vector<std::string> rows) {
         Document().rows_ = std::move(rows);
         Document().lineCount_ = static_cast<int>(Document().rows_.size());
     }
     static void PutRow(int row, std::string text) {
-        Document().rows_.at(static_cast<size_t>(row)) = std::move(text);
+        Document().rows_.Replace(static_cast<size_t>(row), std::move(text));
     }
     static void AppendRow(std::string text) { Document().rows_.push_back(std::move(text)); }
     static void PutLineCount(int lines) { Document().lineCount_ = lines; }
 };
 
-inline void PutRows(SheetRows rows) {
+inline void PutRows(std::vector<std::string> rows) {
     SheetDocumentTestAccess::PutRows(std::move(rows));
 }
 inline void PutRow(int row, std::string text) {

@@ -25,7 +25,7 @@ using Draw = std::function<void(QPainter&)>;
 
 QImage DrawOnFace(const Draw& draw) {
     StartSheetModule();
-    PutRows(SheetRows(3, EmptyRowText()));
+    PutRows(std::vector<std::string>(3, EmptyRowText()));
     test::SheetCanvas canvas(kWidth, kHeight);
     draw(canvas.Begin());
     return canvas.End();

@@ -173,7 +173,7 @@ TEST_F(SheetPictureTest, EditorExportThenImportKeepsTheSheetAndItsDeviceComments
     devices.Set({DeviceType::Y, 0}, {"", "Pump \xc3\xa9"});
     const QString xml = folder_.filePath(QStringLiteral("prog.xml"));
     ExportPlcopenFile(xml, devices);
-    PutRows(SheetRows(1, EmptyRowText()));
+    PutRows(std::vector<std::string>(1, EmptyRowText()));
     const DeviceComments back = ImportPlcopenFile(xml);
     EXPECT_EQ(LadderSheet, rows);
     EXPECT_EQ(LineCount, 4);

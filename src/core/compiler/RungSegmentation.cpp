@@ -14,6 +14,8 @@ namespace vornlet {
 bool IsVerticalLink(const std::vector<std::string>& list, int row, int col) {
     if (row >= LineCount)
         return false;
+    if (IsSheet(list))
+        return SheetCells(row).HasLink(col);
     const TextItems cells(ListItem(list, row), ';', ItemsThrough(col));
     return CellHasLink(cells.At(col));
 }
@@ -27,15 +29,15 @@ namespace {
 
 enum class RowClass { Blank, Full, Other };
 
-// Reads each cell as GetElementKind and IsVerticalLink would, with one scan of the row's
-// kinds and links.
-RowClass ClassifyRow(const CellHeadRow& cells) {
+// Reads each cell's kind and link as GetElementKind and IsVerticalLink would, from the cells
+// the sheet keeps.
+RowClass ClassifyRow(const RowCells& cells) {
     bool anyOccupied = false;
     bool anyEmpty = false;
     bool anyLink = false;
     for (int c = 0; c < ColumnCount; ++c) {
-        const bool occupied = cells.At(c).Kind() != ElementKind::Empty;
-        const bool link = cells.At(c).HasLink();
+        const bool occupied = cells.Kind(c) != ElementKind::Empty;
+        const bool link = cells.HasLink(c);
         anyOccupied = anyOccupied || occupied;
         anyEmpty = anyEmpty || !occupied;
         anyLink = anyLink || link;
@@ -51,10 +53,8 @@ RowClass ClassifyRow(const CellHeadRow& cells) {
 
 void SegmentRungs() {
     std::vector<int> breakRows;
-    CellHeadRow cells;
     for (int r = 0; r < LineCount; ++r) {
-        cells.Parse(ListItem(LadderSheet, r), static_cast<size_t>(ColumnCount));
-        if (ClassifyRow(cells) != RowClass::Other)
+        if (ClassifyRow(SheetCells(r)) != RowClass::Other)
             breakRows.push_back(r);
     }
     std::vector<IndexRange> ranges;

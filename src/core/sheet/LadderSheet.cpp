@@ -54,9 +54,20 @@ std::string GetCell(int col, int row) {
     return ListItem(cells, col);
 }
 
+RowCells SheetCells(int row) {
+    ListItem(LadderSheet, row);
+    return LadderSheet.Cells(static_cast<size_t>(row));
+}
+
+bool IsSheet(const std::vector<std::string>& rows) {
+    return &rows == &LadderSheet.Rows();
+}
+
 int GetElementKind(const std::vector<std::string>& rows, int row, int col) {
     if (row >= LineCount)
         return -1;
+    if (IsSheet(rows))
+        return SheetCells(row).KindNumber(col);
     const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
     return CellKind(cells.At(col));
 }
@@ -66,12 +77,23 @@ int CellKind(std::string_view cellText) {
     return ParseCell(cellText, store).KindNumber();
 }
 
+namespace {
+
+// Cell col of rows[row]: the kept cell on the sheet, else read from the row's text.
+Cell CellOfRows(const std::vector<std::string>& rows, int row, int col, ItemStore& store) {
+    if (IsSheet(rows) && col < ColumnCount)
+        return SheetCells(row).At(col);
+    const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
+    return ParseCell(cells.At(col), store);
+}
+
+}  // namespace
+
 std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k) {
     if (row >= LineCount)
         return {};
-    const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
     ItemStore store;
-    const Cell cell = ParseCell(cells.At(col), store);
+    const Cell cell = CellOfRows(rows, row, col, store);
     // A negative k names no item, but the operand field is read all the same.
     std::string operand = cell.OperandText(k < 0 ? 0 : static_cast<size_t>(k));
     return k < 0 ? std::string() : operand;

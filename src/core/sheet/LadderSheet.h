@@ -8,11 +8,12 @@
 
 #include "sheet/SheetDocument.h"
 #include "sheet/SheetMetrics.h"
+#include "sheet/SheetRows.h"
 
 namespace vornlet {
 
 // Read-only views of the document (sheet/SheetDocument.h), which alone changes them.
-// One RowText per ladder line; index = row number.
+// One RowText per ladder line; index = row number. Each row's cells are kept beside it.
 extern const SheetRows& LadderSheet;
 // Number of ladder lines; equal to the number of LadderSheet entries. Only the operations that
 // change the rows set it; painting never does.
@@ -41,6 +42,11 @@ int SheetViewHeight();
 // Resets the sheet module: cursor, pending kind, a sheet of one empty line, the
 // modifier-click transfer and the temporary-file state.
 void StartSheetModule();
+
+// The kept cells of sheet row row; the list-index error with row where there is none.
+RowCells SheetCells(int row);
+// Whether rows is the sheet's own list of texts, whose cells are kept.
+bool IsSheet(const std::vector<std::string>& rows);
 
 void SetCell(int col, int row, const std::string& cellText);
 std::string GetCell(int col, int row);

@@ -85,8 +85,8 @@ bool SheetDocument::Edit(const std::string& caption, std::vector<RowSpan> spans,
     return kept;
 }
 
-SheetRows SheetDocument::Replace(SheetRows rows) {
-    SheetRows old = LoadRows(std::move(rows));
+std::vector<std::string> SheetDocument::Replace(std::vector<std::string> rows) {
+    std::vector<std::string> old = LoadRows(std::move(rows));
     // The old steps name rows of another sheet: none of them may run on this one.
     history_.Clear();
     SetViewHeight(SheetViewHeight());
@@ -99,21 +99,21 @@ void SheetDocument::PushCommand(std::unique_ptr<DocumentCommand> command) {
 }
 
 void SheetDocument::WriteRow(int row, std::string text) {
-    rows_.at(static_cast<size_t>(row)) = std::move(text);
+    rows_.Replace(static_cast<size_t>(row), std::move(text));
 }
 
 void SheetDocument::InsertRow(int at, std::string text) {
-    rows_.insert(rows_.begin() + at, std::move(text));
+    rows_.Insert(static_cast<size_t>(at), std::move(text));
     lineCount_ = static_cast<int>(rows_.size());
 }
 
 void SheetDocument::EraseRow(int at) {
-    rows_.erase(rows_.begin() + at);
+    rows_.Erase(static_cast<size_t>(at));
     lineCount_ = static_cast<int>(rows_.size());
 }
 
-SheetRows SheetDocument::LoadRows(SheetRows rows) {
-    rows_.swap(rows);
+std::vector<std::string> SheetDocument::LoadRows(std::vector<std::string> rows) {
+    rows = rows_.Load(std::move(rows));
     lineCount_ = static_cast<int>(rows_.size());
     // Below the new END row no edit would land: a shorter sheet takes the cursor to its last
     // line (the END row of an empty one).
@@ -122,15 +122,9 @@ SheetRows SheetDocument::LoadRows(SheetRows rows) {
 }
 
 void SheetDocument::PutSplice(const RowSplice& splice, bool forward) {
-    const SheetRows& from = forward ? splice.before : splice.after;
-    const SheetRows& to = forward ? splice.after : splice.before;
-    const auto begin = rows_.begin() + splice.first;
-    if (from.size() == to.size()) {
-        std::copy(to.begin(), to.end(), begin);
-    } else {
-        rows_.insert(rows_.erase(begin, begin + static_cast<long>(from.size())), to.begin(),
-                     to.end());
-    }
+    const std::vector<std::string>& from = forward ? splice.before : splice.after;
+    const std::vector<std::string>& to = forward ? splice.after : splice.before;
+    rows_.Splice(static_cast<size_t>(splice.first), from.size(), to);
     lineCount_ = static_cast<int>(rows_.size());
     SetViewHeight(SheetViewHeight());
     RequestRepaint();

@@ -11,11 +11,10 @@
 
 #include "sheet/EditHistory.h"
 #include "sheet/RowSplice.h"
+#include "sheet/SheetRows.h"
 
 namespace vornlet {
 
-// The rows of a sheet, one RowText per ladder line; index = row number.
-using SheetRows = std::vector<std::string>;
 // What PendingKind holds: the ElementKind the next command of the command window makes.
 using PendingKindType = int;
 
@@ -61,7 +60,7 @@ public:
               const std::function<void()>& operation);
     // Open, New and Import: the whole sheet becomes rows, as LoadRows does, and the history
     // starts anew, clean; the view fits the new sheet. Hands back the rows replaced.
-    SheetRows Replace(SheetRows rows);
+    std::vector<std::string> Replace(std::vector<std::string> rows);
     // Adds a step made outside the rows (the device comments) to the same history.
     void PushCommand(std::unique_ptr<DocumentCommand> command);
 
@@ -71,7 +70,7 @@ public:
     void EraseRow(int at);
     // Replaces the whole sheet; a cursor below the new last line moves up to it. Hands back
     // the rows it replaced, for a caller that has a better moment to release them than now.
-    SheetRows LoadRows(SheetRows rows);
+    std::vector<std::string> LoadRows(std::vector<std::string> rows);
     // Puts a splice in forward (before -> after) or backward, then fits the view.
     void PutSplice(const RowSplice& splice, bool forward);
     void SetDrag(bool pending, CursorCell source);

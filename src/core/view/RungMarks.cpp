@@ -46,12 +46,13 @@ struct CellPlace {
 
 // The first cell whose kind or link field cannot be read, as segmentation reads the rows.
 std::optional<CellPlace> FirstUnreadableCell() {
-    CellHeadRow cells;
     for (int row = 0; row < static_cast<int>(LadderSheet.size()); ++row) {
-        cells.Parse(LadderSheet[static_cast<size_t>(row)], static_cast<size_t>(ColumnCount));
+        const RowCells cells = LadderSheet.Cells(static_cast<size_t>(row));
         for (int col = 0; col < ColumnCount; ++col) {
-            if (col >= static_cast<int>(cells.Size()) || !cells.At(col).KindReadable() ||
-                !cells.At(col).LinkReadable()) {
+            try {
+                cells.KindNumber(col);
+                cells.HasLink(col);
+            } catch (const std::exception&) {
                 return CellPlace{col, row};
             }
         }
