@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "compiler/BranchTree.h"
+#include "compiler/CompiledRungs.h"
 #include "compiler/ListingGrid.h"
 #include "sheet/LadderSheet.h"
 
@@ -76,10 +77,12 @@ DeferredTextLists::~DeferredTextLists() {
 void DeferredTextLists::SetBlockRanges(std::span<const IndexRange> ranges) {
     BlockColumnRanges.assign(ranges.begin(), ranges.end());
     blocksWaiting_ = true;
+    ++blockSets_;
 }
 
 void DeferredTextLists::HandRows(int firstRow, int count, std::optional<IndexRange> block) {
     rowsWaiting_ = true;
+    ++rowHandings_;
     firstRow_ = firstRow;
     count_ = count;
     block_ = block;
@@ -129,6 +132,7 @@ void StartCompilerModule() {
     IntermediateCode.clear();
     BranchTree.Clear("qoj");
     StatementGrid() = ListingGrid();
+    SheetCompiledRungs().Clear();
 }
 
 }  // namespace vornlet
