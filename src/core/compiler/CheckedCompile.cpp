@@ -317,7 +317,7 @@ public:
     }
 
     void FinishOperands() const { operands_.Finish(); }
-    AssembledStatements ListedStatements() { return rungs_.ListedStatements(); }
+    AssembledStatements ListedStatements(size_t spare) { return rungs_.ListedStatements(spare); }
 
 private:
     RungCompiler& Compiler() {
@@ -484,7 +484,7 @@ Listing ListEveryRung(CompiledRungs& rungs) {
     if (refused)
         Throw(*refused->error, refused->damaged);
     compile.FinishOperands();
-    listing.statements = compile.ListedStatements();
+    listing.statements = compile.ListedStatements(1);
     listing.statements.Add("END");
     listing.summary.statements = static_cast<int>(listing.statements.size());
     if (overflow)

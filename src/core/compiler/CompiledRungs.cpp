@@ -20,25 +20,20 @@ std::span<const std::string> SheetRows(IndexRange rows) {
     return {LadderSheet.data() + rows.first, static_cast<size_t>(rows.last - rows.first + 1)};
 }
 
-uint64_t RowsHash(std::span<const std::string> rows) {
-    uint64_t hash = rows.size();
-    for (const std::string& row : rows) {
-        const uint64_t h = std::hash<std::string_view>{}(row);
+// The hash of count rows, row(j) giving row j.
+template <typename Row>
+uint64_t RowsHash(int count, const Row& row) {
+    uint64_t hash = static_cast<uint64_t>(count);
+    for (int j = 0; j < count; ++j) {
+        const uint64_t h = std::hash<std::string_view>{}(row(j));
         hash ^= h + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
     }
     return hash;
 }
 
-// rows[first, first + count) := replacement, the rows after them moved once at most.
-void ReplaceRows(std::vector<std::string>& rows, size_t first, size_t count,
-                 std::span<const std::string> replacement) {
-    const size_t common = std::min(count, replacement.size());
-    std::copy_n(replacement.begin(), common, rows.begin() + static_cast<long>(first));
-    const auto rest = rows.begin() + static_cast<long>(first + common);
-    if (count > common)
-        rows.erase(rest, rest + static_cast<long>(count - common));
-    else
-        rows.insert(rest, replacement.begin() + static_cast<long>(common), replacement.end());
+// What a search by rows compares first, from the lengths alone: the rows' count and bytes.
+uint64_t Fingerprint(int rowCount, size_t bytes) {
+    return (static_cast<uint64_t>(bytes) << 24) ^ static_cast<uint64_t>(rowCount);
 }
 
 // Searches by rows go through the list of every rung at first; past this many in one compile
@@ -50,6 +45,16 @@ constexpr int kSearchesBeforeIndex = 16;
 void TextLines::Append(std::string_view line) {
     text_.append(line);
     ends_.push_back(text_.size());
+}
+
+void TextLines::AppendLines(std::span<const std::string> lines) {
+    size_t bytes = 0;
+    for (const std::string& line : lines)
+        bytes += line.size();
+    text_.reserve(text_.size() + bytes);
+    ends_.reserve(ends_.size() + lines.size());
+    for (const std::string& line : lines)
+        Append(line);
 }
 
 void TextLines::AppendRange(const TextLines& from, size_t first, size_t count) {
@@ -64,12 +69,42 @@ void TextLines::AppendRange(const TextLines& from, size_t first, size_t count) {
         ends_[at + n] = from.ends_[first + 1 + n] + shift;
 }
 
+void TextLines::Replace(size_t first, size_t count, std::span<const std::string> lines) {
+    if (first == size() && count == 0) {  // the first compile's rows: only an append
+        AppendLines(lines);
+        return;
+    }
+    std::string joined;
+    std::vector<size_t> ends;
+    ends.reserve(lines.size());
+    for (const std::string& line : lines) {
+        joined += line;
+        ends.push_back(joined.size());
+    }
+    const size_t begin = ends_[first];
+    const size_t end = ends_[first + count];
+    text_.replace(begin, end - begin, joined);
+    const auto at = ends_.begin() + static_cast<long>(first + 1);
+    const size_t common = std::min(count, lines.size());
+    for (size_t n = 0; n < common; ++n)
+        at[static_cast<long>(n)] = begin + ends[n];
+    if (count > common)
+        ends_.erase(at + static_cast<long>(common), at + static_cast<long>(count));
+    else
+        ends_.insert(at + static_cast<long>(common), lines.size() - common, 0);
+    for (size_t n = common; n < lines.size(); ++n)
+        ends_[first + 1 + n] = begin + ends[n];
+    const size_t after = first + 1 + lines.size();
+    for (size_t n = after; n < ends_.size(); ++n)
+        ends_[n] = ends_[n] + joined.size() - (end - begin);
+}
+
 void CompiledRungs::ForgetOld() {
     valid_ = false;
-    rows_.clear();
+    rows_.Clear();
     starts_.clear();
     rungs_.clear();
-    hashes_.clear();
+    fingerprints_.clear();
     code_ = TextLines();
     statements_ = AssembledStatements();
 }
@@ -78,8 +113,7 @@ void CompiledRungs::Clear() {
     ForgetOld();
     newStarts_.clear();
     newRungs_.clear();
-    newCode_ = TextLines();
-    assembled_ = AssembledStatements();
+    rows_ = TextLines();
     byHash_.clear();
 }
 
@@ -97,8 +131,8 @@ void CompiledRungs::Segment() {
     const int old = static_cast<int>(rows_.size());
     const int common = std::min(lines, old);
     int same = 0;
-    while (same < common &&
-           LadderSheet[static_cast<size_t>(same)] == rows_[static_cast<size_t>(same)])
+    while (same < common && std::string_view(LadderSheet[static_cast<size_t>(same)]) ==
+                                rows_[static_cast<size_t>(same)])
         ++same;
     int sameEnd = 0;
     while (sameEnd < common - same && LadderSheet[static_cast<size_t>(lines - 1 - sameEnd)] ==
@@ -127,11 +161,11 @@ void CompiledRungs::Segment() {
     reusable_ = kNone;
     newRungs_.clear();
     newRungs_.reserve(keep_ ? RungRowRanges.size() : 0);
-    newCode_.Clear();
-    assembled_.Clear();
-    runFirst_ = kNone;
-    codeSize_ = 0;
-    statementsSize_ = 0;
+    compiledFrom_ = kNone;
+    if (!keep_ || !valid_) {
+        code_.Clear();
+        statements_.Clear();
+    }
 }
 
 const RungFragment* CompiledRungs::FragmentOf(const Entry& old) const {
@@ -145,7 +179,7 @@ bool CompiledRungs::SameRows(const Entry& old, IndexRange rows) const {
         return false;
     for (int j = 0; j <= rows.last - rows.first; ++j) {
         if (rows_[static_cast<size_t>(old.rows.first + j)] !=
-            LadderSheet[static_cast<size_t>(rows.first + j)])
+            std::string_view(LadderSheet[static_cast<size_t>(rows.first + j)]))
             return false;
     }
     return true;
@@ -178,26 +212,46 @@ size_t CompiledRungs::OldAtSamePlace(IndexRange rows) {
     return kNone;
 }
 
-size_t CompiledRungs::OldWithSameRows(IndexRange rows, uint64_t hash, bool last,
-                                      size_t linesBefore) {
+// Candidates share the fingerprint; the hash, worked out for a candidate when first
+// compared, then decides whether to compare the rows themselves.
+size_t CompiledRungs::OldWithSameRows(int k, IndexRange rows, bool last, size_t linesBefore) {
+    const int count = rows.last - rows.first + 1;
+    size_t bytes = 0;
+    for (const std::string& row : SheetRows(rows))
+        bytes += row.size();
+    const uint64_t fingerprint = Fingerprint(count, bytes);
     const auto found = [&](size_t i) {
-        return hashes_[i] == hash && Fits(rungs_[i], rows, last, linesBefore) &&
-               SameRows(rungs_[i], rows);
+        if (fingerprints_[i] != fingerprint)
+            return false;
+        Entry& old = rungs_[i];
+        if (!old.hashed) {
+            old.hash = RowsHash(count, [this, &old](int j) {
+                return rows_[static_cast<size_t>(old.rows.first + j)];
+            });
+            old.hashed = true;
+            // A rung that took it over already keeps the hash for the next compile.
+            if (old.movedTo != kNone) {
+                newRungs_[old.movedTo].hash = old.hash;
+                newRungs_[old.movedTo].hashed = true;
+            }
+        }
+        return old.hash == HashOf(k, rows) && Fits(old, rows, last, linesBefore) &&
+               SameRows(old, rows);
     };
     if (!indexed_ && ++searches_ <= kSearchesBeforeIndex) {
-        for (size_t i = 0; i < hashes_.size(); ++i) {
+        for (size_t i = 0; i < fingerprints_.size(); ++i) {
             if (found(i))
                 return i;
         }
         return kNone;
     }
     if (!indexed_) {
-        byHash_.reserve(hashes_.size());
-        for (size_t i = 0; i < hashes_.size(); ++i)
-            byHash_.emplace(hashes_[i], i);
+        byHash_.reserve(fingerprints_.size());
+        for (size_t i = 0; i < fingerprints_.size(); ++i)
+            byHash_.emplace(fingerprints_[i], i);
         indexed_ = true;
     }
-    const auto [begin, end] = byHash_.equal_range(hash);
+    const auto [begin, end] = byHash_.equal_range(fingerprint);
     for (auto it = begin; it != end; ++it) {
         if (found(it->second))
             return it->second;
@@ -208,7 +262,10 @@ size_t CompiledRungs::OldWithSameRows(IndexRange rows, uint64_t hash, bool last,
 uint64_t CompiledRungs::HashOf(int k, IndexRange rows) {
     if (hashedRung_ != k) {
         hashedRung_ = k;
-        hash_ = RowsHash(SheetRows(rows));
+        const std::span<const std::string> sheet = SheetRows(rows);
+        hash_ = RowsHash(static_cast<int>(sheet.size()), [&sheet](int j) {
+            return std::string_view(sheet[static_cast<size_t>(j)]);
+        });
     }
     return hash_;
 }
@@ -223,7 +280,7 @@ const RungFragment* CompiledRungs::Reusable(int k, size_t linesBefore) {
     const bool last = static_cast<size_t>(k) + 1 == RungRowRanges.size();
     size_t old = OldAtSamePlace(rows);
     if (old == kNone || !Fits(rungs_[old], rows, last, linesBefore))
-        old = OldWithSameRows(rows, HashOf(k, rows), last, linesBefore);
+        old = OldWithSameRows(k, rows, last, linesBefore);
     if (old == kNone)
         return nullptr;
     reusable_ = old;
@@ -234,41 +291,33 @@ void CompiledRungs::TakeOver(int k, size_t old) {
     Entry& from = rungs_[old];
     Entry entry;
     entry.rows = RungRowRanges[static_cast<size_t>(k)];
+    entry.bytes = from.bytes;
     entry.hash = from.hash;
+    entry.hashed = from.hashed;
     if (from.fragment) {
         entry.fragment = std::move(from.fragment);
-        from.movedTo = newRungs_.size();
     } else {
         entry.fragment = std::make_unique<RungFragment>(*FragmentOf(from));
     }
-    entry.codeBegin = codeSize_;
+    // Its code and statements stay where they are in the pools.
+    entry.codeBegin = from.codeBegin;
     entry.codeCount = from.codeCount;
-    codeSize_ += from.codeCount;
-    entry.statementsBegin = statementsSize_;
+    entry.statementsBegin = from.statementsBegin;
     entry.statementsCount = from.statementsCount;
-    statementsSize_ += from.statementsCount;
+    if (from.movedTo == kNone)
+        from.movedTo = newRungs_.size();
     newRungs_.push_back(std::move(entry));
-    // Old rungs that follow each other have their code and statements one after the other:
-    // a run of them is copied at once.
-    if (runFirst_ == kNone || old != runLast_ + 1) {
-        FlushRun();
-        runFirst_ = old;
-    }
-    runLast_ = old;
 }
 
-void CompiledRungs::FlushRun() {
-    if (runFirst_ == kNone)
+void CompiledRungs::FlushCompiled() {
+    if (compiledFrom_ == kNone)
         return;
-    const Entry& first = rungs_[runFirst_];
-    const Entry& last = rungs_[runLast_];
-    newCode_.AppendRange(code_, first.codeBegin, last.codeBegin + last.codeCount - first.codeBegin);
-    assembled_.AppendRange(statements_, first.statementsBegin,
-                           last.statementsBegin + last.statementsCount - first.statementsBegin);
-    runFirst_ = kNone;
+    code_.AppendLines(std::span(IntermediateCode).subspan(compiledFrom_));
+    compiledFrom_ = kNone;
 }
 
 void CompiledRungs::Reuse(int k) {
+    FlushCompiled();
     const Entry& from = rungs_[reusable_];
     for (size_t n = from.codeBegin; n < from.codeBegin + from.codeCount; ++n)
         IntermediateCode.emplace_back(code_[n]);
@@ -278,67 +327,116 @@ void CompiledRungs::Reuse(int k) {
 }
 
 void CompiledRungs::Store(int k, RungFragment fragment, size_t codeBegin, const RungLines& lines) {
-    FlushRun();
     ++counts_.compiled;
-    const size_t statementsBegin = assembled_.size();
+    const size_t statementsBegin = statements_.size();
     TextItems words;
     for (const std::string& line : lines)
-        assembled_.AddLine(line, words);
+        statements_.AddLine(line, words);
     if (!keep_)
         return;
     const IndexRange rows = RungRowRanges[static_cast<size_t>(k)];
     Entry entry;
     entry.rows = rows;
-    // An empty sheet's range has no rows and is never looked for.
-    entry.hash = rows.last < rows.first ? 0 : HashOf(k, rows);
+    // The hash waits until a search needs it, unless a search made it already.
+    if (hashedRung_ == k) {
+        entry.hash = hash_;
+        entry.hashed = true;
+    }
+    if (rows.last >= rows.first) {
+        for (const std::string& row : SheetRows(rows))
+            entry.bytes += row.size();
+    }
     entry.fragment = std::make_unique<RungFragment>(std::move(fragment));
-    entry.codeBegin = newCode_.size();
+    // Rungs compiled one after the other have their code one after the other in
+    // IntermediateCode: a run of them goes to the pool at once.
+    if (compiledFrom_ == kNone)
+        compiledFrom_ = codeBegin;
+    entry.codeBegin = code_.size() + (codeBegin - compiledFrom_);
     entry.codeCount = IntermediateCode.size() - codeBegin;
-    for (size_t n = codeBegin; n < IntermediateCode.size(); ++n)
-        newCode_.Append(IntermediateCode[n]);
     entry.statementsBegin = statementsBegin;
     entry.statementsCount = lines.size();
-    codeSize_ = newCode_.size();
-    statementsSize_ = assembled_.size();
     newRungs_.push_back(std::move(entry));
+}
+
+// The pools keep the code and statements of rungs gone too; once those are most of them, the
+// live ones are copied into fresh pools.
+void CompiledRungs::CompactPools() {
+    size_t liveCode = 0;
+    size_t liveStatements = 0;
+    for (const Entry& entry : rungs_) {
+        liveCode += entry.codeCount;
+        liveStatements += entry.statementsCount;
+    }
+    constexpr size_t kSlack = 4096;
+    if (code_.size() <= 2 * liveCode + kSlack && statements_.size() <= 2 * liveStatements + kSlack)
+        return;
+    TextLines code;
+    AssembledStatements statements;
+    for (Entry& entry : rungs_) {
+        const size_t codeBegin = code.size();
+        code.AppendRange(code_, entry.codeBegin, entry.codeCount);
+        entry.codeBegin = codeBegin;
+        const size_t statementsBegin = statements.size();
+        statements.AppendRange(statements_, entry.statementsBegin, entry.statementsCount);
+        entry.statementsBegin = statementsBegin;
+    }
+    code_ = std::move(code);
+    statements_ = std::move(statements);
 }
 
 void CompiledRungs::Finish(int visited) {
     if (!keep_ || lines_ <= 0) {
-        AssembledStatements statements = std::move(assembled_);
+        AssembledStatements statements = std::move(statements_);
         Clear();
         statements_ = std::move(statements);
         return;
     }
+    FlushCompiled();
     // The rungs a stopped compile did not reach keep what they had where their rows stayed.
     for (size_t k = static_cast<size_t>(std::max(visited, 0)); k < RungRowRanges.size(); ++k) {
         const size_t old = OldAtSamePlace(RungRowRanges[k]);
         if (old != kNone && FragmentOf(rungs_[old]) != nullptr)
             TakeOver(static_cast<int>(k), old);
     }
-    FlushRun();
     const std::span<const std::string> sheet(LadderSheet.data(), static_cast<size_t>(lines_));
     const int old = static_cast<int>(rows_.size());
-    ReplaceRows(
-        rows_, static_cast<size_t>(same_), static_cast<size_t>(old - same_ - sameEnd_),
+    rows_.Replace(
+        static_cast<size_t>(same_), static_cast<size_t>(old - same_ - sameEnd_),
         sheet.subspan(static_cast<size_t>(same_), static_cast<size_t>(lines_ - same_ - sameEnd_)));
     starts_.swap(newStarts_);
     rungs_.swap(newRungs_);
     newRungs_.clear();
-    hashes_.resize(rungs_.size());
-    for (size_t i = 0; i < rungs_.size(); ++i)
-        hashes_[i] = rungs_[i].hash;
-    std::swap(code_, newCode_);
-    std::swap(statements_, assembled_);
+    fingerprints_.resize(rungs_.size());
+    for (size_t i = 0; i < rungs_.size(); ++i) {
+        const Entry& entry = rungs_[i];
+        fingerprints_[i] = Fingerprint(entry.rows.last - entry.rows.first + 1, entry.bytes);
+    }
+    CompactPools();
     byHash_.clear();
     valid_ = true;
 }
 
-AssembledStatements CompiledRungs::ListedStatements() {
-    if (keep_)
-        return statements_;
-    AssembledStatements statements = std::move(statements_);
-    statements_ = AssembledStatements();
+AssembledStatements CompiledRungs::ListedStatements(size_t spare) {
+    if (!keep_) {
+        AssembledStatements statements = std::move(statements_);
+        statements_ = AssembledStatements();
+        return statements;
+    }
+    AssembledStatements statements;
+    statements.Reserve(statements_, spare);
+    // Rungs whose statements follow each other in the pool are copied at once.
+    size_t runBegin = 0;
+    size_t runEnd = 0;
+    for (const Entry& entry : rungs_) {
+        if (entry.statementsCount == 0)
+            continue;
+        if (entry.statementsBegin != runEnd) {
+            statements.AppendRange(statements_, runBegin, runEnd - runBegin);
+            runBegin = entry.statementsBegin;
+        }
+        runEnd = entry.statementsBegin + entry.statementsCount;
+    }
+    statements.AppendRange(statements_, runBegin, runEnd - runBegin);
     return statements;
 }
 

@@ -25,12 +25,15 @@ public:
         return std::string_view(text_).substr(ends_[n], ends_[n + 1] - ends_[n]);
     }
     void Append(std::string_view line);
+    void AppendLines(std::span<const std::string> lines);
     // No lines; the storage stays for the next.
     void Clear() {
         text_.clear();
         ends_.resize(1);
     }
     void AppendRange(const TextLines& from, size_t first, size_t count);
+    // Lines [first, first + count) := lines.
+    void Replace(size_t first, size_t count, std::span<const std::string> lines);
 
 private:
     std::string text_;
@@ -67,8 +70,9 @@ public:
     // Ends the compile after `visited` rungs: the later rungs keep their fragments where their
     // rows stayed where they were.
     void Finish(int visited);
-    // After Finish: the statements of every rung, in order (a copy, unless nothing is kept).
-    AssembledStatements ListedStatements();
+    // After Finish: the statements of every rung, in order (a copy, unless nothing is kept),
+    // with room for `spare` statements more.
+    AssembledStatements ListedStatements(size_t spare);
 
     // How many rungs the last compile took from the one before, and how many it compiled.
     struct Counts {
@@ -82,7 +86,9 @@ private:
 
     struct Entry {
         IndexRange rows;
-        uint64_t hash = 0;
+        size_t bytes = 0;   // of its rows
+        uint64_t hash = 0;  // of its rows, once hashed
+        bool hashed = false;
         std::unique_ptr<RungFragment> fragment;
         size_t movedTo = kNone;  // an old entry's fragment taken by this new entry
         size_t codeBegin = 0;    // in code_
@@ -98,23 +104,25 @@ private:
     // The old entry of the rung on rows where the rows are known to be the old ones moved by
     // the lines added or removed; kNone when there is none.
     size_t OldAtSamePlace(IndexRange rows);
-    size_t OldWithSameRows(IndexRange rows, uint64_t hash, bool last, size_t linesBefore);
+    size_t OldWithSameRows(int k, IndexRange rows, bool last, size_t linesBefore);
     uint64_t HashOf(int k, IndexRange rows);
     // Rung k takes over old's fragment, code and statements.
     void TakeOver(int k, size_t old);
-    // Copies the code and statements of the old rungs taken over since the last copy.
-    void FlushRun();
+    // Pools the code of the rungs compiled since the last rung reused.
+    void FlushCompiled();
+    void CompactPools();
 
     bool keep_ = true;
     bool valid_ = false;  // the state below is a compile's
     Counts counts_;
 
-    // The last compile's sheet: its rows, which of them start a rung, its rungs, their
-    // intermediate code and statements.
-    std::vector<std::string> rows_;
+    // The last compile's sheet: its rows, which of them start a rung, its rungs, and the pools
+    // of their intermediate code and statements. A rung reused keeps its place in the pools,
+    // a rung compiled is added at their end; what no rung holds any more goes when it is most.
+    TextLines rows_;
     std::vector<uint8_t> starts_;
     std::vector<Entry> rungs_;
-    std::vector<uint64_t> hashes_;  // rungs_'s, side by side, for the search by rows
+    std::vector<uint64_t> fingerprints_;  // rungs_'s, side by side, for the search by rows
     TextLines code_;
     AssembledStatements statements_;
 
@@ -125,20 +133,13 @@ private:
     std::vector<uint8_t> newStarts_;
     size_t cursor_ = 0;  // into rungs_, for the rungs at their old places
     int searches_ = 0;
-    std::unordered_multimap<uint64_t, size_t> byHash_;  // built once searches become many
+    std::unordered_multimap<uint64_t, size_t> byHash_;  // by fingerprint, once searches are many
     bool indexed_ = false;
     int hashedRung_ = -1;  // the rung Reusable last hashed, and its hash
     uint64_t hash_ = 0;
     size_t reusable_ = kNone;  // the old entry Reusable last gave
     std::vector<Entry> newRungs_;
-    // Built as the compile goes; once it is done they change places with the kept ones, whose
-    // storage serves the next compile.
-    TextLines newCode_;
-    AssembledStatements assembled_;
-    size_t runFirst_ = kNone;  // old rungs taken over, their code and statements not yet copied
-    size_t runLast_ = kNone;
-    size_t codeSize_ = 0;  // newCode_'s and assembled_'s sizes once the run is copied
-    size_t statementsSize_ = 0;
+    size_t compiledFrom_ = kNone;  // IntermediateCode of rungs compiled, not yet pooled
 };
 
 // The rungs that the module's compiles keep (CompileLadder, CompileListing, CheckLadder).

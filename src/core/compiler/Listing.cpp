@@ -142,6 +142,12 @@ void StatementList::Clear() {
     widest_ = 0;
 }
 
+void StatementList::Reserve(const StatementList& like, size_t spare) {
+    text_.reserve(like.text_.size() + spare * 8);
+    bounds_.reserve(like.bounds_.size() + spare * 2);
+    starts_.reserve(like.starts_.size() + spare);
+}
+
 void StatementList::AppendRange(const StatementList& from, size_t first, size_t count) {
     if (count == 0)
         return;

@@ -79,6 +79,8 @@ public:
     void Add(std::string_view mnemonic);
     // No statements; the storage stays for the next.
     void Clear();
+    // Room for the statements of like and `spare` short ones more.
+    void Reserve(const StatementList& like, size_t spare);
     // Appends count statements of from, from statement first on, as they stand there.
     void AppendRange(const StatementList& from, size_t first, size_t count);
 
