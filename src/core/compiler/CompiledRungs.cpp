@@ -105,22 +105,24 @@ void CompiledRungs::ForgetOld() {
     starts_.clear();
     rungs_.clear();
     fingerprints_.clear();
-    code_ = TextLines();
-    statements_ = AssembledStatements();
+    // The pools' storage stays: the next sheet's first compile fills it without asking the
+    // system for fresh pages.
+    code_.Clear();
+    statements_.Clear();
+    fragments_.clear();
 }
 
 void CompiledRungs::Clear() {
     ForgetOld();
     newStarts_.clear();
     newRungs_.clear();
-    rows_ = TextLines();
     byHash_.clear();
 }
 
 void CompiledRungs::Keep(bool keep) {
-    keep_ = keep;
     if (!keep)
-        Clear();
+        *this = CompiledRungs();  // the storage goes too
+    keep_ = keep;
 }
 
 void CompiledRungs::Segment() {
@@ -161,6 +163,8 @@ void CompiledRungs::Segment() {
     reusable_ = kNone;
     newRungs_.clear();
     newRungs_.reserve(keep_ ? RungRowRanges.size() : 0);
+    if (keep_ && fragments_.empty())
+        fragments_.reserve(RungRowRanges.size());
     compiledFrom_ = kNone;
     if (!keep_ || !valid_) {
         code_.Clear();
@@ -169,9 +173,7 @@ void CompiledRungs::Segment() {
 }
 
 const RungFragment* CompiledRungs::FragmentOf(const Entry& old) const {
-    if (old.fragment)
-        return old.fragment.get();
-    return old.movedTo == kNone ? nullptr : newRungs_[old.movedTo].fragment.get();
+    return old.fragment == kNone ? nullptr : &fragments_[old.fragment];
 }
 
 bool CompiledRungs::SameRows(const Entry& old, IndexRange rows) const {
@@ -215,6 +217,8 @@ size_t CompiledRungs::OldAtSamePlace(IndexRange rows) {
 // Candidates share the fingerprint; the hash, worked out for a candidate when first
 // compared, then decides whether to compare the rows themselves.
 size_t CompiledRungs::OldWithSameRows(int k, IndexRange rows, bool last, size_t linesBefore) {
+    if (rungs_.empty())
+        return kNone;
     const int count = rows.last - rows.first + 1;
     size_t bytes = 0;
     for (const std::string& row : SheetRows(rows))
@@ -294,12 +298,8 @@ void CompiledRungs::TakeOver(int k, size_t old) {
     entry.bytes = from.bytes;
     entry.hash = from.hash;
     entry.hashed = from.hashed;
-    if (from.fragment) {
-        entry.fragment = std::move(from.fragment);
-    } else {
-        entry.fragment = std::make_unique<RungFragment>(*FragmentOf(from));
-    }
-    // Its code and statements stay where they are in the pools.
+    // Its fragment, code and statements stay where they are in the pools.
+    entry.fragment = from.fragment;
     entry.codeBegin = from.codeBegin;
     entry.codeCount = from.codeCount;
     entry.statementsBegin = from.statementsBegin;
@@ -346,7 +346,8 @@ void CompiledRungs::Store(int k, RungFragment fragment, size_t codeBegin, const 
         for (const std::string& row : SheetRows(rows))
             entry.bytes += row.size();
     }
-    entry.fragment = std::make_unique<RungFragment>(std::move(fragment));
+    entry.fragment = fragments_.size();
+    fragments_.push_back(std::move(fragment));
     // Rungs compiled one after the other have their code one after the other in
     // IntermediateCode: a run of them goes to the pool at once.
     if (compiledFrom_ == kNone)
@@ -368,11 +369,23 @@ void CompiledRungs::CompactPools() {
         liveStatements += entry.statementsCount;
     }
     constexpr size_t kSlack = 4096;
-    if (code_.size() <= 2 * liveCode + kSlack && statements_.size() <= 2 * liveStatements + kSlack)
+    if (code_.size() <= 2 * liveCode + kSlack &&
+        statements_.size() <= 2 * liveStatements + kSlack &&
+        fragments_.size() <= 2 * rungs_.size() + kSlack)
         return;
     TextLines code;
     AssembledStatements statements;
+    std::vector<RungFragment> fragments;
+    std::vector<size_t> moved(fragments_.size(), kNone);  // rungs of the same rows share one
     for (Entry& entry : rungs_) {
+        if (entry.fragment != kNone) {
+            size_t& to = moved[entry.fragment];
+            if (to == kNone) {
+                to = fragments.size();
+                fragments.push_back(std::move(fragments_[entry.fragment]));
+            }
+            entry.fragment = to;
+        }
         const size_t codeBegin = code.size();
         code.AppendRange(code_, entry.codeBegin, entry.codeCount);
         entry.codeBegin = codeBegin;
@@ -382,6 +395,7 @@ void CompiledRungs::CompactPools() {
     }
     code_ = std::move(code);
     statements_ = std::move(statements);
+    fragments_ = std::move(fragments);
 }
 
 void CompiledRungs::Finish(int visited) {

@@ -46,9 +46,9 @@ private:
 // assembles the statements, which make its listing.
 class CompiledRungs {
 public:
-    // Nothing kept: the next compile reads the whole sheet.
+    // Nothing kept: the next compile reads the whole sheet. The storage stays for it.
     void Clear();
-    // Whether compiles keep their rungs; off, the rungs kept go.
+    // Whether compiles keep their rungs; off, the rungs kept go with their storage.
     void Keep(bool keep);
     bool Keeps() const { return keep_; }
 
@@ -89,9 +89,9 @@ private:
         size_t bytes = 0;   // of its rows
         uint64_t hash = 0;  // of its rows, once hashed
         bool hashed = false;
-        std::unique_ptr<RungFragment> fragment;
-        size_t movedTo = kNone;  // an old entry's fragment taken by this new entry
-        size_t codeBegin = 0;    // in code_
+        size_t fragment = kNone;  // in fragments_
+        size_t movedTo = kNone;   // the new entry that took an old entry over
+        size_t codeBegin = 0;     // in code_
         size_t codeCount = 0;
         size_t statementsBegin = 0;  // in statements_
         size_t statementsCount = 0;
@@ -125,6 +125,7 @@ private:
     std::vector<uint64_t> fingerprints_;  // rungs_'s, side by side, for the search by rows
     TextLines code_;
     AssembledStatements statements_;
+    std::vector<RungFragment> fragments_;
 
     // The compile under way: rows [0, same_) and the last sameEnd_ rows are the last compile's.
     int same_ = 0;
