@@ -4,6 +4,7 @@
 #include <new>
 
 #include "CliCommands.h"
+#include "compiler/CompiledRungs.h"
 
 namespace vornlet::cli {
 
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
                     "' (see vornletc --help)");
         return kExitBadInput;
     }
+    // Each command compiles a sheet once at most: nothing is kept for a next compile.
+    const vornlet::CompiledRungsNotKept oneCompile;
     // The commands report their own errors; what reaches this edge still ends with a message
     // and a status of the table, never with an abort.
     try {

@@ -285,8 +285,8 @@ public:
         }
     }
 
-    // Judges rung after rung while take(verdict) returns true; then lists and kept rungs are
-    // brought up to date, however the walk ends.
+    // Judges rung after rung while take(k, verdict) returns true; then the lists and the kept
+    // rungs are brought up to date. A failure of another kind forgets the kept rungs.
     template <typename Take>
     void Run(const Take& take) {
         const int count = static_cast<int>(RungRanges.size());
