@@ -40,7 +40,8 @@ private:
 // the grid unchanged.
 class CompileMemoryError : public RungError {
 public:
-    CompileMemoryError() : RungError(kMessage, kMessage, 0, 0, -1, -1) {}
+    CompileMemoryError()
+        : RungError(kMessage, kMessage, 0, 0, -1, -1) {}
 
 private:
     static constexpr const char* kMessage = "Not enough memory to compile the sheet";
