@@ -318,5 +318,25 @@ TEST_F(IncrementalCompileTest, TheLastRungIsCompiledAsTheLast) {
     ExpectSameAsFresh(Entry::CheckLadder);
 }
 
+// vornletc compiles once: while it holds CompiledRungsNotKept, the module's compiles reuse
+// nothing and keep nothing, and give the same listing.
+TEST_F(IncrementalCompileTest, AProgramThatCompilesOnceKeepsNothing) {
+    BuildSheet({"X000 ~~ (Y000)", "X001 ~~ (Y001)"});
+    const std::vector<std::string> listing = ListingTextLines(CompileLadder());
+    EXPECT_EQ(ListingTextLines(CompileLadder()), listing);
+    EXPECT_EQ(SheetCompiledRungs().LastCounts().reused, 2);
+    {
+        const CompiledRungsNotKept once;
+        EXPECT_EQ(ListingTextLines(CompileLadder()), listing);
+        EXPECT_EQ(ListingTextLines(CompileLadder()), listing);
+        EXPECT_EQ(SheetCompiledRungs().LastCounts().reused, 0);
+        EXPECT_EQ(SheetCompiledRungs().LastCounts().compiled, 2);
+    }
+    CompileLadder();
+    EXPECT_EQ(SheetCompiledRungs().LastCounts().compiled, 2);
+    CompileLadder();
+    EXPECT_EQ(SheetCompiledRungs().LastCounts().reused, 2);
+}
+
 }  // namespace
 }  // namespace vornlet::testing
