@@ -4,6 +4,7 @@
 
 #include "CliCommands.h"
 #include "compiler/CompileError.h"
+#include "compiler/CompiledRungs.h"
 
 namespace vornlet::cli {
 
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
                     "' (see vornletc --help)");
         return ExitStatusOf(vornlet::Failure::Usage);
     }
+    // Each command compiles a sheet once at most: nothing is kept for a next compile.
+    const vornlet::CompiledRungsNotKept oneCompile;
     // The commands report their own errors; what reaches this edge still ends with a message
     // and a status of the table, never with an abort.
     try {

@@ -135,6 +135,47 @@ void StatementList::Add(std::string_view mnemonic) {
     EndStatement();
 }
 
+void StatementList::Clear() {
+    text_.clear();
+    bounds_.resize(1);
+    starts_.resize(1);
+    widest_ = 0;
+}
+
+void StatementList::Reserve(const StatementList& like, size_t spare) {
+    text_.reserve(like.text_.size() + spare * 8);
+    bounds_.reserve(like.bounds_.size() + spare * 2);
+    starts_.reserve(like.starts_.size() + spare);
+}
+
+void StatementList::AppendRange(const StatementList& from, size_t first, size_t count) {
+    if (count == 0)
+        return;
+    const uint32_t wordBegin = from.starts_[first];
+    const uint32_t wordEnd = from.starts_[first + count];
+    const uint32_t textBegin = from.bounds_[wordBegin];
+    const uint32_t textEnd = from.bounds_[wordEnd];
+    if (textEnd - textBegin >= kMostOffset - text_.size() ||
+        wordEnd - wordBegin >= kMostOffset - bounds_.size())
+        throw std::bad_alloc();
+    const auto textShift = static_cast<uint32_t>(text_.size()) - textBegin;
+    const auto wordShift = static_cast<uint32_t>(bounds_.size() - 1) - wordBegin;
+    text_.append(from.text_, textBegin, textEnd - textBegin);
+    const size_t words = wordEnd - wordBegin;
+    const size_t boundsAt = bounds_.size();
+    bounds_.resize(boundsAt + words);
+    for (size_t w = 0; w < words; ++w)
+        bounds_[boundsAt + w] = from.bounds_[wordBegin + 1 + w] + textShift;
+    const size_t startsAt = starts_.size();
+    starts_.resize(startsAt + count);
+    uint32_t widest = 0;
+    for (size_t n = 0; n < count; ++n) {
+        starts_[startsAt + n] = from.starts_[first + 1 + n] + wordShift;
+        widest = std::max(widest, from.starts_[first + 1 + n] - from.starts_[first + n]);
+    }
+    widest_ = std::max(widest_, static_cast<size_t>(widest) - 1);
+}
+
 bool StatementList::operator==(const std::vector<ListedStatement>& other) const {
     if (size() != other.size())
         return false;

@@ -77,6 +77,12 @@ public:
     void AddLine(std::string_view line, TextItems& words);
     void Add(const ListedStatement& statement);
     void Add(std::string_view mnemonic);
+    // No statements; the storage stays for the next.
+    void Clear();
+    // Room for the statements of like and `spare` short ones more.
+    void Reserve(const StatementList& like, size_t spare);
+    // Appends count statements of from, from statement first on, as they stand there.
+    void AppendRange(const StatementList& from, size_t first, size_t count);
 
     bool operator==(const StatementList& other) const = default;
     bool operator==(const std::vector<ListedStatement>& other) const;

@@ -51,27 +51,29 @@ RowClass ClassifyRow(const RowCells& cells) {
 
 }  // namespace
 
-void SegmentRungs() {
-    std::vector<int> breakRows;
-    for (int r = 0; r < LineCount; ++r) {
-        if (ClassifyRow(SheetCells(r)) != RowClass::Other)
-            breakRows.push_back(r);
-    }
+bool StartsRung(int row) {
+    return ClassifyRow(SheetCells(row)) != RowClass::Other;
+}
+
+std::vector<IndexRange> RungRangesOf(std::span<const uint8_t> startsRung, int lastRow) {
     std::vector<IndexRange> ranges;
-    ranges.reserve(std::max<size_t>(breakRows.size(), 1));
-    const int lastRow = LineCount - 1;
-    if (breakRows.empty())
-        ranges.push_back({0, lastRow});
-    for (size_t i = 0; i < breakRows.size(); ++i) {
-        const int b = breakRows[i];
-        if (i + 1 == breakRows.size()) {
-            ranges.push_back({b, lastRow});
+    int first = -1;  // the start of the rung being read
+    for (int r = 0; r < static_cast<int>(startsRung.size()); ++r) {
+        if (!startsRung[static_cast<size_t>(r)])
             continue;
-        }
-        const int next = breakRows[i + 1];
-        ranges.push_back({b, next - b == 1 ? b : next - 1});
+        if (first >= 0)
+            ranges.push_back({first, r - first == 1 ? first : r - 1});
+        first = r;
     }
-    SetRungRanges(std::move(ranges));
+    ranges.push_back(first >= 0 ? IndexRange{first, lastRow} : IndexRange{0, lastRow});
+    return ranges;
+}
+
+void SegmentRungs() {
+    std::vector<uint8_t> startsRung(static_cast<size_t>(std::max(LineCount, 0)));
+    for (int r = 0; r < LineCount; ++r)
+        startsRung[static_cast<size_t>(r)] = StartsRung(r) ? 1 : 0;
+    SetRungRanges(RungRangesOf(startsRung, LineCount - 1));
 }
 
 }  // namespace vornlet

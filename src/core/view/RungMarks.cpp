@@ -6,6 +6,7 @@
 
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/SheetDocument.h"
 #include "view/SheetGeometry.h"
 
 namespace vornlet {
@@ -39,13 +40,8 @@ RungMark MarkOf(const RungReport& report) {
     return mark;
 }
 
-struct CellPlace {
-    int col = 0;
-    int row = 0;
-};
-
 // The first cell whose kind or link field cannot be read, as segmentation reads the rows.
-std::optional<CellPlace> FirstUnreadableCell() {
+std::optional<CursorCell> FirstUnreadableCell() {
     for (int row = 0; row < static_cast<int>(LadderSheet.size()); ++row) {
         const RowCells cells = LadderSheet.Cells(static_cast<size_t>(row));
         for (int col = 0; col < ColumnCount; ++col) {
@@ -53,7 +49,7 @@ std::optional<CellPlace> FirstUnreadableCell() {
                 cells.KindNumber(col);
                 cells.HasLink(col);
             } catch (const std::exception&) {
-                return CellPlace{col, row};
+                return CursorCell{col, row};
             }
         }
     }
@@ -91,7 +87,7 @@ std::vector<RungMark> MarksOfUncheckedSheet(const std::string& message) {
     RungMark mark;
     mark.kind = RungMarkKind::Refused;
     mark.tip = "The sheet cannot be checked: " + message;
-    if (const std::optional<CellPlace> cell = FirstUnreadableCell()) {
+    if (const std::optional<CursorCell> cell = FirstUnreadableCell()) {
         mark.firstRow = mark.lastRow = mark.targetRow = cell->row;
         mark.targetCol = cell->col;
     } else {
