@@ -37,7 +37,7 @@ protected:
         UseSheet(StartRows());
     }
     void Prepare(int kind, const std::string& text, int col, int row) {
-        PendingKind = kind;
+        PendingKind = KindOf(kind);
         CursorCol = col;
         CursorRow = row;
         hooks.commandText = text;
@@ -64,7 +64,7 @@ TEST_P(AcceptedOrRefusedTest, WritesTheCellThenClosesTheWindow) {
     EXPECT_EQ(hooks.repaints, 1);
     EXPECT_FALSE(hooks.commandWindowShown);
     EXPECT_EQ(hooks.commandText, "");
-    EXPECT_EQ(PendingKind, c.kind);
+    EXPECT_EQ(PendingKind, KindOf(c.kind));
     EXPECT_EQ(CursorCol, c.col);
     EXPECT_EQ(CursorRow, c.row);
 }

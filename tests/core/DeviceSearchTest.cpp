@@ -25,7 +25,7 @@ class CommandRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CommandRefusalTest, NamesWhyTheControllerCannotTakeTheOperands) {
     const RefusalCase& c = GetParam();
-    PendingKind = c.kind;
+    PendingKind = KindOf(c.kind);
     EXPECT_EQ(CommandRefusal(c.text), c.reason);
 }
 

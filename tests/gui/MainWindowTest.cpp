@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, StartsWithOneEmptyLineAndOnlyTheProjectPanelShown) {
     EXPECT_EQ(LineCount, 1);
     EXPECT_EQ(CursorCol, 0);
     EXPECT_EQ(CursorRow, 0);
-    EXPECT_EQ(PendingKind, 0);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
     // The view shows the sheet's two rows of 41 pixels from its top-left corner, one step of
     // the vertical bar a row.
     EXPECT_EQ(form1().ScrollBox1->SheetRows(), 2);
@@ -219,7 +219,7 @@ TEST_P(ToolBarButtonTest, SetsThePendingKindAndShowsTheCommandWindowOrPlacesAtOn
     CursorCol = 3;
     form2().Edit1()->setText(QStringLiteral("X001"));
     ClickButton(button.name);
-    EXPECT_EQ(PendingKind, button.kind);
+    EXPECT_EQ(PendingKind, KindOf(button.kind));
     EXPECT_EQ(form2().isVisible(), button.showsCommandWindow);
     if (button.showsCommandWindow) {
         EXPECT_EQ(form2().Edit1()->text(), QStringLiteral("X001"));
@@ -292,19 +292,19 @@ void DoubleClick(QWidget* view, QPoint position) {
 TEST_F(MainWindowTest, DoubleClickOnACompareContactOpensTheCommandWindowWithItsFirstOperand) {
     SetCell(1, 0, "10@0&0@D000&D010&0&0@0");
     DoubleClick(form1().PaintBox1, CellCentre(1, 0));
-    EXPECT_EQ(PendingKind, 10);
+    EXPECT_EQ(PendingKind, ElementKind::CompareEqual);
     EXPECT_TRUE(form2().isVisible());
     EXPECT_EQ(form2().Edit1()->text(), QStringLiteral("D000"));
     EXPECT_EQ(CursorCol, 1);
 }
 
 TEST_F(MainWindowTest, DoubleClickOnAnEmptyCellOrTheEndRowOpensNothing) {
-    PendingKind = 4;
+    PendingKind = ElementKind::NormallyOpen;
     DoubleClick(form1().PaintBox1, CellCentre(3, 0));
-    EXPECT_EQ(PendingKind, 0);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
     EXPECT_FALSE(form2().isVisible());
     DoubleClick(form1().PaintBox1, CellCentre(3, 1));
-    EXPECT_EQ(PendingKind, -1);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
     EXPECT_FALSE(form2().isVisible());
 }
 

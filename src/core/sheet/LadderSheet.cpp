@@ -15,7 +15,7 @@ std::vector<std::string> LadderSheet;
 int LineCount = 0;
 int CursorCol = 0;
 int CursorRow = 0;
-int PendingKind = 0;
+ElementKind PendingKind = ElementKind::Empty;
 
 const std::string& EmptyRowText() {
     static const std::string text = [] {
@@ -33,7 +33,7 @@ const std::string& EmptyRowText() {
 void StartSheetModule() {
     CursorCol = 0;
     CursorRow = 0;
-    PendingKind = 0;
+    PendingKind = ElementKind::Empty;
     LoadSheet({EmptyRowText()});
     ResetDragState();
     ResetTempFileState();
@@ -67,16 +67,16 @@ std::string GetCell(int col, int row) {
     return ListItem(cells, col);
 }
 
-int GetElementKind(const std::vector<std::string>& rows, int row, int col) {
+std::optional<ElementKind> GetElementKind(const std::vector<std::string>& rows, int row, int col) {
     if (row >= LineCount)
-        return -1;
+        return std::nullopt;
     const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
     return CellKind(cells.At(col));
 }
 
-int CellKind(std::string_view cellText) {
+ElementKind CellKind(std::string_view cellText) {
     ItemStore store;
-    return ParseCell(cellText, store).KindNumber();
+    return ParseCell(cellText, store).Kind();
 }
 
 std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k) {

@@ -106,7 +106,7 @@ void TForm1::BuildEditMenu(QMenu* edit) {
 }
 
 void TForm1::RunCommand() {
-    const ElementKind kind = KindOf(PendingKind);
+    const ElementKind kind = PendingKind;
     const bool typed = commandWindow_ != nullptr && commandWindow_->isVisible();
     bool placed = false;
     RecordEdit(QStringLiteral("Place element"), {{CursorRow, 1}}, [&] {
@@ -116,7 +116,7 @@ void TForm1::RunCommand() {
         // Keyboard entry goes on where the next element belongs: beside a contact, and at the
         // start of the next line after an output. The last line gets no new line with it,
         // since an empty line would change the sheet's rungs; Down adds one.
-        if (IsContact(kind) || IsCompare(kind)) {
+        if (IsCondition(kind)) {
             CursorCol = std::min(CursorCol + 1, ColumnCount - 1);
         } else if (IsOutput(kind) && CursorRow < LineCount - 1) {
             ++CursorRow;
