@@ -308,6 +308,20 @@ TEST_F(MainWindowTest, DoubleClickOnAnEmptyCellOrTheEndRowOpensNothing) {
     EXPECT_FALSE(form2().isVisible());
 }
 
+// A kind read from a file outside the table opens the command window as an element does; the
+// command it runs then places nothing.
+TEST_F(MainWindowTest, DoubleClickOnAKindOutsideTheTableOpensTheCommandWindowThatPlacesNothing) {
+    const std::string unknown = "99@0&0@X005&0&0&0@0";
+    SetCell(2, 0, unknown);
+    DoubleClick(form1().PaintBox1, CellCentre(2, 0));
+    EXPECT_EQ(KindValue(PendingKind), 99);
+    ASSERT_TRUE(form2().isVisible());
+    EXPECT_EQ(form2().Edit1()->text(), QStringLiteral("X005"));
+    QTest::keyClick(form2().Edit1(), Qt::Key_Return);
+    for (int c = 0; c < ColumnCount; ++c)
+        EXPECT_EQ(GetCell(c, 0), c == 2 ? unknown : std::string(EmptyCellText)) << c;
+}
+
 TEST_F(MainWindowTest, PressMovesTheCursorAndFillsTheStatusBar) {
     EmptyLines(3);
     PressCell(4, 2);

@@ -28,6 +28,8 @@ constexpr int KindValue(ElementKind kind) {
 inline constexpr std::string_view EmptyCellText = "0@0&0@0&0&0&0@0";
 inline constexpr std::string_view HLineCellText = "1@0&0@0&0&0&0@0";
 inline constexpr std::string_view InvCellText = "2@0&0@0&0&0&0@0";
+// The kind field of an empty cell as every writer forms it.
+inline constexpr std::string_view EmptyKindText = "0";
 
 // Storage for items that the split had to unescape (a quoted item with doubled quotes); the
 // views of a parsed cell point either into the cell's own text or into such a store.
