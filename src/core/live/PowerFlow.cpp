@@ -125,7 +125,7 @@ CellPower MonitoredPower(const CellPower& diagram, const Cell& cell, const Devic
     }
     if (runsListing)
         return diagram;
-    if (readable && (IsContact(cell.Kind()) || IsCompare(cell.Kind())))
+    if (readable && IsCondition(cell.Kind()))
         return {diagram.lit, false};
     return {};
 }

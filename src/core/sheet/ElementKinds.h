@@ -146,10 +146,9 @@ inline constexpr std::array<MnemonicItems, 1> kOutputForms = {{{2, false, kOutpu
 inline constexpr std::array<MnemonicItems, 2> kBoxForms = {
     {{3, true, kThreeItemBoxes}, {4, true, kFourItemBoxes}}};
 
-using U = OperandUse;
 inline constexpr std::array<OperandUse, 4> kNone{};
-inline constexpr std::array<OperandUse, 4> kDevice{U::Device};
-inline constexpr std::array<OperandUse, 4> kValues{U::Value, U::Value};
+inline constexpr std::array<OperandUse, 4> kDevice{OperandUse::Device};
+inline constexpr std::array<OperandUse, 4> kValues{OperandUse::Value, OperandUse::Value};
 
 constexpr OperandShape Typed(OperandForm form, std::array<OperandUse, 4> uses,
                              std::string_view prompt, bool lastColumn = false,
@@ -158,6 +157,16 @@ constexpr OperandShape Typed(OperandForm form, std::array<OperandUse, 4> uses,
 }
 constexpr OperandShape Untyped(OperandForm form) {
     return {form, false, kNone, {}, {}};
+}
+// No instruction line: an empty cell, a wire, the vertical link.
+inline constexpr StatementShape kNoLine{};
+// The kind's one mnemonic, then count operands.
+constexpr StatementShape OneMnemonic(std::string_view mnemonic, uint8_t count, bool lastOptional) {
+    return {{}, {}, {}, mnemonic, 0, count, lastOptional};
+}
+// The first operand is the mnemonic, then count operands.
+constexpr StatementShape MnemonicFirst(uint8_t count, bool lastOptional) {
+    return {{}, {}, {}, {}, 1, count, lastOptional};
 }
 constexpr StatementShape Conditions(std::string_view load, std::string_view andForm,
                                     std::string_view orForm, uint8_t operands) {
@@ -172,40 +181,20 @@ inline constexpr std::array<ElementTraits, 17> kElementKinds = [] {
     using F = OperandForm;
     using K = ElementKind;
     using S = ElementSymbol;
+    using U = OperandUse;
     const OperandShape never = Untyped(F::Never);
     const OperandShape atOnce = Untyped(F::AtOnce);
     const OperandShape contact = Typed(F::Device, kDevice, "device, e.g. X000");
     const OperandShape compare = Typed(F::Values, kValues, "two values, e.g. D000,K10");
     const ElementFamily c = ElementFamily::Compare;
     return std::array<ElementTraits, 17>{{
-        {K::Empty, "Empty cell", -1, "", ElementFamily::None, S::None, "", never, {}},
-        {K::HorizontalLine,
-         "Horizontal line",
-         7,
-         "Space",
-         ElementFamily::Wire,
-         S::HorizontalLine,
-         "",
-         atOnce,
-         {}},
-        {K::Inverter,
-         "INV",
-         10,
-         "I",
-         ElementFamily::Inverter,
-         S::Inverter,
-         "",
-         atOnce,
-         {{}, {}, {}, "INV", 0, 0, false}},
-        {K::VerticalLink,
-         "Vertical link",
-         6,
-         "\\",
-         ElementFamily::None,
-         S::None,
-         "",
-         Untyped(F::Link),
-         {}},
+        {K::Empty, "Empty cell", -1, "", ElementFamily::None, S::None, "", never, kNoLine},
+        {K::HorizontalLine, "Horizontal line", 7, "Space", ElementFamily::Wire, S::HorizontalLine,
+         "", atOnce, kNoLine},
+        {K::Inverter, "INV", 10, "I", ElementFamily::Inverter, S::Inverter, "", atOnce,
+         OneMnemonic("INV", 0, false)},
+        {K::VerticalLink, "Vertical link", 6, "\\", ElementFamily::None, S::None, "",
+         Untyped(F::Link), kNoLine},
         {K::NormallyOpen, "Normally open contact", 2, "N", ElementFamily::Contact,
          S::NormallyOpenContact, "", contact, Conditions("LD", "AND", "OR", 1)},
         {K::NormallyClosed, "Normally closed contact", 3, "C", ElementFamily::Contact,
@@ -214,25 +203,14 @@ inline constexpr std::array<ElementTraits, 17> kElementKinds = [] {
          "", contact, Conditions("LDP", "ANDP", "ORP", 1)},
         {K::FallingEdge, "Falling edge contact", 11, "F", ElementFamily::Contact, S::FallingContact,
          "", contact, Conditions("LDF", "ANDF", "ORF", 1)},
-        {K::Coil,
-         "Coil",
-         8,
-         "O",
-         ElementFamily::Output,
-         S::Coil,
-         "",
+        {K::Coil, "Coil", 8, "O", ElementFamily::Output, S::Coil, "",
          Typed(F::CoilDevice, {U::Device, U::SetValue}, "device, e.g. Y000, or T000,K10", true),
-         {{}, {}, {}, "OUT", 0, 2, true}},
-        {K::OutputInstruction,
-         "Output instruction",
-         9,
-         "S",
-         ElementFamily::Output,
-         S::Instruction,
+         OneMnemonic("OUT", 2, true)},
+        {K::OutputInstruction, "Output instruction", 9, "S", ElementFamily::Output, S::Instruction,
          "",
          Typed(F::Mnemonic, {U::Mnemonic, U::Device}, "instruction,device, e.g. SET,Y000", true,
                kOutputForms),
-         {{}, {}, {}, {}, 1, 1, false}},
+         MnemonicFirst(1, false)},
         {K::CompareEqual, "Compare contact =", 36, "1", c, S::CompareContact, "=", compare,
          Conditions("LD=", "AND=", "OR=", 2)},
         {K::CompareGreater, "Compare contact >", 37, "2", c, S::CompareContact, ">", compare,
@@ -245,16 +223,10 @@ inline constexpr std::array<ElementTraits, 17> kElementKinds = [] {
          Conditions("LD<=", "AND<=", "OR<=", 2)},
         {K::CompareGreaterEqual, "Compare contact >=", 41, "6", c, S::CompareContact, ">=", compare,
          Conditions("LD>=", "AND>=", "OR>=", 2)},
-        {K::FunctionBox,
-         "Function box",
-         42,
-         "B",
-         ElementFamily::Output,
-         S::FunctionBox,
-         "",
+        {K::FunctionBox, "Function box", 42, "B", ElementFamily::Output, S::FunctionBox, "",
          Typed(F::Mnemonic, {U::Mnemonic, U::Operand, U::Operand, U::Operand},
                "instruction,operands, e.g. MOV,D000,D001", true, kBoxForms),
-         {{}, {}, {}, {}, 1, 3, true}},
+         MnemonicFirst(3, true)},
     }};
 }();
 
