@@ -208,6 +208,26 @@ TEST_F(CommandWindowTest, PictureFollowsThePendingKindOnShowing) {
     }
 }
 
+// The edit field's tip says what the pending kind takes; a kind that is not typed leaves it.
+TEST_F(CommandWindowTest, EditTipFollowsThePendingKindOnShowing) {
+    using K = ElementKind;
+    const std::pair<K, const char*> cases[] = {
+        {K::NormallyOpen, "device, e.g. X000"},
+        {K::Coil, "device, e.g. Y000, or T000,K10"},
+        {K::OutputInstruction, "instruction,device, e.g. SET,Y000"},
+        {K::CompareLess, "two values, e.g. D000,K10"},
+        {K::FunctionBox, "instruction,operands, e.g. MOV,D000,D001"},
+        {K::HorizontalLine, "instruction,operands, e.g. MOV,D000,D001"},
+        {KindOf(17), "instruction,operands, e.g. MOV,D000,D001"},
+    };
+    for (const auto& [kind, tip] : cases) {
+        form_.hide();
+        PendingKind = kind;
+        form_.ShowCommandWindow();
+        EXPECT_EQ(Edit().toolTip(), QString::fromLatin1(tip)) << static_cast<int>(kind);
+    }
+}
+
 TEST_F(CommandWindowTest, HideHookHidesTheWindow) {
     HideCommandWindow();
     EXPECT_FALSE(form_.isVisible());
