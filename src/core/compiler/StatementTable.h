@@ -57,24 +57,49 @@ struct InstructionWords {
 };
 // loadForm: a contact or compare at the start of its chain (column 0); operand(k) reads
 // operand k of the cell.
+namespace statement_forms {
+// How a kind's line is written, as the kinds' table says, in a form the emitters read with few
+// branches: they ask for every cell.
+struct LinePlan {
+    std::string_view load;     // the mnemonic at the start of a block (a fixed one in both)
+    std::string_view andForm;  // the mnemonic elsewhere
+    uint8_t first = 0;         // the first operand written; 1 when operand 0 is the mnemonic
+    uint8_t end = 0;           // one past the last operand written
+    bool lastOptional = false;
+    bool yields = false;
+};
+// One plan per row of the kinds' table, and a last one, no line, for a kind outside it.
+inline constexpr auto kLinePlans = [] {
+    std::array<LinePlan, kElementKinds.size() + 1> plans{};
+    for (const ElementTraits& traits : kElementKinds) {
+        const StatementShape& s = traits.statements;
+        LinePlan& plan = plans[RowOfKind(traits.kind)];
+        plan.load = s.load.empty() ? s.mnemonic : s.load;
+        plan.andForm = s.load.empty() ? s.mnemonic : s.andForm;
+        plan.first = s.firstOperand;
+        plan.end = static_cast<uint8_t>(s.firstOperand + s.operandCount);
+        plan.lastOptional = s.lastOptional;
+        plan.yields = s.YieldsLine();
+    }
+    return plans;
+}();
+}  // namespace statement_forms
+
 template <typename Operands>
 InstructionWords CellInstructionWords(ElementKind kind, bool loadForm, const Operands& operand) {
     InstructionWords line;
-    const ElementTraits* traits = TraitsOf(kind);
-    if (traits == nullptr || !traits->statements.YieldsLine())
+    const statement_forms::LinePlan& plan = statement_forms::kLinePlans[RowOfKind(kind)];
+    if (!plan.yields)
         return line;
-    const StatementShape& s = traits->statements;
     const auto add = [&line](std::string_view word) { line.words[line.count++] = word; };
-    if (!s.load.empty())
-        add(loadForm ? s.load : s.andForm);
-    else if (!s.mnemonic.empty())
-        add(s.mnemonic);
-    else
+    if (plan.first > 0)
         add(operand(0));
-    size_t end = size_t{s.firstOperand} + s.operandCount;
-    if (s.lastOptional && operand(end - 1) == "0")
+    else
+        add(loadForm ? plan.load : plan.andForm);
+    size_t end = plan.end;
+    if (plan.lastOptional && operand(end - 1) == "0")
         --end;
-    for (size_t k = s.firstOperand; k < end; ++k)
+    for (size_t k = plan.first; k < end; ++k)
         add(operand(k));
     return line;
 }
