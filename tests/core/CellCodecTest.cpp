@@ -280,6 +280,73 @@ TEST(CellCodecTest, OnlyPlainTextsStayOneItem) {
     }
 }
 
+// The stored numbers are the file format: each kind keeps its number, reads back from its cell
+// text as itself, and belongs to the family that the compiler and the editor treat it as.
+TEST(ElementKindsTest, EachKindKeepsItsStoredNumberAndFamily) {
+    using K = ElementKind;
+    using F = ElementFamily;
+    struct Case {
+        int number;
+        K kind;
+        F family;
+        bool typed;  // made from a text typed into the command window
+        bool lastColumn;
+    };
+    const std::vector<Case> cases = {
+        {0, K::Empty, F::None, false, false},
+        {1, K::HorizontalLine, F::Wire, false, false},
+        {2, K::Inverter, F::Inverter, false, false},
+        {3, K::VerticalLink, F::None, false, false},
+        {4, K::NormallyOpen, F::Contact, true, false},
+        {5, K::NormallyClosed, F::Contact, true, false},
+        {6, K::RisingEdge, F::Contact, true, false},
+        {7, K::FallingEdge, F::Contact, true, false},
+        {8, K::Coil, F::Output, true, true},
+        {9, K::OutputInstruction, F::Output, true, true},
+        {10, K::CompareEqual, F::Compare, true, false},
+        {11, K::CompareGreater, F::Compare, true, false},
+        {12, K::CompareLess, F::Compare, true, false},
+        {13, K::CompareNotEqual, F::Compare, true, false},
+        {14, K::CompareLessEqual, F::Compare, true, false},
+        {15, K::CompareGreaterEqual, F::Compare, true, false},
+        {16, K::FunctionBox, F::Output, true, true},
+    };
+    ASSERT_EQ(cases.size(), kElementKinds.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(KindValue(c.kind), c.number);
+        EXPECT_EQ(KindOf(c.number), c.kind);
+        ItemStore store;
+        EXPECT_EQ(ParseCell(FormatCell(c.kind, false, {}), store).Kind(), c.kind);
+        const ElementTraits* traits = TraitsOf(c.kind);
+        ASSERT_NE(traits, nullptr);
+        EXPECT_EQ(traits->kind, c.kind);
+        EXPECT_EQ(traits->family, c.family);
+        EXPECT_EQ(IsContact(c.kind), c.family == F::Contact);
+        EXPECT_EQ(IsCompare(c.kind), c.family == F::Compare);
+        EXPECT_EQ(IsOutput(c.kind), c.family == F::Output);
+        EXPECT_EQ(IsTyped(traits->operands.form), c.typed);
+        EXPECT_EQ(traits->operands.lastColumn, c.lastColumn);
+        EXPECT_EQ(traits->picture >= 0, c.number != 0);
+        EXPECT_EQ(traits->sign.empty(), c.family != F::Compare);
+    }
+}
+
+// A kind read from a file outside 0 to 16 is carried unchanged and is no element.
+TEST(ElementKindsTest, AKindOutsideTheTableIsNoElement) {
+    for (const int number : {-1, 17, 99}) {
+        SCOPED_TRACE(number);
+        const ElementKind kind = KindOf(number);
+        EXPECT_EQ(TraitsOf(kind), nullptr);
+        EXPECT_EQ(FamilyOf(kind), ElementFamily::None);
+        EXPECT_FALSE(IsContact(kind) || IsCompare(kind) || IsOutput(kind) || Conducts(kind));
+        const std::string text = std::to_string(number) + "@0&0@X000&0&0&0@0";
+        ItemStore store;
+        EXPECT_EQ(KindValue(ParseCell(text, store).Kind()), number);
+        EXPECT_EQ(FormatCell(kind, false, {"X000"}), text);
+    }
+}
+
 TEST(StatementTableTest, EachLoadableKindHasItsThreeForms) {
     struct Case {
         ElementKind kind;

@@ -38,7 +38,7 @@ protected:
         UseSheet(StartRows());
     }
     void Prepare(int kind, const std::string& text, int col, int row) {
-        PutPendingKind(kind);
+        PutPendingKind(KindOf(kind));
         PutCursorCol(col);
         PutCursorRow(row);
         hooks.commandText = text;
@@ -65,7 +65,7 @@ TEST_P(AcceptedOrRefusedTest, WritesTheCellThenClosesTheWindow) {
     EXPECT_EQ(hooks.repaints, 1);
     EXPECT_FALSE(hooks.commandWindowShown);
     EXPECT_EQ(hooks.commandText, "");
-    EXPECT_EQ(PendingKind, c.kind);
+    EXPECT_EQ(PendingKind, KindOf(c.kind));
     EXPECT_EQ(CursorCol, c.col);
     EXPECT_EQ(CursorRow, c.row);
 }

@@ -26,7 +26,7 @@ class CommandRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CommandRefusalTest, NamesWhyTheControllerCannotTakeTheOperands) {
     const RefusalCase& c = GetParam();
-    PutPendingKind(c.kind);
+    PutPendingKind(KindOf(c.kind));
     EXPECT_EQ(CommandRefusal(c.text), c.reason);
 }
 

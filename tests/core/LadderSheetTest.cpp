@@ -82,8 +82,8 @@ TEST_F(SheetTest, StartsWithOneEmptyLine) {
     EXPECT_EQ(EmptyRowText().size(), 191u);
     EXPECT_EQ(LineCount, 1);
     for (int c = 0; c < 12; ++c)
-        EXPECT_EQ(GetElementKind(LadderSheet, 0, c), 0);
-    EXPECT_EQ(GetElementKind(LadderSheet, 1, 0), -1);
+        EXPECT_EQ(GetElementKind(LadderSheet, 0, c), ElementKind::Empty);
+    EXPECT_EQ(GetElementKind(LadderSheet, 1, 0), std::nullopt);
     EXPECT_EQ(CellWidth, 51);
     EXPECT_EQ(RowHeight, 41);
     EXPECT_EQ(LeftMargin, 24);
@@ -179,9 +179,9 @@ TEST_F(SheetTest, DamagedKindFieldFailsTheConversion) {
 
 TEST_F(SheetTest, ReadersAreBoundedByLineCountWhateverListIsGiven) {
     const std::vector<std::string> rows = {EmptyRowText(), "4@0&0@X1&0&0&0@0"};
-    EXPECT_EQ(GetElementKind(rows, 1, 0), -1);  // LineCount is 1
+    EXPECT_EQ(GetElementKind(rows, 1, 0), std::nullopt);  // LineCount is 1
     PutLineCount(3);
-    EXPECT_EQ(GetElementKind(rows, 1, 0), 4);
+    EXPECT_EQ(GetElementKind(rows, 1, 0), ElementKind::NormallyOpen);
     EXPECT_THROW(GetElementKind(rows, 2, 0), ListIndexError);
 }
 

@@ -143,13 +143,13 @@ protected:
 TEST_F(SheetDocumentTest, StartsWithOneEmptyLineTheCursorAtTheTopAndNoHistory) {
     History().Push(std::make_unique<SheetEditCommand>(Document(), "x", std::vector<RowSplice>{},
                                                       CursorCell{}, CursorCell{}));
-    PutPendingKind(9);
+    PutPendingKind(ElementKind::OutputInstruction);
     Document().SetDrag(true, {3, 1});
     StartSheetModule();
     EXPECT_EQ(LadderSheet, std::vector<std::string>{EmptyRowText()});
     EXPECT_EQ(LineCount, 1);
     EXPECT_EQ(Document().Cursor(), (CursorCell{0, 0}));
-    EXPECT_EQ(PendingKind, 0);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
     EXPECT_FALSE(DragPending);
     EXPECT_TRUE(TempNameNeeded);
     EXPECT_EQ(History().Count(), 0);
@@ -231,10 +231,10 @@ TEST_F(SheetDocumentTest, AMoveByModifierClickIsOneStep) {
 
 TEST_F(SheetDocumentTest, CursorAndPendingKindChangeNoRowAndLeaveNoStep) {
     Document().MoveCursor({7, 3});
-    Document().SetPendingKind(16);
+    Document().SetPendingKind(ElementKind::FunctionBox);
     EXPECT_EQ(CursorCol, 7);
     EXPECT_EQ(CursorRow, 3);
-    EXPECT_EQ(PendingKind, 16);
+    EXPECT_EQ(PendingKind, ElementKind::FunctionBox);
     EXPECT_EQ(LadderSheet, original_);
     EXPECT_EQ(History().Count(), 0);
 }

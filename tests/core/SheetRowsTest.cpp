@@ -197,7 +197,7 @@ TEST(SheetRows, TheSheetsWritersKeepItsCells) {
     LoadSheet({EmptyRowText(), EmptyRowText()});
     SetCell(3, 1, "4@0&0@X007&0&0&0@0");
     SetVerticalLink(3, 1, false);
-    EXPECT_EQ(GetElementKind(LadderSheet, 1, 3), 4);
+    EXPECT_EQ(GetElementKind(LadderSheet, 1, 3), ElementKind::NormallyOpen);
     EXPECT_TRUE(SheetCells(1).HasLink(3));
     EXPECT_EQ(GetOperand(LadderSheet, 1, 3, 0), "X007");
     ExpectInStep(LadderSheet, LadderSheet.Rows());

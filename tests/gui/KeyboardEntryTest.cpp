@@ -62,7 +62,7 @@ TEST_P(ElementKeyTest, PlacesItsElementAndMovesTheCursorOn) {
     EmptyLines(2);
     PressCell(2, 0);
     SheetKey(c.key);
-    EXPECT_EQ(PendingKind, c.kind);
+    EXPECT_EQ(PendingKind, KindOf(c.kind));
     if (c.text != nullptr) {
         ASSERT_TRUE(form2().isVisible());
         TypeCommand(c.text);
@@ -130,7 +130,7 @@ TEST_F(KeyboardEntryTest, ElementKeysActOnlyWhileTheSheetHasTheKeyboard) {
     form1().StringGrid1->setCurrentCell(0, 0);
     QTest::keyClick(form1().StringGrid1, Qt::Key_N);
     EXPECT_FALSE(form2().isVisible());
-    EXPECT_EQ(PendingKind, 0);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
 }
 
 // Keys that edit a text keep to the grid's cell editor; only the arrows move the sheet's

@@ -39,7 +39,7 @@ TEST_F(MainWindowTest, StartsWithOneEmptyLineAndOnlyTheProjectPanelShown) {
     EXPECT_EQ(LineCount, 1);
     EXPECT_EQ(CursorCol, 0);
     EXPECT_EQ(CursorRow, 0);
-    EXPECT_EQ(PendingKind, 0);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
     // The view shows the sheet's two rows of 41 pixels from its top-left corner, one step of
     // the vertical bar a row.
     EXPECT_EQ(form1().ScrollBox1->SheetRows(), 2);
@@ -220,7 +220,7 @@ TEST_P(ToolBarButtonTest, SetsThePendingKindAndShowsTheCommandWindowOrPlacesAtOn
     PutCursorCol(3);
     form2().Edit1()->setText(QStringLiteral("X001"));
     ClickButton(button.name);
-    EXPECT_EQ(PendingKind, button.kind);
+    EXPECT_EQ(PendingKind, KindOf(button.kind));
     EXPECT_EQ(form2().isVisible(), button.showsCommandWindow);
     if (button.showsCommandWindow) {
         EXPECT_EQ(form2().Edit1()->text(), QStringLiteral("X001"));
@@ -293,20 +293,34 @@ void DoubleClick(QWidget* view, QPoint position) {
 TEST_F(MainWindowTest, DoubleClickOnACompareContactOpensTheCommandWindowWithItsFirstOperand) {
     SetCell(1, 0, "10@0&0@D000&D010&0&0@0");
     DoubleClick(form1().PaintBox1, CellCentre(1, 0));
-    EXPECT_EQ(PendingKind, 10);
+    EXPECT_EQ(PendingKind, ElementKind::CompareEqual);
     EXPECT_TRUE(form2().isVisible());
     EXPECT_EQ(form2().Edit1()->text(), QStringLiteral("D000"));
     EXPECT_EQ(CursorCol, 1);
 }
 
 TEST_F(MainWindowTest, DoubleClickOnAnEmptyCellOrTheEndRowOpensNothing) {
-    PutPendingKind(4);
+    PutPendingKind(ElementKind::NormallyOpen);
     DoubleClick(form1().PaintBox1, CellCentre(3, 0));
-    EXPECT_EQ(PendingKind, 0);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
     EXPECT_FALSE(form2().isVisible());
     DoubleClick(form1().PaintBox1, CellCentre(3, 1));
-    EXPECT_EQ(PendingKind, -1);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
     EXPECT_FALSE(form2().isVisible());
+}
+
+// A kind read from a file outside the table opens the command window as an element does; the
+// command it runs then places nothing.
+TEST_F(MainWindowTest, DoubleClickOnAKindOutsideTheTableOpensTheCommandWindowThatPlacesNothing) {
+    const std::string unknown = "99@0&0@X005&0&0&0@0";
+    SetCell(2, 0, unknown);
+    DoubleClick(form1().PaintBox1, CellCentre(2, 0));
+    EXPECT_EQ(KindValue(PendingKind), 99);
+    ASSERT_TRUE(form2().isVisible());
+    EXPECT_EQ(form2().Edit1()->text(), QStringLiteral("X005"));
+    QTest::keyClick(form2().Edit1(), Qt::Key_Return);
+    for (int c = 0; c < ColumnCount; ++c)
+        EXPECT_EQ(GetCell(c, 0), c == 2 ? unknown : std::string(EmptyCellText)) << c;
 }
 
 TEST_F(MainWindowTest, PressMovesTheCursorAndFillsTheStatusBar) {

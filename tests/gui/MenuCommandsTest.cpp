@@ -69,7 +69,7 @@ public:
         SetCell(11, 2, "8@0&0@Y002&0&0&0@0");
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 11; ++col) {
-                if (GetElementKind(LadderSheet, row, col) == 0)
+                if (GetElementKind(LadderSheet, row, col) == ElementKind::Empty)
                     SetCell(col, row, "1@0&0@0&0&0&0@0");
             }
         }

@@ -38,7 +38,8 @@ std::optional<ElementOperands> ReadElement(std::string_view cellText) {
     if (!cell.KindReadable() || !cell.LinkReadable())
         return std::nullopt;
     const ElementKind kind = cell.Kind();
-    if (kind < ElementKind::NormallyOpen || kind > ElementKind::FunctionBox)
+    const ElementTraits* traits = TraitsOf(kind);
+    if (traits == nullptr || !IsTyped(traits->operands.form))
         return std::nullopt;
     ElementOperands element{kind, cell.HasLink(), {}};
     for (size_t k = 0; k < Cell::kStoredOperands; ++k)

@@ -54,7 +54,8 @@ std::optional<RungError> RowsAboveFirstRung() {
     const int first = RungRanges.empty() ? 0 : RangeOf(0).first;
     for (int r = 0; r < first; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
-            if (GetElementKind(LadderSheet, r, c) != 0 || IsVerticalLink(LadderSheet, r, c)) {
+            if (GetElementKind(LadderSheet, r, c) != ElementKind::Empty ||
+                IsVerticalLink(LadderSheet, r, c)) {
                 const std::string reason =
                     "these lines lie above the first rung and belong to no rung";
                 return RungError(RefusalText(1, first, reason), reason, 1, first, c, r);

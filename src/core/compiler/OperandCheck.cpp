@@ -13,8 +13,8 @@ namespace {
 
 // words: a buffer for the contact's operands.
 std::string ContactRefusal(const NetEdge& edge, std::vector<std::string_view>& words) {
-    const StatementForms* forms = FormsOfKind(static_cast<ElementKind>(edge.kind));
-    const bool compare = IsCompare(KindOf(edge.kind));
+    const StatementForms* forms = FormsOfKind(edge.kind);
+    const bool compare = IsCompare(edge.kind);
     StatementWords(edge.operands, words);
     const auto needed = static_cast<size_t>(forms->operands);
     if (words.size() < needed)
@@ -52,7 +52,7 @@ RungOperands OperandCheck::Read(const RungNetwork& network) {
     const NetOutput* out = network.outputs.data();
     const NetOutput* const outputsEnd = out + network.outputs.size();
     const auto nextContact = [&edge, edgesEnd] {
-        while (edge != edgesEnd && !IsContactKind(edge->kind))
+        while (edge != edgesEnd && !IsCondition(edge->kind))
             ++edge;
     };
     for (nextContact(); edge != edgesEnd || out != outputsEnd; nextContact()) {

@@ -15,8 +15,8 @@ namespace {
 
 enum class Form { Load, And, Or };
 
-std::string_view Mnemonic(Form form, int kind) {
-    const StatementForms& forms = *FormsOfKind(KindOf(kind));
+std::string_view Mnemonic(Form form, ElementKind kind) {
+    const StatementForms& forms = *FormsOfKind(kind);
     return form == Form::Load ? forms.load : form == Form::And ? forms.andForm : forms.orForm;
 }
 

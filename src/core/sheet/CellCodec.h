@@ -1,5 +1,5 @@
-// The cell codec: the element kinds, a cell read once from its text into a typed value, the
-// one way a writer forms a cell text, and the rule for a text that stays one item.
+// The cell codec: the stored number of an element kind, a cell read once from its text into a typed
+// value, the one way a writer forms a cell text, and the rule for a text that stays one item.
 #pragma once
 
 #include <array>
@@ -10,51 +10,26 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/ElementKinds.h"
 #include "sheet/SheetMetrics.h"
 
 namespace vornlet {
 
-// The kind field of a cell; the same numbers are the pending kind of the toolbar. A kind read
-// from a file may lie outside 0 to 16: it is carried unchanged and is no element.
-enum class ElementKind : int {
-    Empty = 0,
-    HorizontalLine = 1,
-    Inverter = 2,
-    VerticalLink = 3,  // never stored as a kind: it sets the cell's link field
-    NormallyOpen = 4,
-    NormallyClosed = 5,
-    RisingEdge = 6,
-    FallingEdge = 7,
-    Coil = 8,
-    OutputInstruction = 9,
-    CompareEqual = 10,
-    CompareGreater = 11,
-    CompareLess = 12,
-    CompareNotEqual = 13,
-    CompareLessEqual = 14,
-    CompareGreaterEqual = 15,
-    FunctionBox = 16,
-};
-
+// The stored number of a kind, and the kind of a stored number: the cell text's kind field.
+// Only the codec reads and writes the number; everything else holds an ElementKind.
 constexpr ElementKind KindOf(int value) {
     return static_cast<ElementKind>(value);
 }
 constexpr int KindValue(ElementKind kind) {
     return static_cast<int>(kind);
 }
-// The four contacts on a device.
-constexpr bool IsContact(ElementKind kind) {
-    return kind >= ElementKind::NormallyOpen && kind <= ElementKind::FallingEdge;
-}
-// The six compare contacts.
-constexpr bool IsCompare(ElementKind kind) {
-    return kind >= ElementKind::CompareEqual && kind <= ElementKind::CompareGreaterEqual;
-}
-// The elements that end a line in the last column: coil, output instruction, function box.
-constexpr bool IsOutput(ElementKind kind) {
-    return kind == ElementKind::Coil || kind == ElementKind::OutputInstruction ||
-           kind == ElementKind::FunctionBox;
-}
+
+// The cells without operands: kind, no link, four "0" operands, the reserved "0".
+inline constexpr std::string_view EmptyCellText = "0@0&0@0&0&0&0@0";
+inline constexpr std::string_view HLineCellText = "1@0&0@0&0&0&0@0";
+inline constexpr std::string_view InvCellText = "2@0&0@0&0&0&0@0";
+// The kind field of an empty cell as every writer forms it.
+inline constexpr std::string_view EmptyKindText = "0";
 
 // Storage for items that the split had to unescape (a quoted item with doubled quotes); the
 // views of a parsed cell point either into the cell's own text or into such a store.

@@ -42,7 +42,7 @@ void AutoLineRow(int row) {
     for (int c = 0; c < ColumnCount; ++c) {
         std::string& cell = ListItem(cells, c);
         // The kind field as written, so a kind "00" is an element that stays.
-        if (ParseCell(cell, store).KindText() == "0")
+        if (ParseCell(cell, store).KindText() == EmptyKindText)
             cell = HLineCellText;
     }
     Document().WriteRow(row, JoinText(cells, ';'));

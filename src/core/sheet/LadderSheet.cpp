@@ -63,18 +63,18 @@ bool IsSheet(const std::vector<std::string>& rows) {
     return &rows == &LadderSheet.Rows();
 }
 
-int GetElementKind(const std::vector<std::string>& rows, int row, int col) {
+std::optional<ElementKind> GetElementKind(const std::vector<std::string>& rows, int row, int col) {
     if (row >= LineCount)
-        return -1;
+        return std::nullopt;
     if (IsSheet(rows))
-        return SheetCells(row).KindNumber(col);
+        return SheetCells(row).Kind(col);
     const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
     return CellKind(cells.At(col));
 }
 
-int CellKind(std::string_view cellText) {
+ElementKind CellKind(std::string_view cellText) {
     ItemStore store;
-    return ParseCell(cellText, store).KindNumber();
+    return ParseCell(cellText, store).Kind();
 }
 
 namespace {

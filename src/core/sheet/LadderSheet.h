@@ -2,11 +2,13 @@
 // the pending element kind, and the cell codec through which every other part reads and writes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sheet/SheetDocument.h"
+#include "sheet/CellCodec.h"
 #include "sheet/SheetMetrics.h"
 #include "sheet/SheetRows.h"
 
@@ -23,9 +25,6 @@ extern const int& CursorCol;
 extern const int& CursorRow;  // may be LineCount: the END row
 extern const PendingKindType& PendingKind;
 
-inline constexpr std::string_view EmptyCellText = "0@0&0@0&0&0&0@0";
-inline constexpr std::string_view HLineCellText = "1@0&0@0&0&0&0@0";
-inline constexpr std::string_view InvCellText = "2@0&0@0&0&0&0@0";
 // Twelve EmptyCellText joined by ";".
 const std::string& EmptyRowText();
 
@@ -50,10 +49,10 @@ bool IsSheet(const std::vector<std::string>& rows);
 
 void SetCell(int col, int row, const std::string& cellText);
 std::string GetCell(int col, int row);
-// Kind of cell col of rows[row]; -1 when row >= LineCount, whatever list is given.
-int GetElementKind(const std::vector<std::string>& rows, int row, int col);
+// Kind of cell col of rows[row]; none when row >= LineCount, whatever list is given.
+std::optional<ElementKind> GetElementKind(const std::vector<std::string>& rows, int row, int col);
 // The kind of one CellText: its first field as a decimal integer.
-int CellKind(std::string_view cellText);
+ElementKind CellKind(std::string_view cellText);
 // Operand k of that cell; empty when row >= LineCount or the cell has no item k.
 std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k);
 // Sets (clear false) or removes the vertical link of a sheet cell; nothing in the last column

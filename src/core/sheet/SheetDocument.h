@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "sheet/EditHistory.h"
+#include "sheet/ElementKinds.h"
 #include "sheet/RowSplice.h"
 #include "sheet/SheetRows.h"
 
 namespace vornlet {
 
 // What PendingKind holds: the ElementKind the next command of the command window makes.
-using PendingKindType = int;
+using PendingKindType = ElementKind;
 
 struct CursorCell {
     int col = 0;

@@ -18,6 +18,7 @@
 #include "plc/PlcRuntime.h"
 #include "proof/Verification.h"
 #include "sheet/CellBlock.h"
+#include "sheet/ElementKinds.h"
 #include "sheet/RowSplice.h"
 #include "sheet/SheetDocument.h"
 #include "sheet/UiHooks.h"
@@ -243,9 +244,9 @@ private:
     void BuildStatusBar();
 
     // A toolbar button for an element with operands: the kind waits for the command window.
-    void ChooseKind(int kind);
+    void ChooseKind(ElementKind kind);
     // A toolbar button for a line, link or INV: the element is placed at once.
-    void PlaceAtOnce(int kind);
+    void PlaceAtOnce(ElementKind kind);
     // The command window's run button: the interpreter, as one undoable change.
     void RunCommand();
 

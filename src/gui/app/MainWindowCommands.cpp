@@ -30,14 +30,14 @@
 
 namespace vornlet {
 
-void TForm1::ChooseKind(int kind) {
+void TForm1::ChooseKind(ElementKind kind) {
     Document().SetPendingKind(kind);
     if (commandWindow_ != nullptr)
         commandWindow_->ShowCommandWindow();
 }
 
 // The command window's run button does exactly this, whether that window is shown or not.
-void TForm1::PlaceAtOnce(int kind) {
+void TForm1::PlaceAtOnce(ElementKind kind) {
     Document().SetPendingKind(kind);
     RunCommand();
 }

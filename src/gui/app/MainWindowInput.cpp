@@ -158,13 +158,13 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
             break;
         }
         case VK_SPACE:
-            PlaceAtOnce(1);
+            PlaceAtOnce(ElementKind::HorizontalLine);
             break;
         case VK_DELETE:
             ToolButton16Click();
             break;
         case VK_OEM_5:
-            PlaceAtOnce(3);
+            PlaceAtOnce(ElementKind::VerticalLink);
             break;
         case VK_RIGHT:
             if (CursorCol != ColumnCount - 1 && CursorRow != LineCount) {
@@ -225,8 +225,12 @@ void TForm1::GoToMarkedCell(QPoint position) {
 }
 
 void TForm1::PaintBox1DblClick() {
-    Document().SetPendingKind(GetElementKind(LadderSheet, CursorRow, CursorCol));
-    if (PendingKind >= -1 && PendingKind <= 3)
+    // The END row has no kind: nothing is pending then. A kind outside the table, read from a
+    // file, opens the window as an element does; the command it runs places nothing.
+    const std::optional<ElementKind> kind = GetElementKind(LadderSheet, CursorRow, CursorCol);
+    Document().SetPendingKind(kind.value_or(ElementKind::Empty));
+    const ElementTraits* traits = TraitsOf(PendingKind);
+    if (!kind || (traits != nullptr && !IsTyped(traits->operands.form)))
         return;
     if (commandWindow_ == nullptr)
         return;
