@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet/CellCodec.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet::bench {
@@ -23,15 +24,18 @@ enum Shape {
 };
 inline constexpr int kShapeCount = 8;
 
-inline std::string Contact(const std::string& device, bool link = false) {
-    return std::string("4@") + (link ? "3" : "0") + "&0@" + device + "&0&0&0@0";
+inline std::string Contact(const std::string& device, bool link = false,
+                           ElementKind kind = ElementKind::NormallyOpen) {
+    return FormatCell(kind, link, {device});
 }
 inline std::string Coil(const std::string& device) {
-    return "8@0&0@" + device + "&0&0&0@0";
+    return FormatCell(ElementKind::Coil, false, {device});
 }
-inline const std::string kWire = "1@0&0@0&0&0&0@0";
-inline const std::string kEmpty = "0@0&0@0&0&0&0@0";
-inline const std::string kLinkOnly = "0@3&0@0&0&0&0@0";
+inline const std::string kWire = FormatCell(ElementKind::HorizontalLine, false, {});
+inline const std::string kLinkedWire = FormatCell(ElementKind::HorizontalLine, true, {});
+inline const std::string kInv = FormatCell(ElementKind::Inverter, false, {});
+inline const std::string kEmpty = FormatCell(ElementKind::Empty, false, {});
+inline const std::string kLinkOnly = FormatCell(ElementKind::Empty, true, {});
 
 // A device of the controller's 256 of that letter, numbers wrapping round.
 inline std::string Device(char letter, int number) {
@@ -54,7 +58,8 @@ inline void AddRung(Shape shape, int n, std::vector<std::string>& sheet) {
     const auto y = [n](int i) { return Device('Y', n * 4 + i); };
     switch (shape) {
         case OneRow:
-            sheet.push_back(Row({Contact(x(0)), "5@0&0@" + x(1) + "&0&0&0@0"}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1), false, ElementKind::NormallyClosed)},
+                                {Coil(y(0))}, 1));
             break;
         case OutputStack:
             sheet.push_back(Row({Contact(x(0)), Contact(x(1))}, {Coil(y(0))}, 1));
@@ -76,7 +81,7 @@ inline void AddRung(Shape shape, int n, std::vector<std::string>& sheet) {
             break;
         case NestedInBranch:
             sheet.push_back(Row({Contact(x(0)), Contact(x(1)), Contact(x(2))}, {Coil(y(0))}, 1));
-            sheet.push_back(Row({Contact(x(3)), Contact(x(4)), "1@3&0@0&0&0&0@0"}, {}, 0));
+            sheet.push_back(Row({Contact(x(3)), Contact(x(4)), kLinkedWire}, {}, 0));
             sheet.push_back(Row({kLinkOnly, Contact(x(5), true)}, {}, 0));
             break;
         case PaddedLeft:
@@ -84,9 +89,8 @@ inline void AddRung(Shape shape, int n, std::vector<std::string>& sheet) {
             sheet.push_back(Row({kWire, kWire, Contact(x(3), true)}, {}, 0));
             break;
         case InvInBranch:
-            sheet.push_back(
-                Row({Contact(x(0)), Contact(x(1)), "2@0&0@0&0&0&0@0"}, {Coil(y(0))}, 1));
-            sheet.push_back(Row({Contact(x(2)), kWire, "1@3&0@0&0&0&0@0"}, {}, 0));
+            sheet.push_back(Row({Contact(x(0)), Contact(x(1)), kInv}, {Coil(y(0))}, 1));
+            sheet.push_back(Row({Contact(x(2)), kWire, kLinkedWire}, {}, 0));
             break;
         case Mixed:
             AddRung(static_cast<Shape>(n % kShapeCount), n, sheet);

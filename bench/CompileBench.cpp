@@ -13,6 +13,7 @@
 
 #include "BenchSheets.h"
 #include "compiler/CheckedCompile.h"
+#include "compiler/CompiledRungs.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGeneration.h"
 #include "compiler/RungSegmentation.h"
@@ -26,6 +27,9 @@ namespace {
 // The largest sheets list far more statements than the controller holds; the compile's time
 // is measured all the same.
 const ListingLimitLifted kBeyondTheController;
+// Every compile here compiles the whole sheet, as vornletc does: no rungs are kept from one
+// to the next (IncrementalCompileBench times the compile that keeps them).
+const CompiledRungsNotKept kEveryRung;
 
 using namespace bench;
 

@@ -25,11 +25,13 @@ constexpr int kSpacing = 4;
 // on while M n+3 is on and M n rises.
 void AddStateRungs(int n, bool changed, std::vector<std::string>& sheet) {
     const auto device = [n](char letter, int i) { return Device(letter, n + i); };
-    const std::string stop = "5@0&0@" + device('X', changed ? 2 : 1) + "&0&0&0@0";
+    const std::string stop =
+        Contact(device('X', changed ? 2 : 1), false, ElementKind::NormallyClosed);
     sheet.push_back(Row({Contact(device('X', 0)), stop}, {Coil(device('M', 0))}, 1));
     sheet.push_back(Row({Contact(device('M', 0), true)}, {}, 0));
-    sheet.push_back(Row({"6@0&0@" + device('M', 0) + "&0&0&0@0", Contact(device('M', 3))},
-                        {Coil(device('Y', 0))}, 1));
+    sheet.push_back(
+        Row({Contact(device('M', 0), false, ElementKind::RisingEdge), Contact(device('M', 3))},
+            {Coil(device('Y', 0))}, 1));
 }
 
 // Rungs of the mixed sheet (withState: pairs of AddStateRungs) up to that many lines, where

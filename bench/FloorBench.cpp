@@ -1,9 +1,15 @@
 // The costs beside their floors, each measured in the same run: a compile of mixed sheets of
 // 2,000 to 60,000 lines beside one bare scan of the sheet's file (read it, find every row and
-// every ";", "@" and "&"), with the compile's peak of heap memory; dump and open beside a bare
-// inflate of the same ladder file; pack beside a bare deflate at level 9.
+// every ";", "@" and "&"), with the compile's peak of heap memory; `vornletc compile --rows`
+// beside the floor program (floor/split_floor.cpp) as whole processes, with the compile's peak
+// resident memory; dump and open beside a bare inflate of the same ladder file; pack beside a
+// bare deflate at level 9.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -18,6 +24,7 @@
 
 #include "BenchSheets.h"
 #include "compiler/CheckedCompile.h"
+#include "compiler/CompiledRungs.h"
 #include "compiler/Compiler.h"
 #include "sheet/FileSystem.h"
 #include "sheet/LadderFile.h"
@@ -86,6 +93,9 @@ namespace {
 // The largest sheets list far more statements than the controller holds; the compile's time
 // is measured all the same.
 const ListingLimitLifted kBeyondTheController;
+// Every compile here compiles the whole sheet, as vornletc does: no rungs are kept from one
+// to the next (IncrementalCompileBench times the compile that keeps them).
+const CompiledRungsNotKept kEveryRung;
 
 using namespace bench;
 
@@ -193,6 +203,81 @@ BENCHMARK(BM_CompileBesideScan)
     ->MinTime(4.0)
     ->Unit(benchmark::kMillisecond);
 
+// One run of a program as a whole process, its output thrown away: the wall time from its
+// start to its end.
+double ProcessSeconds(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return seconds;
+}
+
+// The peak resident memory of one run, in MB, as /usr/bin/time tells it (0 without it). A
+// child of this program would not do: Linux counts the memory of the process that started it,
+// before its exec, in its peak, and this one holds every benchmark sheet.
+double ProcessPeakMB(const std::vector<std::string>& arguments) {
+    const std::string report = TempPath("peak");
+    std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", report};
+    timed.insert(timed.end(), arguments.begin(), arguments.end());
+    if (!std::filesystem::exists(timed[0]))
+        return 0;
+    ProcessSeconds(timed);
+    // A failing command's status comes first, on a line of its own.
+    std::string text = ReadAll(report);
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    const long kilobytes = std::atol(text.substr(text.rfind('\n') + 1).c_str());
+    std::filesystem::remove(report);
+    return static_cast<double>(kilobytes) * 1024 / 1e6;
+}
+
+// vornletc compile --rows and the floor program on the same rows file, round after round so
+// that both meet the same load on the machine; the best of three of each. The 60,000 mixed
+// lines list more statements than the controller holds, so vornletc compiles the whole sheet
+// and then refuses it (exit status 1) without writing the listing.
+void BM_CompileProcessBesideFloor(benchmark::State& state) {
+    const Sheet sheet = MakeFiles(static_cast<int>(state.range(0)));
+    const std::vector<std::string> compile = {VORNLETC_PATH, "compile", "--rows", sheet.rowsFile};
+    double floorSeconds = 1e9, compileSeconds = 1e9, peak = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            floorSeconds =
+                std::min(floorSeconds, ProcessSeconds({SPLIT_FLOOR_PATH, sheet.rowsFile}));
+            compileSeconds = std::min(compileSeconds, ProcessSeconds(compile));
+        }
+        peak = ProcessPeakMB(compile);
+    }
+    state.counters["text_MB"] = static_cast<double>(sheet.textBytes) / 1e6;
+    state.counters["floor_ms"] = floorSeconds * 1e3;
+    state.counters["compile_ms"] = compileSeconds * 1e3;
+    // The target: at most four times the floor.
+    state.counters["floor_ratio"] = compileSeconds / floorSeconds;
+    state.counters["peak_rss_MB"] = peak;
+    // The target: at most three times the text and 24 MB.
+    state.counters["peak_budget_MB"] = 3.0 * static_cast<double>(sheet.textBytes) / 1e6 + 24.0;
+    std::filesystem::remove(sheet.rowsFile);
+    std::filesystem::remove(sheet.ladderFile);
+}
+
+BENCHMARK(BM_CompileProcessBesideFloor)
+    ->ArgName("lines")
+    ->Arg(60000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // The file read and its stream inflated into a buffer of the length the file states.
 size_t BareInflate(const std::string& ladderFile) {
     const std::string bytes = ReadAll(ladderFile);
@@ -226,7 +311,7 @@ void BM_FilesBesideZlib(benchmark::State& state) {
     const std::string bare = TempPath("bare.txt");
     const std::string temp = TempPath("temp");
     ReplaceFileAtomically(temp, "");
-    double dump = 0, open = 0, pack = 0, inflate = 0, deflate = 0, lines = 0, temped = 0;
+    double dump = 0, open = 0, pack = 0, inflate = 0, deflate = 0, lines = 0, temped = 0, cells = 0;
     for (auto _ : state) {
         inflate = BestSeconds(3, [&] { benchmark::DoNotOptimize(BareInflate(sheet.ladderFile)); });
         dump =
@@ -236,6 +321,8 @@ void BM_FilesBesideZlib(benchmark::State& state) {
         // row that replace the sheet's (whose strings are released), and the text written
         // over the temporary file.
         lines = BestSeconds(3, [&] { LoadSheet(SheetLines(text, sheet.ladderFile)); });
+        // Within those, the texts copied into rows that read their cells as they are loaded.
+        cells = BestSeconds(3, [&] { benchmark::DoNotOptimize(SheetRows(sheet.rows)); });
         temped = BestSeconds(3, [&] { OverwriteOwnFile(temp, text); });
         deflate = BestSeconds(3, [&] { BareDeflate(text, bare); });
         pack = BestSeconds(3, [&] {
@@ -251,6 +338,7 @@ void BM_FilesBesideZlib(benchmark::State& state) {
     state.counters["open_ratio"] = open / inflate;
     state.counters["lines_ms"] = lines * 1e3;
     state.counters["temp_ms"] = temped * 1e3;
+    state.counters["cells_ms"] = cells * 1e3;
     // Open can come no nearer its inflate than these three steps, done one after another.
     state.counters["open_steps_ratio"] = (inflate + lines + temped) / inflate;
     state.counters["deflate_ms"] = deflate * 1e3;

@@ -26,8 +26,7 @@ using namespace vornlet;
 void FillSheet(int lines) {
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet.assign(static_cast<size_t>(lines), EmptyRowText());
-    LineCount = lines;
+    LoadSheet(std::vector<std::string>(static_cast<size_t>(lines), EmptyRowText()));
     const std::string wire = FormatCell(ElementKind::HorizontalLine, false, {});
     for (int row = 0; row < lines; row += 2) {
         const std::string n = std::to_string(100 + row % 100);

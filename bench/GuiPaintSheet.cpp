@@ -15,9 +15,12 @@ void FillSheet(int lines) {
     vornlet::LoadSheet(
         std::vector<std::string>(static_cast<size_t>(lines), vornlet::EmptyRowText()));
     for (int row = 0; row < lines; ++row) {
-        vornlet::SetCell(0, row, "4@0&0@X000&0&0&0@0");
-        vornlet::SetCell(5, row, "15@3&0@D000&K10&0&0@0");
-        vornlet::SetCell(11, row, "8@0&0@T001&K20&0&0@0");
+        using vornlet::ElementKind;
+        using vornlet::FormatCell;
+        vornlet::SetCell(0, row, FormatCell(ElementKind::NormallyOpen, false, {"X000"}));
+        vornlet::SetCell(5, row,
+                         FormatCell(ElementKind::CompareGreaterEqual, true, {"D000", "K10"}));
+        vornlet::SetCell(11, row, FormatCell(ElementKind::Coil, false, {"T001", "K20"}));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "BenchSheets.h"
 #include "compiler/CheckedCompile.h"
+#include "compiler/CompiledRungs.h"
 #include "compiler/Compiler.h"
 #include "compiler/CompilerState.h"
 #include "compiler/Listing.h"
@@ -25,6 +26,9 @@ namespace {
 // The largest sheets list far more statements than the controller holds; the compile's time
 // is measured all the same.
 const ListingLimitLifted kBeyondTheController;
+// Every compile here compiles the whole sheet, as vornletc does: no rungs are kept from one
+// to the next (IncrementalCompileBench times the compile that keeps them).
+const CompiledRungsNotKept kEveryRung;
 
 using namespace bench;
 
@@ -52,7 +56,8 @@ void BM_ReadRows(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(cells);
 }
 
-// The two reads apart: the segmentation's heads of every row, and every rung's rows whole.
+// The two reads apart: the segmentation of the kinds and links the sheet keeps, and every
+// rung's kept cells handed to its grid.
 void BM_SegmentRungs(benchmark::State& state) {
     LoadMixedSheet(static_cast<int>(state.range(0)));
     for (auto _ : state)

@@ -14,6 +14,7 @@
 #include "compiler/ListingGrid.h"
 #include "compiler/RungCheck.h"
 #include "compiler/RungNetwork.h"
+#include "sheet/CellCodec.h"
 #include "sheet/Errors.h"
 #include "sheet/IntegerText.h"
 #include "sheet/LadderFile.h"
@@ -25,7 +26,7 @@ namespace vornlet::fuzz {
 namespace {
 
 // A few devices per family, so that one device often meets itself in another cell.
-std::string Operands(int kind, uint8_t choice) {
+std::string Operands(ElementKind kind, uint8_t choice) {
     static const char* const kContacts[] = {"X000", "X001", "X002", "Y000", "M000", "T000"};
     static const char* const kCoils[] = {"Y000&0", "Y001&0", "M000&0", "T000&K10", "C000&K5"};
     static const char* const kOutputs[] = {"SET&Y000", "RST&Y000", "PLS&M001", "PLF&M002",
@@ -36,17 +37,17 @@ std::string Operands(int kind, uint8_t choice) {
     const auto pick = [choice](const auto& table) {
         return std::string(table[choice % std::size(table)]);
     };
-    if (kind >= 4 && kind <= 7)
-        return pick(kContacts) + "&0&0&0";
-    if (kind == 8)
-        return pick(kCoils) + "&0&0";
-    if (kind == 9)
-        return pick(kOutputs) + "&0&0";
-    if (kind >= 10 && kind <= 15)
-        return pick(kCompares) + "&0&0";
-    if (kind == 16)
+    if (IsContact(kind))
+        return pick(kContacts);
+    if (kind == ElementKind::Coil)
+        return pick(kCoils);
+    if (kind == ElementKind::OutputInstruction)
+        return pick(kOutputs);
+    if (IsCompare(kind))
+        return pick(kCompares);
+    if (kind == ElementKind::FunctionBox)
         return pick(kBoxes);
-    return "0&0&0&0";
+    return {};
 }
 
 // Two bytes a cell: the kind (wires and empty cells weighted up, since rungs need both) with
@@ -54,10 +55,18 @@ std::string Operands(int kind, uint8_t choice) {
 std::string StructuredCell(ByteReader& in, int col) {
     const uint8_t head = in.Byte();
     const uint8_t choice = in.Byte();
-    const int raw = head & 0x1F;
-    const int kind = raw <= 16 ? raw : (raw <= 23 ? 1 : 0);
+    const size_t raw = head & 0x1F;
+    // The values above the kinds: seven lines, the rest empty cells.
+    const size_t kinds = kElementKinds.size();
+    const ElementKind kind = raw < kinds       ? kElementKinds[raw].kind
+                             : raw < kinds + 7 ? ElementKind::HorizontalLine
+                                               : ElementKind::Empty;
     const bool link = (head & 0x40) != 0 && col < ColumnCount - 1;
-    return std::to_string(kind) + (link ? "@3&0@" : "@0&0@") + Operands(kind, choice) + "@0";
+    std::vector<std::string> operands;
+    const std::string items = Operands(kind, choice);
+    if (!items.empty())
+        SplitText(items, '&', operands);
+    return FormatCell(kind, link, operands);
 }
 
 // Sheets of up to this many lines: enough for the tall rungs of linked columns on which the
@@ -152,10 +161,10 @@ std::vector<std::string> RowsOf(const std::vector<std::string>& sheet, RungRange
 // them stands for the rungs that followed it, since the listing passes treat a rung's last
 // marker differently when another rung comes after it.
 size_t StatementsOfRung(const std::vector<std::string>& rows, bool followed) {
-    LadderSheet = rows;
+    std::vector<std::string> sheet = rows;
     if (followed)
-        LadderSheet.push_back(EmptyRowText());
-    LineCount = static_cast<int>(LadderSheet.size());
+        sheet.push_back(EmptyRowText());
+    LoadSheet(std::move(sheet));
     StartCompilerModule();
     try {
         return CompileListing().statements.size() - 1;

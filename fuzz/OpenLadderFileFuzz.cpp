@@ -39,10 +39,8 @@ public:
 
     // The start-up routine forgets the temporary file; hand this process's one back to it.
     void KeepTempLoadFile() {
-        if (!loadFile_.empty()) {
-            TempLoadFile = loadFile_;
-            TempNameNeeded = false;
-        }
+        if (!loadFile_.empty())
+            Document().SetTempFile(false, loadFile_);
     }
     void RememberTempLoadFile() {
         if (!TempNameNeeded)
@@ -118,7 +116,7 @@ void AccessCells() {
 // state would otherwise carry allocations from one run into the next.
 void ReleaseModuleState() {
     LoadSheet({});
-    std::string().swap(TempLoadFile);
+    Document().SetTempFile(TempNameNeeded, {});
 }
 
 void CheckSaveRoundTrip() {

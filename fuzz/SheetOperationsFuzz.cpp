@@ -9,6 +9,7 @@
 
 #include "FuzzInput.h"
 #include "command/CommandInterpreter.h"
+#include "sheet/CellCodec.h"
 #include "sheet/EditOperations.h"
 #include "sheet/Errors.h"
 #include "sheet/LadderFile.h"
@@ -41,14 +42,13 @@ int AnyRow(ByteReader& in) {
 std::string WellFormedCell(ByteReader& in) {
     static const char* const kOperands[] = {"0",    "X000", "Y001", "M100", "T000", "K10",
                                             "C003", "D000", "K5",   "SET",  "MOV",  "ADD"};
-    std::string cell = std::to_string(in.Between(0, 16));
-    cell += in.Flag() ? "@3&0@" : "@0&0@";
-    for (int k = 0; k < 4; ++k) {
-        if (k > 0)
-            cell += '&';
-        cell += kOperands[in.Byte() % std::size(kOperands)];
-    }
-    return cell + "@0";
+    const int lastKind = static_cast<int>(kElementKinds.size()) - 1;
+    const ElementKind kind = kElementKinds[static_cast<size_t>(in.Between(0, lastKind))].kind;
+    const bool link = in.Flag();
+    std::vector<std::string> operands;
+    for (int k = 0; k < 4; ++k)
+        operands.emplace_back(kOperands[in.Byte() % std::size(kOperands)]);
+    return FormatCell(kind, link, operands);
 }
 
 void Query(ByteReader& in) {
@@ -121,7 +121,8 @@ void Edit(ByteReader& in) {
 }
 
 void Command(ByteReader& in) {
-    PendingKind = in.Between(-1, 17);
+    // One value beyond the kinds' table on each side: pending kinds that place nothing.
+    Document().SetPendingKind(KindOf(in.Between(-1, static_cast<int>(kElementKinds.size()))));
     commandWindowText = in.Flag() ? WellFormedCell(in) : in.Text();
     InterpretCommand();
     IsCounterTimerText(commandWindowText);
@@ -129,10 +130,12 @@ void Command(ByteReader& in) {
 
 void Step(ByteReader& in) {
     switch (in.Byte() % 4) {
-        case 0:
-            CursorCol = in.Between(0, ColumnCount - 1);
-            CursorRow = in.Between(0, LineCount + 1);
+        case 0: {
+            const int col = in.Between(0, ColumnCount - 1);
+            const int row = in.Between(0, LineCount + 1);
+            Document().MoveCursor({col, row});
             break;
+        }
         case 1:
             Query(in);
             break;

@@ -1,13 +1,14 @@
-// The main of the GUI benchmarks: the application object they paint with, offscreen unless a
-// platform is chosen, then the benchmarks.
+// The main of the GUI benchmarks: the editor's application object (its key preview routes
+// keys to the main window as in the program), offscreen unless a platform is chosen, then the
+// benchmarks.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include "app/VornletApplication.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    vornlet::VornletApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

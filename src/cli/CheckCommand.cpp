@@ -1,5 +1,7 @@
 // vornletc check: every rung of a ladder file compiled and checked against its diagram, one
 // line per rung saying whether the pipeline's statements were kept, rewritten or refused.
+#include <algorithm>
+
 #include "CliCommands.h"
 #include "compiler/CheckedCompile.h"
 #include "sheet/Errors.h"
@@ -32,22 +34,21 @@ int CheckCommand(const CommandLine& line) {
     std::vector<RungReport> reports;
     try {
         reports = CheckLadder();
-    } catch (const VornletError& e) {
-        ReportError(line.Operand(0) + ": " + e.what());
-        return kExitBadInput;
+    } catch (const std::exception& e) {
+        return ReportFailure(e, line.Operand(0));
     }
     std::string text;
-    bool refused = false;
-    bool damaged = false;
+    // A damaged cell outweighs a refused rung.
+    int status = kExitDone;
     for (const auto& report : reports) {
         text += "lines " + std::to_string(report.firstLine) + '-' +
                 std::to_string(report.lastLine) + ' ' + Describe(report) + '\n';
-        refused = refused || report.outcome == RungOutcome::Refused;
-        damaged = damaged || report.damaged;
+        if (report.error)
+            status = std::max<int>(status, ExitStatusOf(report.error->Which()));
     }
-    if (const int status = WriteStandardOutput(text))
-        return status;
-    return damaged ? kExitBadInput : refused ? kExitRefused : kExitDone;
+    if (const int written = WriteStandardOutput(text))
+        return written;
+    return status;
 }
 
 }  // namespace vornlet::cli

@@ -2,6 +2,7 @@
 // CommandTable.cpp, and returns its exit status from the one table in ExitStatus.h.
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,20 @@ namespace vornlet::cli {
 
 // Prints one line "vornletc: <message>" on standard error.
 void ReportError(const std::string& message);
+
+// Reports the problem as "vornletc: ABOUT: text", or "vornletc: text" without about, and
+// returns its exit status (ExitStatusOf).
+int ReportFailure(const Problem& problem, const std::string& about = {});
+// The same for the problem an exception stands for (ProblemOf).
+int ReportFailure(const std::exception& error, const std::string& about = {});
+
+// For a refused rung, "lines A to B: reason"; empty for any other error.
+std::string RefusedRungLines(const std::exception& error);
+
+// The whole of a file a command reads. Fails with the file's error (FileOpenError, which
+// names the file), or as damaged input with "no such file" or with tooLarge beyond limit bytes;
+// these two name no file, so that the command's report puts the name in front.
+std::string ReadInputFile(const std::string& name, size_t limit, const std::string& tooLarge);
 
 // Writes bytes to standard output and flushes it; when that fails (a full disk, a closed
 // pipe) reports why and returns kExitBadInput, else kExitDone.
@@ -90,8 +105,8 @@ int LoadSheetOperand(const CommandLine& line);
 const DeviceComments& LoadedDeviceComments();
 // Compiles the loaded sheet. 0 when the listing stands in the grid, and in listing when one is
 // given; otherwise the error's message is on standard error (and, for a refused rung, its
-// lines and reason on a second line) and the result is kExitRefused, or kExitBadInput for a
-// cell that cannot be read.
+// lines and reason on a second line) and the result is the error's exit status: kExitRefused
+// for a refused rung, kExitBadInput for a cell that cannot be read or a compile out of memory.
 int CompileLoadedSheet(Listing* listing = nullptr);
 
 }  // namespace vornlet::cli

@@ -109,7 +109,7 @@ int WriteOutput(std::string_view program, std::string_view bytes) {
     ReportProblem(program, error != 0 ? "cannot write to standard output: " +
                                             std::string(std::strerror(error))
                                       : std::string("cannot write to standard output"));
-    return kExitBadInput;
+    return ExitStatusOf(Failure::Damaged);
 }
 
 bool CommandLine::Has(std::string_view option) const {
@@ -138,7 +138,7 @@ long long CommandLine::Number(std::string_view option, long long fallback) const
 int CommandLine::WrongUsage(const std::string& reason) const {
     ReportProblem(form_->program,
                   reason.empty() ? UsageLine(*form_) : reason + "; " + UsageLine(*form_));
-    return kExitBadInput;
+    return ExitStatusOf(Failure::Usage);
 }
 
 std::optional<int> CommandLine::TakeOption(const Args& args, size_t& at) {

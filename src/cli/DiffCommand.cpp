@@ -7,7 +7,6 @@
 #include "device/DeviceModel.h"
 #include "exchange/BehaviourDiff.h"
 #include "proof/ScanModel.h"
-#include "sheet/Errors.h"
 
 namespace vornlet::cli {
 
@@ -20,21 +19,18 @@ int ReadFile(const std::string& name, bool plainRows, const std::shared_ptr<Cond
         return status;
     try {
         program = ReadProgramBehaviour(table);
-    } catch (const ProgramError& e) {
-        // A listing the controller cannot run has no scans to compare.
-        ReportError(name + ": " + e.what());
-        return kExitRefused;
-    } catch (const VornletError& e) {
-        ReportError(name + ": " + e.what());
-        return kExitBadInput;
+    } catch (const std::exception& e) {
+        // A listing the controller cannot run has no scans to compare: refused.
+        return ReportFailure(e, name);
     }
-    bool damaged = false;
+    // A damaged cell outweighs a refused rung.
+    int status = kExitDone;
     for (const RungReport& report : program.refused) {
         ReportError(name + ": lines " + std::to_string(report.firstLine) + "-" +
                     std::to_string(report.lastLine) + " refused: " + report.error->Reason());
-        damaged = damaged || report.damaged;
+        status = std::max<int>(status, ExitStatusOf(report.error->Which()));
     }
-    return damaged ? kExitBadInput : program.refused.empty() ? kExitDone : kExitRefused;
+    return status;
 }
 
 }  // namespace
@@ -46,7 +42,7 @@ int DiffCommand(const CommandLine& line) {
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (const OperandParse parsed = ParseOperand(name); !parsed.operand) {
             ReportError("--observe " + name + ": " + parsed.reason);
-            return kExitBadInput;
+            return ExitStatusOf(Failure::Usage);
         }
     }
     proof::ProofBudget budget;
@@ -68,11 +64,9 @@ int DiffCommand(const CommandLine& line) {
     try {
         changes = CompareBehaviour(before, after, observed, budget);
     } catch (const proof::ModelLimit& e) {
-        ReportError(std::string("cannot compare the scans: ") + e.what());
-        return kExitUnknown;
-    } catch (const VornletError& e) {
-        ReportError(e.what());
-        return kExitBadInput;
+        return ReportFailure(e, "cannot compare the scans");
+    } catch (const std::exception& e) {
+        return ReportFailure(e);
     }
     std::string text;
     for (const OutputChange& change : changes)

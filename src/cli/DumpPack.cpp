@@ -12,11 +12,6 @@ namespace vornlet::cli {
 
 namespace {
 
-int NoSuchFile(const std::string& name) {
-    ReportError(name + ": no such file");
-    return kExitBadInput;
-}
-
 // Opening ends a text at a zero byte, so the rows after one would be lost without a word.
 void RefuseZeroByte(const std::string& rows, const std::string& name) {
     const size_t zero = rows.find('\0');
@@ -40,40 +35,35 @@ int DumpCommand(const CommandLine& line) {
     std::optional<std::string> text;
     try {
         text = ReadLadderFileText(name);
+        if (!text)
+            throw VornletError("no such file", Failure::Damaged, Place::File(name));
         // Opening would refuse a text of more lines than a sheet holds; so does its dump.
-        if (text)
-            SheetLines(*text, name);
-    } catch (const VornletError& e) {
-        ReportError(name + ": " + e.what());
-        return kExitBadInput;
-    } catch (const std::bad_alloc&) {
-        ReportError(name + ": Out of memory");
-        return kExitBadInput;
+        SheetLines(*text, name);
+    } catch (const std::exception& e) {
+        return ReportFailure(e, name);
     }
-    if (!text)
-        return NoSuchFile(name);
     return WriteStandardOutput(*text);
 }
 
 int PackCommand(const CommandLine& line) {
     const std::string& rowsName = line.Operand(0);
     const std::string& outName = line.Operand(1);
+    std::string rows;
     try {
-        const auto rows = ReadWholeFile(rowsName, MaxLadderTextSize);
-        if (!rows)
-            return NoSuchFile(rowsName);
-        if (rows->size() > MaxLadderTextSize) {
-            ReportError(rowsName + ": too large for a ladder file");
-            return kExitBadInput;
-        }
-        RefuseZeroByte(*rows, rowsName);
-        WriteLadderFile(outName, SheetLines(*rows, rowsName));
-    } catch (const VornletError& e) {
-        ReportError(e.what());
-        return kExitBadInput;
-    } catch (const std::bad_alloc&) {
-        ReportError(rowsName + ": Out of memory");
-        return kExitBadInput;
+        rows = ReadInputFile(rowsName, MaxLadderTextSize, "too large for a ladder file");
+    } catch (const FileOpenError& e) {
+        return ReportFailure(e);  // names its file itself
+    } catch (const std::exception& e) {
+        return ReportFailure(e, rowsName);
+    }
+    try {
+        RefuseZeroByte(rows, rowsName);
+        WriteLadderFile(outName, SheetLines(rows, rowsName));
+    } catch (const std::bad_alloc& e) {
+        return ReportFailure(e, rowsName);
+    } catch (const std::exception& e) {
+        // The file errors and the zero byte name their file themselves.
+        return ReportFailure(e);
     }
     return kExitDone;
 }

@@ -7,7 +7,6 @@
 #include "CliCommands.h"
 #include "ExitStatus.h"
 #include "compiler/CheckedCompile.h"
-#include "compiler/CompileError.h"
 #include "exchange/IecDevices.h"
 #include "exchange/InstructionList.h"
 #include "exchange/PlcopenExport.h"
@@ -49,30 +48,18 @@ int ExportCommand(const CommandLine& line) {
             document = ExportPlcopen({program, CreationDateTime()},
                                      NotesOfDeviceComments(LoadedDeviceComments()));
         }
-    } catch (const RungError& e) {
-        // As compile reports it: the message, then the refused rung's lines and the reason.
-        std::string text = file + ": " + e.what();
-        if (e.FirstLine() >= 1 && e.LastLine() >= e.FirstLine()) {
-            text += "\nlines " + std::to_string(e.FirstLine()) + " to " +
-                    std::to_string(e.LastLine()) + ": " + e.Reason();
-        }
-        ReportError(text);
-        return dynamic_cast<const DamagedCellError*>(&e) ? kExitBadInput : kExitRefused;
-    } catch (const InstructionListError& e) {
-        ReportError(file + ": " + e.what());
-        return kExitRefused;
-    } catch (const PlcopenExportError& e) {
-        ReportError(file + ": " + e.what());
-        return kExitRefused;
-    } catch (const VornletError& e) {
-        ReportError(file + ": " + e.what());
-        return kExitBadInput;
+    } catch (const std::exception& e) {
+        // As compile reports it: the message, then a refused rung's lines and the reason.
+        const std::string lines = RefusedRungLines(e);
+        if (lines.empty())
+            return ReportFailure(e, file);
+        ReportError(file + ": " + ProblemOf(e).text + '\n' + lines);
+        return ExitStatusOf(e);
     }
     try {
         ReplaceFileAtomically(out, document);
-    } catch (const VornletError& e) {
-        ReportError(e.what());
-        return kExitBadInput;
+    } catch (const std::exception& e) {
+        return ReportFailure(e);
     }
     return kExitDone;
 }

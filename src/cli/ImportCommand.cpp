@@ -20,22 +20,10 @@ int ImportCommand(const CommandLine& line) {
     const std::string& out = line.Operand(1);
     PlcopenProgram program;
     try {
-        const auto document = ReadWholeFile(in, kMaxDocumentSize);
-        if (!document) {
-            ReportError(in + ": no such file");
-            return kExitBadInput;
-        }
-        if (document->size() > kMaxDocumentSize) {
-            ReportError(in + ": too large for a ladder program");
-            return kExitBadInput;
-        }
-        program = ImportPlcopenProgram(*document);
-    } catch (const PlcopenRefusal& e) {
-        ReportError(in + ": " + e.what());
-        return kExitRefused;
-    } catch (const VornletError& e) {
-        ReportError(in + ": " + e.what());
-        return kExitBadInput;
+        program = ImportPlcopenProgram(
+            ReadInputFile(in, kMaxDocumentSize, "too large for a ladder program"));
+    } catch (const std::exception& e) {
+        return ReportFailure(e, in);
     }
     // The names and documentation the project declares go beside the ladder file as its
     // device comments (a comment file left there from before is emptied; none is made for a
@@ -44,9 +32,8 @@ int ImportCommand(const CommandLine& line) {
         WriteLadderFile(out, program.rows);
         WriteDeviceCommentsFile(DeviceCommentsFileName(out),
                                 DeviceCommentsOfNotes(program.devices));
-    } catch (const VornletError& e) {
-        ReportError(e.what());
-        return kExitBadInput;
+    } catch (const std::exception& e) {
+        return ReportFailure(e);
     }
     return kExitDone;
 }

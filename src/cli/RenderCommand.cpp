@@ -34,15 +34,18 @@ std::optional<LineRange> ParseLines(const std::string& text) {
     return LineRange{static_cast<int>(first), static_cast<int>(last)};
 }
 
-// What the picture of the lines cannot be written as, or the empty text.
-std::string PngProblem(LineRange lines) {
+// Why the picture of the lines cannot be written as a PNG; no value when it can.
+std::optional<Problem> PngProblem(LineRange lines) {
     const long long height = SheetPictureHeight(lines);
     if (height <= MaxPngHeight)
-        return {};
-    return "too tall for a PNG: " + std::to_string(height / RowHeight) + " lines are " +
-           std::to_string(height) + " pixels, more than " + std::to_string(MaxPngHeight) + " (" +
-           std::to_string(MaxPngHeight / RowHeight) +
-           " lines); draw a part with --lines A-B, or write an SVG";
+        return std::nullopt;
+    return Problem{"too tall for a PNG: " + std::to_string(height / RowHeight) + " lines are " +
+                       std::to_string(height) + " pixels, more than " +
+                       std::to_string(MaxPngHeight) + " (" +
+                       std::to_string(MaxPngHeight / RowHeight) +
+                       " lines); draw a part with --lines A-B, or write an SVG",
+                   {},
+                   Failure::Damaged};
 }
 
 }  // namespace
@@ -61,10 +64,8 @@ int RenderCommand(const CommandLine& line) {
     const LineRange lines = line.Has("--lines") ? *ParseLines(line.Text("--lines")) : LineRange{};
     if (const int status = LoadSheetFile(line.Operand(0), line.Has("--rows")))
         return status;
-    if (const std::string problem = png ? PngProblem(lines) : std::string(); !problem.empty()) {
-        ReportError(out + ": " + problem);
-        return kExitBadInput;
-    }
+    if (const auto problem = png ? PngProblem(lines) : std::nullopt)
+        return ReportFailure(*problem, out);
     // Fonts and images need the application object; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -74,15 +75,14 @@ int RenderCommand(const CommandLine& line) {
     const QGuiApplication application(argc, argv);
     const std::optional<QByteArray> bytes = png ? SheetPng(lines) : SheetSvg(lines);
     if (!bytes) {
-        ReportError(out + ": cannot make the PNG picture: Out of memory");
-        return kExitBadInput;
+        return ReportFailure(
+            {"cannot make the PNG picture: Out of memory", {}, Failure::OutOfMemory}, out);
     }
     try {
         ReplaceFileAtomically(
             out, std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())));
-    } catch (const VornletError& e) {
-        ReportError(e.what());
-        return kExitBadInput;
+    } catch (const std::exception& e) {
+        return ReportFailure(e);
     }
     return kExitDone;
 }

@@ -23,7 +23,7 @@ int SendCommand(const CommandLine& line) {
     const SendResult result = sender.SendListing();
     if (!result.Complete()) {
         ReportError(SendResultText(result));
-        return kExitRefused;
+        return ExitStatusOf(Failure::Unavailable);
     }
     return WriteStandardOutput(SendResultText(result) + '\n');
 }

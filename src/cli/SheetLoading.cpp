@@ -1,10 +1,8 @@
 // The first steps of every subcommand that works on a sheet: reading a ladder file (or a
 // plain rows file) into LadderSheet, and compiling it with the refusal reported.
 #include <iostream>
-#include <new>
 
 #include "CliCommands.h"
-#include "compiler/CompileError.h"
 #include "compiler/Compiler.h"
 #include "device/DeviceComments.h"
 #include "sheet/Errors.h"
@@ -16,23 +14,18 @@ namespace vornlet::cli {
 
 namespace {
 
-// The sheet's text from a ladder file, or from a plain rows file; no value when there is no
-// such file.
-std::optional<std::string> ReadSheetText(const std::string& name, bool plainRows) {
-    if (!plainRows)
-        return ReadLadderFileText(name);
-    auto text = ReadWholeFile(name, MaxLadderTextSize);
-    if (text && text->size() > MaxLadderTextSize)
-        throw VornletError("too large for a ladder file");
-    return text;
+VornletError NoSuchFile(const std::string& name) {
+    return VornletError("no such file", Failure::Damaged, Place::File(name));
 }
 
-// The lines of the named file; no value when there is no such file.
-std::optional<std::vector<std::string>> ReadSheetLines(const std::string& name, bool plainRows) {
-    const std::optional<std::string> text = ReadSheetText(name, plainRows);
+// The sheet's text from a ladder file, or from a plain rows file.
+std::string ReadSheetText(const std::string& name, bool plainRows) {
+    if (plainRows)
+        return ReadInputFile(name, MaxLadderTextSize, "too large for a ladder file");
+    std::optional<std::string> text = ReadLadderFileText(name);
     if (!text)
-        return std::nullopt;
-    return SheetLines(*text, name);
+        throw NoSuchFile(name);
+    return std::move(*text);
 }
 
 DeviceComments loadedComments;
@@ -54,29 +47,30 @@ void LoadDeviceComments(const std::string& sheetFile) {
 
 }  // namespace
 
+std::string ReadInputFile(const std::string& name, size_t limit, const std::string& tooLarge) {
+    std::optional<std::string> text = ReadWholeFile(name, limit);
+    if (!text)
+        throw NoSuchFile(name);
+    if (text->size() > limit)
+        throw VornletError(tooLarge, Failure::Damaged, Place::File(name));
+    return std::move(*text);
+}
+
 const DeviceComments& LoadedDeviceComments() {
     return loadedComments;
 }
 
 int LoadSheetFile(const std::string& name, bool plainRows) {
-    std::optional<std::vector<std::string>> lines;
+    std::vector<std::string> lines;
     try {
-        lines = ReadSheetLines(name, plainRows);
-    } catch (const VornletError& e) {
-        ReportError(name + ": " + e.what());
-        return kExitBadInput;
-    } catch (const std::bad_alloc&) {
-        ReportError(name + ": Out of memory");
-        return kExitBadInput;
-    }
-    if (!lines) {
-        ReportError(name + ": no such file");
-        return kExitBadInput;
+        lines = SheetLines(ReadSheetText(name, plainRows), name);
+    } catch (const std::exception& e) {
+        return ReportFailure(e, name);
     }
 
     StartSheetModule();
     StartCompilerModule();
-    LoadSheet(std::move(*lines));
+    Document().Replace(std::move(lines));
     LoadDeviceComments(name);
     return kExitDone;
 }
@@ -90,20 +84,13 @@ int CompileLoadedSheet(Listing* listing) {
         Listing compiled = CompileLadder();
         if (listing != nullptr)
             *listing = std::move(compiled);
-    } catch (const RungError& e) {
-        std::cerr << e.what() << '\n';
-        if (e.FirstLine() >= 1 && e.LastLine() >= e.FirstLine())
-            std::cerr << "lines " << e.FirstLine() << " to " << e.LastLine() << ": " << e.Reason()
-                      << '\n';
-        return dynamic_cast<const DamagedCellError*>(&e) ? kExitBadInput : kExitRefused;
-    } catch (const VornletError& e) {
-        // Every refusal of the compiler is a RungError; anything else is a cell or a row that
-        // cannot be read.
-        std::cerr << e.what() << '\n';
-        return kExitBadInput;
-    } catch (const std::bad_alloc&) {
-        std::cerr << "Out of memory\n";
-        return kExitRefused;
+    } catch (const std::exception& e) {
+        // As the error box shows it, without the program's name; a refused rung's lines after.
+        const Problem problem = ProblemOf(e);
+        std::cerr << problem.text << '\n';
+        if (const std::string lines = RefusedRungLines(e); !lines.empty())
+            std::cerr << lines << '\n';
+        return ExitStatusOf(problem);
     }
     return kExitDone;
 }

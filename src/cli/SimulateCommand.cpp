@@ -37,32 +37,15 @@ SimulateOptions ReadOptions(const CommandLine& line) {
     return options;
 }
 
-// The text of a file, or no value when it has been reported as unreadable.
-std::optional<std::string> ReadText(const std::string& name) {
-    std::optional<std::string> text;
-    try {
-        text = ReadWholeFile(name, kMaxTextSize);
-    } catch (const VornletError& e) {
-        ReportError(name + ": " + e.what());
-        return std::nullopt;
-    }
-    if (!text)
-        ReportError(name + ": no such file");
-    else if (text->size() > kMaxTextSize)
-        ReportError(name + ": too large");
-    else
-        return text;
-    return std::nullopt;
-}
-
 // The statement lines to run: the compiled listing's instruction lines, or the listing file's
 // lines. A status other than 0 when they could not be had.
 int ProgramLines(const SimulateOptions& options, std::vector<std::string>& lines) {
     if (options.listing) {
-        const auto text = ReadText(options.file);
-        if (!text)
-            return kExitBadInput;
-        lines = SplitLines(*text);
+        try {
+            lines = SplitLines(ReadInputFile(options.file, kMaxTextSize, "too large"));
+        } catch (const std::exception& e) {
+            return ReportFailure(e, options.file);
+        }
         return kExitDone;
     }
     if (const int status = LoadSheetFile(options.file, options.rows))
@@ -79,14 +62,11 @@ int ProgramLines(const SimulateOptions& options, std::vector<std::string>& lines
 int SimulateCommand(const CommandLine& line) {
     SimulateOptions options = ReadOptions(line);
     if (!options.script.empty()) {
-        const auto script = ReadText(options.script);
-        if (!script)
-            return kExitBadInput;
         try {
-            options.settings.inputs = ParseInputScript(*script);
-        } catch (const ScriptError& e) {
-            ReportError(options.script + ": " + e.what());
-            return kExitBadInput;
+            options.settings.inputs =
+                ParseInputScript(ReadInputFile(options.script, kMaxTextSize, "too large"));
+        } catch (const std::exception& e) {
+            return ReportFailure(e, options.script);
         }
     }
     std::vector<std::string> lines;
@@ -95,9 +75,11 @@ int SimulateCommand(const CommandLine& line) {
     PlcProgram program;
     try {
         program = LoadProgram(lines);
-    } catch (const ProgramError& e) {
-        std::cerr << e.what() << '\n';
-        return kExitRefused;
+    } catch (const std::exception& e) {
+        // "line N: reason", as the listing's own message, without the program's name.
+        const Problem problem = ProblemOf(e);
+        std::cerr << problem.text << '\n';
+        return ExitStatusOf(problem);
     }
     Simulate(std::move(program), options.settings, std::cout, std::cerr);
     // What is left in the stream's buffer goes the way every command writes, and a write that

@@ -51,7 +51,7 @@ int VerifyCommand(const CommandLine& line) {
             invariants.push_back(proof::Invariant::Parse(text));
         } catch (const proof::InvariantError& e) {
             ReportError("invariant \"" + text + "\", " + e.what());
-            return kExitBadInput;
+            return ExitStatusOf(e);
         }
     }
     if (const int status = LoadSheetFile(line.Operand(0), line.Has("--rows")))

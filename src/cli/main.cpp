@@ -1,14 +1,32 @@
 // vornletc: ladder files from the command line, for scripts and version control.
 #include <csignal>
 #include <cstring>
-#include <new>
 
 #include "CliCommands.h"
+#include "compiler/CompileError.h"
+#include "compiler/CompiledRungs.h"
 
 namespace vornlet::cli {
 
 void ReportError(const std::string& message) {
     ReportProblem("vornletc", message);
+}
+
+int ReportFailure(const Problem& problem, const std::string& about) {
+    ReportError(about.empty() ? problem.text : about + ": " + problem.text);
+    return ExitStatusOf(problem);
+}
+
+int ReportFailure(const std::exception& error, const std::string& about) {
+    return ReportFailure(ProblemOf(error), about);
+}
+
+std::string RefusedRungLines(const std::exception& error) {
+    const auto* rung = dynamic_cast<const RungError*>(&error);
+    if (rung == nullptr || rung->FirstLine() < 1 || rung->LastLine() < rung->FirstLine())
+        return {};
+    return "lines " + std::to_string(rung->FirstLine()) + " to " +
+           std::to_string(rung->LastLine()) + ": " + rung->Reason();
 }
 
 int WriteStandardOutput(std::string_view bytes) {
@@ -65,7 +83,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     if (argc < 2) {
         std::fputs(UsageText().c_str(), stderr);
-        return kExitBadInput;
+        return ExitStatusOf(vornlet::Failure::Usage);
     }
     const std::string first = argv[1];
     if (first == "--help" || first == "-h")
@@ -76,16 +94,15 @@ int main(int argc, char** argv) {
     if (command == nullptr) {
         ReportError((first.starts_with("-") ? "unknown option '" : "unknown command '") + first +
                     "' (see vornletc --help)");
-        return kExitBadInput;
+        return ExitStatusOf(vornlet::Failure::Usage);
     }
+    // Each command compiles a sheet once at most: nothing is kept for a next compile.
+    const vornlet::CompiledRungsNotKept oneCompile;
     // The commands report their own errors; what reaches this edge still ends with a message
     // and a status of the table, never with an abort.
     try {
         return RunCommand(*command, Args(argv + 2, argv + argc));
-    } catch (const std::bad_alloc&) {
-        ReportError("Out of memory");
     } catch (const std::exception& error) {
-        ReportError(error.what());
+        return ReportFailure(error);
     }
-    return kExitBadInput;
 }

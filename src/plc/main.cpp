@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "ExitStatus.h"
 #include "plc/SoftPlc.h"
 #include "transfer/NetworkDefaults.h"
 
@@ -45,14 +46,9 @@ void Print(FILE* stream, const QString& line) {
     std::fflush(stream);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    vornlet::cli::CommandLine commandLine(kForm);
-    if (const auto status = vornlet::cli::ReadCommandLine({argv + 1, argv + argc}, commandLine))
-        return *status;
-    if (commandLine.Has("--version"))
-        return vornlet::cli::WriteOutput(kForm.program, "vornlet-plc " VORNLET_VERSION "\n");
+// Starts the controller and runs it until it is stopped; a port that cannot be opened ends it
+// with its reason.
+int Run(int argc, char** argv, const vornlet::cli::CommandLine& commandLine) {
     QCoreApplication application(argc, argv);
     vornlet::SoftPlcSettings settings;
     settings.host = QString::fromLatin1(commandLine.Text("--host", settings.host.toStdString()));
@@ -73,10 +69,9 @@ int main(int argc, char** argv) {
     vornlet::SoftPlc plc(settings);
     QObject::connect(&plc, &vornlet::SoftPlc::logLine,
                      [](const QString& line) { Print(stdout, line); });
-    QString error;
-    if (!plc.Start(error)) {
-        Print(stderr, error);
-        return 1;
+    if (const std::optional<vornlet::Problem> problem = plc.Start()) {
+        Print(stderr, QString::fromLatin1(problem->text));
+        return vornlet::cli::ExitStatusOf(*problem);
     }
     Print(stdout, QStringLiteral("listening on %1 port %2 for programs, Modbus TCP on port %3, "
                                  "scans of %4 ms")
@@ -85,4 +80,23 @@ int main(int argc, char** argv) {
                       .arg(plc.ModbusPort())
                       .arg(settings.scanMs));
     return QCoreApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vornlet::cli::CommandLine commandLine(kForm);
+    if (const auto status = vornlet::cli::ReadCommandLine({argv + 1, argv + argc}, commandLine))
+        return *status;
+    if (commandLine.Has("--version"))
+        return vornlet::cli::WriteOutput(kForm.program, "vornlet-plc " VORNLET_VERSION "\n");
+    // What reaches this edge (running out of memory while starting) ends with a message and a
+    // status of the table, never with an abort.
+    try {
+        return Run(argc, argv, commandLine);
+    } catch (const std::exception& error) {
+        const vornlet::Problem problem = vornlet::ProblemOf(error);
+        Print(stderr, QString::fromLatin1(problem.text));
+        return vornlet::cli::ExitStatusOf(problem);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
+#include "SheetTestAccess.h"
 #include "compiler/BranchAnalysis.h"
 #include "compiler/BranchMerge.h"
 #include "compiler/BranchTree.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         CompilerTest::SetUp();
         WorkRows = BuildRows(GetParam().block);
-        LineCount = static_cast<int>(WorkRows.size());
+        PutLineCount(static_cast<int>(WorkRows.size()));
     }
 };
 
@@ -191,7 +192,7 @@ TEST_F(CompilerTest, BranchWordsUnescapedFromWorkRowsOutliveTheirGrid) {
     const size_t at = WorkRows[1].find("X002");
     ASSERT_NE(at, std::string::npos);
     WorkRows[1].replace(at, 4, "\"X0\"\"02\"");
-    LineCount = static_cast<int>(WorkRows.size());
+    PutLineCount(static_cast<int>(WorkRows.size()));
     AnalyseBranches();
     EXPECT_EQ(BranchTree.Outline(), (std::vector<std::string>{"0*LD X000\r\n", "1*LD X0\"02\r\n"}));
     IntermediateCode = {"[ ]"};

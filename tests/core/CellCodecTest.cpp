@@ -11,6 +11,7 @@
 #include "sheet/Errors.h"
 #include "sheet/IntegerText.h"
 #include "sheet/ListItem.h"
+#include "sheet/SheetRows.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {
@@ -134,26 +135,42 @@ TEST(CellCodecTest, RowsSplitAsSplitTextSplitsThem) {
             if (cells.size() > limit)
                 cells.resize(limit);
             const CellRow parsed(row, limit);
-            CellHeadRow heads;
-            heads.Parse(row, limit);
+            // The cells a sheet keeps for the row, its first ColumnCount.
+            const SheetRows kept({row});
             ASSERT_EQ(parsed.Size(), cells.size());
-            ASSERT_EQ(heads.Size(), cells.size());
             for (size_t c = 0; c < cells.size(); ++c) {
                 const auto kindText = [&] { return FieldItem(cells[c], '@', 0); };
                 const auto link = [&] { return LinkByFields(cells[c]); };
                 EXPECT_EQ(Outcome([&] { return std::string(parsed[c].KindText()); }),
                           Outcome(kindText));
-                EXPECT_EQ(Outcome([&] { return std::string(heads.At(c).KindText()); }),
-                          Outcome(kindText));
+                const bool isKept = c < static_cast<size_t>(ColumnCount);
+                const auto keptCell = [&] { return kept.Cells(0).At(static_cast<int>(c)); };
+                if (isKept) {
+                    EXPECT_EQ(Outcome([&] { return std::string(keptCell().KindText()); }),
+                              Outcome(kindText));
+                    EXPECT_EQ(
+                        Outcome([&] {
+                            return std::to_string(kept.Cells(0).KindNumber(static_cast<int>(c)));
+                        }),
+                        Outcome([&] { return std::to_string(parsed[c].KindNumber()); }));
+                }
                 EXPECT_EQ(
                     Outcome([&] { return std::string(parsed[c].HasLink() ? "link" : "none"); }),
                     Outcome(link));
-                EXPECT_EQ(
-                    Outcome([&] { return std::string(heads.At(c).HasLink() ? "link" : "none"); }),
-                    Outcome(link));
+                if (isKept) {
+                    EXPECT_EQ(Outcome([&] {
+                                  return std::string(
+                                      kept.Cells(0).HasLink(static_cast<int>(c)) ? "link" : "none");
+                              }),
+                              Outcome(link));
+                }
                 for (size_t k = 0; k < 6; ++k) {
                     EXPECT_EQ(Outcome([&] { return parsed[c].OperandText(k); }),
                               Outcome([&] { return OperandByFields(cells[c], k); }));
+                    if (isKept) {
+                        EXPECT_EQ(Outcome([&] { return keptCell().OperandText(k); }),
+                                  Outcome([&] { return OperandByFields(cells[c], k); }));
+                    }
                 }
             }
         }
@@ -260,6 +277,73 @@ TEST(CellCodecTest, OnlyPlainTextsStayOneItem) {
         if (c.stays) {
             EXPECT_EQ(items, (std::vector<std::string>{c.text, "Z"}));
         }
+    }
+}
+
+// The stored numbers are the file format: each kind keeps its number, reads back from its cell
+// text as itself, and belongs to the family that the compiler and the editor treat it as.
+TEST(ElementKindsTest, EachKindKeepsItsStoredNumberAndFamily) {
+    using K = ElementKind;
+    using F = ElementFamily;
+    struct Case {
+        int number;
+        K kind;
+        F family;
+        bool typed;  // made from a text typed into the command window
+        bool lastColumn;
+    };
+    const std::vector<Case> cases = {
+        {0, K::Empty, F::None, false, false},
+        {1, K::HorizontalLine, F::Wire, false, false},
+        {2, K::Inverter, F::Inverter, false, false},
+        {3, K::VerticalLink, F::None, false, false},
+        {4, K::NormallyOpen, F::Contact, true, false},
+        {5, K::NormallyClosed, F::Contact, true, false},
+        {6, K::RisingEdge, F::Contact, true, false},
+        {7, K::FallingEdge, F::Contact, true, false},
+        {8, K::Coil, F::Output, true, true},
+        {9, K::OutputInstruction, F::Output, true, true},
+        {10, K::CompareEqual, F::Compare, true, false},
+        {11, K::CompareGreater, F::Compare, true, false},
+        {12, K::CompareLess, F::Compare, true, false},
+        {13, K::CompareNotEqual, F::Compare, true, false},
+        {14, K::CompareLessEqual, F::Compare, true, false},
+        {15, K::CompareGreaterEqual, F::Compare, true, false},
+        {16, K::FunctionBox, F::Output, true, true},
+    };
+    ASSERT_EQ(cases.size(), kElementKinds.size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(KindValue(c.kind), c.number);
+        EXPECT_EQ(KindOf(c.number), c.kind);
+        ItemStore store;
+        EXPECT_EQ(ParseCell(FormatCell(c.kind, false, {}), store).Kind(), c.kind);
+        const ElementTraits* traits = TraitsOf(c.kind);
+        ASSERT_NE(traits, nullptr);
+        EXPECT_EQ(traits->kind, c.kind);
+        EXPECT_EQ(traits->family, c.family);
+        EXPECT_EQ(IsContact(c.kind), c.family == F::Contact);
+        EXPECT_EQ(IsCompare(c.kind), c.family == F::Compare);
+        EXPECT_EQ(IsOutput(c.kind), c.family == F::Output);
+        EXPECT_EQ(IsTyped(traits->operands.form), c.typed);
+        EXPECT_EQ(traits->operands.lastColumn, c.lastColumn);
+        EXPECT_EQ(traits->picture >= 0, c.number != 0);
+        EXPECT_EQ(traits->sign.empty(), c.family != F::Compare);
+    }
+}
+
+// A kind read from a file outside 0 to 16 is carried unchanged and is no element.
+TEST(ElementKindsTest, AKindOutsideTheTableIsNoElement) {
+    for (const int number : {-1, 17, 99}) {
+        SCOPED_TRACE(number);
+        const ElementKind kind = KindOf(number);
+        EXPECT_EQ(TraitsOf(kind), nullptr);
+        EXPECT_EQ(FamilyOf(kind), ElementFamily::None);
+        EXPECT_FALSE(IsContact(kind) || IsCompare(kind) || IsOutput(kind) || Conducts(kind));
+        const std::string text = std::to_string(number) + "@0&0@X000&0&0&0@0";
+        ItemStore store;
+        EXPECT_EQ(KindValue(ParseCell(text, store).Kind()), number);
+        EXPECT_EQ(FormatCell(kind, false, {"X000"}), text);
     }
 }
 

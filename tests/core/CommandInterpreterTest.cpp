@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HookRecorder.h"
+#include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "command/CommandInterpreter.h"
 #include "sheet/Errors.h"
@@ -37,9 +38,9 @@ protected:
         UseSheet(StartRows());
     }
     void Prepare(int kind, const std::string& text, int col, int row) {
-        PendingKind = kind;
-        CursorCol = col;
-        CursorRow = row;
+        PutPendingKind(KindOf(kind));
+        PutCursorCol(col);
+        PutCursorRow(row);
         hooks.commandText = text;
     }
     HookRecorder hooks;
@@ -64,7 +65,7 @@ TEST_P(AcceptedOrRefusedTest, WritesTheCellThenClosesTheWindow) {
     EXPECT_EQ(hooks.repaints, 1);
     EXPECT_FALSE(hooks.commandWindowShown);
     EXPECT_EQ(hooks.commandText, "");
-    EXPECT_EQ(PendingKind, c.kind);
+    EXPECT_EQ(PendingKind, KindOf(c.kind));
     EXPECT_EQ(CursorCol, c.col);
     EXPECT_EQ(CursorRow, c.row);
 }

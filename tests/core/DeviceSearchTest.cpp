@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "HookRecorder.h"
+#include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "command/CommandInterpreter.h"
 #include "command/DeviceSearch.h"
@@ -25,7 +26,7 @@ class CommandRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CommandRefusalTest, NamesWhyTheControllerCannotTakeTheOperands) {
     const RefusalCase& c = GetParam();
-    PendingKind = c.kind;
+    PutPendingKind(KindOf(c.kind));
     EXPECT_EQ(CommandRefusal(c.text), c.reason);
 }
 

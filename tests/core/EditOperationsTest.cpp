@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HookRecorder.h"
+#include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "sheet/EditOperations.h"
 #include "sheet/Errors.h"
@@ -112,7 +113,7 @@ class LineOperationTest : public EditTest, public ::testing::WithParamInterface<
 TEST_P(LineOperationTest, KeepsHeightLineCountAndSheetTogether) {
     const LineCase& c = GetParam();
     UseSheet(c.sheet);
-    CursorRow = c.cursorRow;
+    PutCursorRow(c.cursorRow);
     c.operation();
     const auto& expected = c.changed ? c.expected : c.sheet;
     EXPECT_EQ(LadderSheet, expected);
@@ -266,8 +267,8 @@ protected:
     }
     void Run(const std::vector<Press>& presses) {
         for (const Press& p : presses) {
-            CursorCol = p.col;
-            CursorRow = p.row;
+            PutCursorCol(p.col);
+            PutCursorRow(p.row);
             ModifierClick(p.button, p.modifiers, p.doubleClick);
         }
     }
@@ -345,7 +346,7 @@ TEST_F(ModifierClickTest, AltAfterTheSourceRowVanishedFailsDisarmedAndUnchanged)
     Run({{2, 1, kLeft, ShiftKey}});
     UseSheet({RowWith({{2, kContact}})});
     const auto before = LadderSheet;
-    CursorRow = 0;
+    PutCursorRow(0);
     EXPECT_THROW(ModifierClick(kLeft, AltKey, false), ListIndexError);
     EXPECT_FALSE(DragPending);
     EXPECT_EQ(LadderSheet, before);

@@ -14,6 +14,7 @@
 #include "CompilerTestSupport.h"
 #include "IlInterpreter.h"
 #include "SeriesParallelSheets.h"
+#include "SheetTestAccess.h"
 #include "compiler/CheckedCompile.h"
 #include "exchange/IecDevices.h"
 #include "exchange/InstructionList.h"
@@ -322,8 +323,7 @@ TEST(InstructionListScanTest, CompiledSheetsScanAsTheControllerScans) {
         StartSheetModule();
         StartCompilerModule();
         const std::vector<std::string> rows = RandomSeriesParallelSheet(random, 3);
-        LadderSheet = rows;
-        LineCount = static_cast<int>(rows.size());
+        PutRows(rows);
         const std::vector<std::string> listing = ListingTextLines(CompileListing());
         std::set<std::string> coils;
         bool comparable = true;

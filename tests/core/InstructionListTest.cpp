@@ -14,6 +14,7 @@
 #include "RungTruth.h"
 #include "SeriesParallelSheets.h"
 #include "SheetBuilder.h"
+#include "SheetTestAccess.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
 #include "compiler/CheckedCompile.h"
@@ -211,8 +212,7 @@ TEST(InstructionListTest, EveryOutputOfRandomSheetsComputesWhatTheListingCompute
         // The truth tables hold every assignment: a few conditions only.
         if (CountConditions(rows) > 12)
             continue;
-        LadderSheet = rows;
-        LineCount = static_cast<int>(rows.size());
+        PutRows(rows);
         const Listing compiled = CompileListing();
         std::vector<std::string> listing = ListingTextLines(compiled);
         listing.pop_back();

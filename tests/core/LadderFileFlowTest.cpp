@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "HookRecorder.h"
+#include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "TempFolder.h"
 #include "ZlibStreams.h"
@@ -59,8 +60,8 @@ TEST_F(FileFlowTest, SavedSheetOpensAgainWithTheSameEntries) {
     EXPECT_TRUE(hooks.questions.empty());
 
     StartSheetModule();
-    CursorRow = 2;
-    CursorCol = 7;
+    PutCursorRow(2);
+    PutCursorCol(7);
     OpenLadderFile("");
     EXPECT_EQ(hooks.fileDialogs, (std::vector{FileDialogKind::Save, FileDialogKind::Open}));
     EXPECT_EQ(LadderSheet, sheet);
@@ -104,8 +105,7 @@ TEST_F(FileFlowTest, TemporaryFileNameThatBecameALinkIsNotFollowed) {
     WriteBytes(victim, "keep");
     ::unlink(TempLoadFile.c_str());
     ASSERT_EQ(::symlink(victim.c_str(), TempLoadFile.c_str()), 0);
-    LadderSheet = {"before"};
-    LineCount = 1;
+    PutRows({"before"});
     EXPECT_THROW(OpenLadderFile(files / "a.txt"), FileCreateError);
     EXPECT_EQ(ReadBytes(victim), "keep");
     EXPECT_EQ(LadderSheet, std::vector<std::string>{"before"});
@@ -117,7 +117,7 @@ TEST_F(FileFlowTest, ZeroByteFileGivesAnEmptySheetThatInsertLineRefills) {
     EXPECT_TRUE(LadderSheet.empty());
     EXPECT_EQ(LineCount, 0);
     EXPECT_EQ(hooks.viewHeights, std::vector<int>{41});
-    CursorRow = 0;
+    PutCursorRow(0);
     InsertLine();
     EXPECT_EQ(LadderSheet, std::vector<std::string>{EmptyRowText()});
 }
@@ -131,8 +131,8 @@ TEST_F(FileFlowTest, LinesAreTakenAsTheyAreWithoutCheckingTheirForm) {
 
 // Below the END row every edit would be refused without a word.
 TEST_F(FileFlowTest, FewerLinesThanTheCursorRowPutTheCursorOnTheLastLine) {
-    CursorCol = 7;
-    CursorRow = 5;
+    PutCursorCol(7);
+    PutCursorRow(5);
     WriteBytes(files / "two.txt", LadderBytes(kContactRow + "\r\n" + kCoilRow + "\r\n"));
     OpenLadderFile(files / "two.txt");
     EXPECT_EQ(LineCount, 2);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "SheetTestAccess.h"
 #include "sheet/Errors.h"
 #include "sheet/IntegerText.h"
 #include "sheet/LadderSheet.h"
@@ -81,8 +82,8 @@ TEST_F(SheetTest, StartsWithOneEmptyLine) {
     EXPECT_EQ(EmptyRowText().size(), 191u);
     EXPECT_EQ(LineCount, 1);
     for (int c = 0; c < 12; ++c)
-        EXPECT_EQ(GetElementKind(LadderSheet, 0, c), 0);
-    EXPECT_EQ(GetElementKind(LadderSheet, 1, 0), -1);
+        EXPECT_EQ(GetElementKind(LadderSheet, 0, c), ElementKind::Empty);
+    EXPECT_EQ(GetElementKind(LadderSheet, 1, 0), std::nullopt);
     EXPECT_EQ(CellWidth, 51);
     EXPECT_EQ(RowHeight, 41);
     EXPECT_EQ(LeftMargin, 24);
@@ -115,8 +116,8 @@ TEST_F(SheetTest, SetCellReplacesOnlyThatCell) {
 }
 
 TEST_F(SheetTest, VerticalLinkIsSetAndClearedButNotInLastColumnOrEndRow) {
-    LadderSheet.push_back(EmptyRowText());
-    LineCount = 2;
+    AppendRowOnly(EmptyRowText());
+    PutLineCount(2);
     SetCell(5, 1, "4@0&0@X000&0&0&0@0");
     SetVerticalLink(5, 1, false);
     EXPECT_EQ(GetCell(5, 1), "4@3&0@X000&0&0&0@0");
@@ -161,13 +162,13 @@ TEST_F(SheetTest, OutOfRangeAccessesFailWithTheListIndexErrorAndChangeNothing) {
 }
 
 TEST_F(SheetTest, EmptyLineHasNoCells) {
-    LadderSheet[0] = "";
+    PutRow(0, "");
     EXPECT_THROW(GetElementKind(LadderSheet, 0, 0), ListIndexError);
     EXPECT_THROW(SetCell(0, 0, "1@0&0@0&0&0&0@0"), ListIndexError);
 }
 
 TEST_F(SheetTest, DamagedKindFieldFailsTheConversion) {
-    LadderSheet[0] = "x@0&0@0&0&0&0@0";
+    PutRow(0, "x@0&0@0&0&0&0@0");
     try {
         GetElementKind(LadderSheet, 0, 0);
         FAIL();
@@ -178,9 +179,9 @@ TEST_F(SheetTest, DamagedKindFieldFailsTheConversion) {
 
 TEST_F(SheetTest, ReadersAreBoundedByLineCountWhateverListIsGiven) {
     const std::vector<std::string> rows = {EmptyRowText(), "4@0&0@X1&0&0&0@0"};
-    EXPECT_EQ(GetElementKind(rows, 1, 0), -1);  // LineCount is 1
-    LineCount = 3;
-    EXPECT_EQ(GetElementKind(rows, 1, 0), 4);
+    EXPECT_EQ(GetElementKind(rows, 1, 0), std::nullopt);  // LineCount is 1
+    PutLineCount(3);
+    EXPECT_EQ(GetElementKind(rows, 1, 0), ElementKind::NormallyOpen);
     EXPECT_THROW(GetElementKind(rows, 2, 0), ListIndexError);
 }
 

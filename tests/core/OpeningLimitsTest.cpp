@@ -1,11 +1,14 @@
 // Opening is bounded by what is opened: a few bytes of line breaks cannot cost gigabytes, a
 // sheet beyond the line limit is refused before its lines are made, and running out of
-// memory ends with a message and exit status 2 instead of an abort.
+// memory, while opening or while compiling, ends with a message and exit status 2 instead of
+// an abort.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <optional>
 #include <stdexcept>
 
+#include "SheetBuilder.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
 #include "ZlibStreams.h"
@@ -105,6 +108,40 @@ TEST(OpeningLimitsTest, RunningOutOfMemoryWhileOpeningIsExitTwoWithAMessage) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "vornletc: " + folder / "big.txt" + ": Out of memory\n");
+}
+
+// Out of memory is one status wherever it happens, so a compile that runs out is 2 as opening
+// is, not 1 as a refused rung.
+TEST(OpeningLimitsTest, RunningOutOfMemoryWhileCompilingIsExitTwoWithTheErrorBoxMessage) {
+    if (kSanitized)
+        GTEST_SKIP() << "AddressSanitizer turns a failed allocation into its own report";
+    TempFolder folder;
+    // Many rungs and the last one refused: the compile allocates all along, and after it only
+    // the refusal's message is made.
+    std::vector<std::string> rows(30000, "X000 ~~ (Y000)");
+    rows.push_back("X000 .. (Y000)");
+    WriteBytes(folder / "rows", SheetText(testing::BuildRows(rows)));
+    // Between the address space that starting and opening need and the one the whole compile
+    // needs, the compile itself runs out. Both change with the code, so the test halves the
+    // interval until a limit falls in between.
+    rlim_t low = rlim_t{16} << 20;
+    rlim_t high = rlim_t{2} << 30;
+    std::optional<VornletcRun> compileOutOfMemory;
+    while (!compileOutOfMemory && high - low > (rlim_t{64} << 10)) {
+        VornletcStart start;
+        start.addressSpace = low + (high - low) / 2;
+        const VornletcRun run = RunVornletc(folder, {"compile", "--rows", folder / "rows"}, start);
+        if (run.err.starts_with("Rung at lines 30000 to 30001 cannot be written"))
+            high = start.addressSpace;
+        else if (run.err == "Not enough memory to compile the sheet\n" ||
+                 run.err == "Out of memory\n")
+            compileOutOfMemory = run;
+        else
+            low = start.addressSpace;  // starting or opening ran out first
+    }
+    ASSERT_TRUE(compileOutOfMemory) << "no limit between opening and compiling";
+    EXPECT_EQ(compileOutOfMemory->status, 2);
+    EXPECT_EQ(compileOutOfMemory->out, "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "HookRecorder.h"
+#include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "sheet/EditOperations.h"
 #include "sheet/Errors.h"
@@ -52,7 +53,7 @@ TEST_F(RowSpliceTest, OneCellKeepsOnlyItsRow) {
 }
 
 TEST_F(RowSpliceTest, InsertedLineIsASpliceOfNoRowsIntoOne) {
-    CursorRow = 1;
+    PutCursorRow(1);
     const auto splices = RecordAndReplay({{CursorRow, 0}}, [] { InsertLine(); });
     ASSERT_EQ(splices.size(), 1u);
     EXPECT_EQ(splices[0].first, 1);
@@ -63,7 +64,7 @@ TEST_F(RowSpliceTest, InsertedLineIsASpliceOfNoRowsIntoOne) {
 }
 
 TEST_F(RowSpliceTest, DeletedLastLineComesBackInItsPlace) {
-    CursorRow = 2;
+    PutCursorRow(2);
     const auto splices = RecordAndReplay({{CursorRow, 1}}, [] { DeleteLine(); });
     ASSERT_EQ(splices.size(), 1u);
     EXPECT_EQ(splices[0].before, std::vector<std::string>{RowWith({{11, kCoil}})});

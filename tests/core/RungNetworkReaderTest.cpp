@@ -27,7 +27,8 @@ std::string Describe(const std::optional<RungFault>& fault) {
 void Describe(const NetSeries& series, std::string& text) {
     for (const NetItem& item : series) {
         text += "(" + std::to_string(static_cast<int>(item.type)) + " " +
-                std::to_string(item.kind) + " '" + item.operands + "' " + Place(item.row, item.col);
+                std::to_string(KindValue(item.kind)) + " '" + item.operands + "' " +
+                Place(item.row, item.col);
         for (const NetSeries& branch : item.branches) {
             text += " [";
             Describe(branch, text);
@@ -56,7 +57,7 @@ std::string Describe(const RungNetwork& net) {
         text += " " + std::to_string(c);
     for (const NetEdge& e : net.edges) {
         text += "\nedge " + std::to_string(e.from) + ">" + std::to_string(e.to) + " " +
-                std::to_string(e.kind) + " '" + e.operands + "' " + Place(e.row, e.col);
+                std::to_string(KindValue(e.kind)) + " '" + e.operands + "' " + Place(e.row, e.col);
     }
     for (const NetOutput& out : net.outputs)
         text += "\noutput '" + out.line + "' " + Place(out.row, out.col) + " node " +

@@ -63,8 +63,8 @@ TEST_F(CompilerTest, RowBeyondWorkRowsGivesNothing) {
     std::vector<std::string> lines;
     TranslateRow(lines, 1);
     EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(WorkCellKind(1, 0), -1);
-    EXPECT_EQ(WorkCellKind(0, 0), 4);
+    EXPECT_EQ(WorkCellKind(1, 0), std::nullopt);
+    EXPECT_EQ(WorkCellKind(0, 0), ElementKind::NormallyOpen);
 }
 
 TEST_F(CompilerTest, DamagedRowsFailTheTranslation) {

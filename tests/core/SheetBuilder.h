@@ -12,6 +12,7 @@
 // tokens ends with empty cells.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,8 @@ std::string BuildRow(const std::string& description);
 std::vector<std::string> BuildRows(const std::vector<std::string>& descriptions);
 // Makes LadderSheet hold these rows and sets LineCount.
 void BuildSheet(const std::vector<std::string>& descriptions);
+// A row drawn at random: clean cells, links, outputs, and now and then a blank row, a cut-off
+// row, a quoted cell or damaged cells.
+std::string RandomSheetRow(std::mt19937& random);
 
 }  // namespace vornlet::testing

@@ -1,6 +1,7 @@
 // Cell geometry of the ladder view and the mouse hit test.
 #include <gtest/gtest.h>
 
+#include "SheetTestAccess.h"
 #include "sheet/LadderSheet.h"
 #include "view/SheetGeometry.h"
 
@@ -20,7 +21,8 @@ TEST(SheetGeometry, CellCornersAndWire) {
 struct HitCase {
     const char* name;
     int x, y;
-    int col, row;  // expected cursor, starting from (7, 0)
+    int col, row;      // expected cursor, starting from (7, 0)
+    bool hits = true;  // false: no cell, the press leaves the cursor
 };
 
 void PrintTo(const HitCase& c, std::ostream* os) {
@@ -29,14 +31,19 @@ void PrintTo(const HitCase& c, std::ostream* os) {
 
 class HitTestCellTest : public ::testing::TestWithParam<HitCase> {};
 
-TEST_P(HitTestCellTest, MovesCursor) {
+// The hit test only names the cell; the press moves the cursor there, and the sheet itself is
+// never touched by it.
+TEST_P(HitTestCellTest, NamesTheCellThePressMovesTheCursorTo) {
     StartSheetModule();
-    LadderSheet.assign(3, EmptyRowText());
-    LineCount = 3;
-    CursorCol = 7;
-    CursorRow = 0;
+    PutRows(std::vector<std::string>(3, EmptyRowText()));
+    PutCursor(7, 0);
     const HitCase& c = GetParam();
-    HitTestCell(c.x, c.y);
+    const std::optional<CursorCell> cell = HitTestCell(c.x, c.y);
+    EXPECT_EQ(cell.has_value(), c.hits);
+    EXPECT_EQ(CursorCol, 7);
+    EXPECT_EQ(CursorRow, 0);
+    if (cell)
+        Document().MoveCursor(*cell);
     EXPECT_EQ(CursorCol, c.col);
     EXPECT_EQ(CursorRow, c.row);
 }
@@ -47,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HitTestCellTest,
                                            HitCase{"ColumnZeroReachesX75", 75, 5, 0, 0},
                                            HitCase{"ColumnOneFromX76", 76, 5, 1, 0},
                                            HitCase{"LastPixelOfLastColumn", 636, 90, 11, 2},
-                                           HitCase{"RightRailChangesNothing", 637, 90, 7, 0},
-                                           HitCase{"FarRightChangesNothing", 700, 90, 7, 0},
+                                           HitCase{"RightRailChangesNothing", 637, 90, 7, 0, false},
+                                           HitCase{"FarRightChangesNothing", 700, 90, 7, 0, false},
                                            HitCase{"EndRowBand", 300, 3 * 41 + 5, 5, 3},
                                            HitCase{"RowNotLimited", 300, 10 * 41, 5, 10}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -9,6 +9,7 @@
 
 #include "RungTruth.h"
 #include "SheetBuilder.h"
+#include "SheetTestAccess.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
 #include "compiler/CheckedCompile.h"
@@ -70,8 +71,7 @@ private:
 ::testing::AssertionResult Compiles(const std::vector<std::string>& rows) {
     StartSheetModule();
     StartCompilerModule();
-    LadderSheet = rows;
-    LineCount = static_cast<int>(rows.size());
+    PutRows(rows);
     try {
         CompileListing();
         return ::testing::AssertionSuccess();

@@ -248,7 +248,7 @@ TEST_F(SoundCompileTest, DeeperSharingThanTheOutputStackIsRefused) {
     ForkNode* at = &*net.tree;
     for (int level = 0; level < levels; ++level) {
         NetItem contact;
-        contact.kind = 4;
+        contact.kind = ElementKind::NormallyOpen;
         contact.operands = "X" + std::to_string(level);
         at->children.push_back(ForkNode{{contact}, {levels - 1 - level}, {}});
         at = &at->children.back();

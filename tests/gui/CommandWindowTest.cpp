@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "SheetTestAccess.h"
 #include "command/CommandWindow.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/UiHooks.h"
@@ -124,15 +125,15 @@ TEST_F(CommandWindowTest, PastingWithTheKeyboardGivesNoHint) {
 }
 
 TEST_F(CommandWindowTest, EnterWithEmptyTextDoesNothing) {
-    PendingKind = 1;
+    PutPendingKind(ElementKind::HorizontalLine);
     QTest::keyClick(&Edit(), Qt::Key_Return);
     QTest::keyClick(&Edit(), Qt::Key_Enter);
-    EXPECT_EQ(GetElementKind(LadderSheet, 0, 0), 0);
+    EXPECT_EQ(GetElementKind(LadderSheet, 0, 0), ElementKind::Empty);
     EXPECT_TRUE(form_.isVisible());
 }
 
 TEST_F(CommandWindowTest, EnterWithTextRunsTheInterpreter) {
-    PendingKind = 4;
+    PutPendingKind(ElementKind::NormallyOpen);
     QTest::keyClicks(&Edit(), QStringLiteral("x000"));
     QTest::keyClick(&Edit(), Qt::Key_Return);
     EXPECT_EQ(GetCell(0, 0), "4@0&0@X000&0&0&0@0");
@@ -142,17 +143,17 @@ TEST_F(CommandWindowTest, EnterWithTextRunsTheInterpreter) {
 }
 
 TEST_F(CommandWindowTest, OtherKeysDoNothing) {
-    PendingKind = 4;
+    PutPendingKind(ElementKind::NormallyOpen);
     QTest::keyClicks(&Edit(), QStringLiteral("x7"));
     QTest::keyClick(&Edit(), Qt::Key_F2);
     EXPECT_TRUE(form_.isVisible());
     EXPECT_EQ(Edit().text(), QStringLiteral("X7"));
-    EXPECT_EQ(GetElementKind(LadderSheet, 0, 0), 0);
+    EXPECT_EQ(GetElementKind(LadderSheet, 0, 0), ElementKind::Empty);
 }
 
 // Escape closes the window as its close button does: nothing placed, the text kept.
 TEST_F(CommandWindowTest, EscapeClosesWithoutAChange) {
-    PendingKind = 4;
+    PutPendingKind(ElementKind::NormallyOpen);
     QTest::keyClicks(&Edit(), QStringLiteral("x7"));
     QSignalSpy dismissed(&form_, &TForm2::dismissed);
     QTest::keyClick(&Edit(), Qt::Key_Escape);
@@ -163,9 +164,9 @@ TEST_F(CommandWindowTest, EscapeClosesWithoutAChange) {
 }
 
 TEST_F(CommandWindowTest, RunButtonRunsWhateverTheText) {
-    PendingKind = 1;
+    PutPendingKind(ElementKind::HorizontalLine);
     QTest::mouseClick(form_.ToolButton2(), Qt::LeftButton);
-    EXPECT_EQ(GetElementKind(LadderSheet, 0, 0), 1);
+    EXPECT_EQ(GetElementKind(LadderSheet, 0, 0), ElementKind::HorizontalLine);
     EXPECT_FALSE(form_.isVisible());
 }
 
@@ -179,20 +180,52 @@ TEST_F(CommandWindowTest, CloseButtonHidesAndKeepsTheText) {
 }
 
 TEST_F(CommandWindowTest, PictureFollowsThePendingKindOnShowing) {
-    const std::pair<int, int> cases[] = {{4, 2},   {5, 3},   {6, 12},  {7, 11},  {8, 8},
-                                         {9, 9},   {10, 36}, {11, 37}, {12, 38}, {13, 39},
-                                         {14, 40}, {15, 41}, {16, 42}};
+    using K = ElementKind;
+    const std::pair<K, int> cases[] = {{K::NormallyOpen, 2},
+                                       {K::NormallyClosed, 3},
+                                       {K::RisingEdge, 12},
+                                       {K::FallingEdge, 11},
+                                       {K::Coil, 8},
+                                       {K::OutputInstruction, 9},
+                                       {K::CompareEqual, 36},
+                                       {K::CompareGreater, 37},
+                                       {K::CompareLess, 38},
+                                       {K::CompareNotEqual, 39},
+                                       {K::CompareLessEqual, 40},
+                                       {K::CompareGreaterEqual, 41},
+                                       {K::FunctionBox, 42}};
     for (const auto& [kind, picture] : cases) {
         form_.hide();
-        PendingKind = kind;
+        PutPendingKind(kind);
         form_.ShowCommandWindow();
-        EXPECT_EQ(form_.ToolButton1Picture(), picture) << "kind " << kind;
+        EXPECT_EQ(form_.ToolButton1Picture(), picture) << "kind " << static_cast<int>(kind);
     }
+    // A kind read from a file may lie outside the table: 17 and -1 stand for those.
     for (const int other : {0, 1, 3, 17, -1}) {
         form_.hide();
-        PendingKind = other;
+        PutPendingKind(KindOf(other));
         form_.ShowCommandWindow();
         EXPECT_EQ(form_.ToolButton1Picture(), 42) << "kind " << other;
+    }
+}
+
+// The edit field's tip says what the pending kind takes; a kind that is not typed leaves it.
+TEST_F(CommandWindowTest, EditTipFollowsThePendingKindOnShowing) {
+    using K = ElementKind;
+    const std::pair<K, const char*> cases[] = {
+        {K::NormallyOpen, "device, e.g. X000"},
+        {K::Coil, "device, e.g. Y000, or T000,K10"},
+        {K::OutputInstruction, "instruction,device, e.g. SET,Y000"},
+        {K::CompareLess, "two values, e.g. D000,K10"},
+        {K::FunctionBox, "instruction,operands, e.g. MOV,D000,D001"},
+        {K::HorizontalLine, "instruction,operands, e.g. MOV,D000,D001"},
+        {KindOf(17), "instruction,operands, e.g. MOV,D000,D001"},
+    };
+    for (const auto& [kind, tip] : cases) {
+        form_.hide();
+        PutPendingKind(kind);
+        form_.ShowCommandWindow();
+        EXPECT_EQ(Edit().toolTip(), QString::fromLatin1(tip)) << static_cast<int>(kind);
     }
 }
 

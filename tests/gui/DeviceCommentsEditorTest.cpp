@@ -15,6 +15,7 @@
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
 #include "SheetImage.h"
+#include "SheetTestAccess.h"
 #include "device/DeviceComments.h"
 #include "devices/DevicesWindow.h"
 #include "sheet/CellCodec.h"
@@ -76,8 +77,8 @@ protected:
 
     // The view with the cursor away from the cells looked at, since it inverts its cell.
     QImage GrabView() {
-        CursorCol = 5;
-        CursorRow = 1;
+        PutCursorCol(5);
+        PutCursorRow(1);
         return form1().PaintBox1->grab().toImage();
     }
 
@@ -290,6 +291,39 @@ TEST_F(DeviceCommentsEditorTest, DevicesWindowEditsInPlaceWithUndoAndRedo) {
     EXPECT_EQ(window->Problem(),
               QStringLiteral("\"Y001\" is written like a device of this controller"));
     EXPECT_EQ(form1().UndoStack()->count(), steps);
+}
+
+// The sheet's edits and the comments' edits are steps of one history: undo and redo take them
+// in the order they were made, whichever kind each is.
+TEST_F(DeviceCommentsEditorTest, SheetAndCommentEditsUndoAndRedoInTheOrderMade) {
+    const std::string contact = FormatCell(ElementKind::NormallyOpen, false, {"X000"});
+    PlaceContact(3, 1);
+    Name(kX1, "Stop");
+    PlaceContact(5, 1);
+    ASSERT_EQ(form1().UndoStack()->count(), 3);
+    EXPECT_EQ(Action("Undo1")->text(), QStringLiteral("&Undo Place element"));
+
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(GetCell(5, 1), EmptyCellText);
+    EXPECT_EQ(form1().Devices().NameOf(kX1), "Stop");
+    EXPECT_EQ(Action("Undo1")->text(), QStringLiteral("&Undo test"));
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(form1().Devices().Find(kX1), nullptr);
+    EXPECT_EQ(GetCell(3, 1), contact);
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(GetCell(3, 1), EmptyCellText);
+    EXPECT_FALSE(Action("Undo1")->isEnabled());
+    EXPECT_EQ(Action("Redo1")->text(), QStringLiteral("&Redo Place element"));
+
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(GetCell(3, 1), contact);
+    EXPECT_EQ(form1().Devices().Find(kX1), nullptr);
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(form1().Devices().NameOf(kX1), "Stop");
+    EXPECT_EQ(GetCell(5, 1), EmptyCellText);
+    PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(GetCell(5, 1), contact);
+    EXPECT_FALSE(Action("Redo1")->isEnabled());
 }
 
 TEST_F(DeviceCommentsEditorTest, DevicesWindowSortsByEachColumn) {

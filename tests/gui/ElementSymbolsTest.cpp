@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SheetImage.h"
+#include "SheetTestAccess.h"
 #include "sheet/LadderSheet.h"
 #include "view/ElementSymbols.h"
 #include "view/SheetGeometry.h"
@@ -24,8 +25,7 @@ using Draw = std::function<void(QPainter&)>;
 
 QImage DrawOnFace(const Draw& draw) {
     StartSheetModule();
-    LadderSheet.assign(3, EmptyRowText());
-    LineCount = 3;
+    PutRows(std::vector<std::string>(3, EmptyRowText()));
     test::SheetCanvas canvas(kWidth, kHeight);
     draw(canvas.Begin());
     return canvas.End();
@@ -171,20 +171,21 @@ INSTANTIATE_TEST_SUITE_P(
                                     {50, 22, kBlue},
                                     {51, 22, kFace},
                                     {42, 22, kFace}})},
-        PixelCase{"CompareContact",
-                  [](QPainter& p) { DrawCompareContact(p, 1, 1, 10, "", ""); },
-                  {{0, 22, kBlue},
-                   {14, 22, kBlue},
-                   {15, 15, kBlue},
-                   {15, 28, kBlue},
-                   {15, 29, kFace},
-                   {16, 22, kFace},
-                   {34, 22, kFace},
-                   {35, 15, kBlue},
-                   {35, 28, kBlue},
-                   {36, 22, kBlue},
-                   {50, 22, kBlue},
-                   {51, 22, kFace}}},
+        PixelCase{
+            "CompareContact",
+            [](QPainter& p) { DrawCompareContact(p, 1, 1, ElementKind::CompareEqual, "", ""); },
+            {{0, 22, kBlue},
+             {14, 22, kBlue},
+             {15, 15, kBlue},
+             {15, 28, kBlue},
+             {15, 29, kFace},
+             {16, 22, kFace},
+             {34, 22, kFace},
+             {35, 15, kBlue},
+             {35, 28, kBlue},
+             {36, 22, kBlue},
+             {50, 22, kBlue},
+             {51, 22, kFace}}},
         PixelCase{"FunctionBox", [](QPainter& p) { DrawFunctionBox(p, 1, 1, "", "", "", ""); },
                   Join(kBoxProbes, {{94, 8, kBlue},
                                     {90, 8, kBlue},
@@ -207,7 +208,8 @@ TEST(SymbolPlaces, NothingDrawn) {
         {"VLinkLastColumn", [](QPainter& p) { DrawVLink(p, 11, 2); }},
         {"VLinkEndRow", [](QPainter& p) { DrawVLink(p, 3, 3); }},
         {"CoilLowerCaseStyle", [](QPainter& p) { DrawCoil(p, 1, 1, "out", "Y000", ""); }},
-        {"CompareOutsideKinds", [](QPainter& p) { DrawCompareContact(p, 1, 1, 16, "D0", ""); }},
+        {"CompareOutsideKinds",
+         [](QPainter& p) { DrawCompareContact(p, 1, 1, ElementKind::FunctionBox, "D0", ""); }},
     };
     for (const Case& c : cases) {
         const QImage image = DrawOnFace(c.draw);
@@ -308,23 +310,29 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Instruction",
                  [](QPainter& p) { DrawInstruction(p, 1, 1, "SET", "Y000"); },
                  {{13, 2, "Y000"}, {13, 16, "SET"}}},
-        TextCase{"CompareEqual",
-                 [](QPainter& p) { DrawCompareContact(p, 1, 1, 10, "D0", "K5"); },
-                 {{13, 2, "D0"}, {13, 28, "K5"}, {22, 15, "="}}},
-        TextCase{"CompareGreater",
-                 [](QPainter& p) { DrawCompareContact(p, 1, 1, 11, "", ""); },
-                 {{24, 15, ">"}}},
+        TextCase{
+            "CompareEqual",
+            [](QPainter& p) { DrawCompareContact(p, 1, 1, ElementKind::CompareEqual, "D0", "K5"); },
+            {{13, 2, "D0"}, {13, 28, "K5"}, {22, 15, "="}}},
+        TextCase{
+            "CompareGreater",
+            [](QPainter& p) { DrawCompareContact(p, 1, 1, ElementKind::CompareGreater, "", ""); },
+            {{24, 15, ">"}}},
         TextCase{"CompareLess",
-                 [](QPainter& p) { DrawCompareContact(p, 1, 1, 12, "", ""); },
+                 [](QPainter& p) { DrawCompareContact(p, 1, 1, ElementKind::CompareLess, "", ""); },
                  {{23, 15, "<"}}},
-        TextCase{"CompareNotEqual",
-                 [](QPainter& p) { DrawCompareContact(p, 1, 1, 13, "", ""); },
-                 {{20, 15, "<>"}}},
-        TextCase{"CompareLessEqual",
-                 [](QPainter& p) { DrawCompareContact(p, 1, 1, 14, "", ""); },
-                 {{20, 15, "<="}}},
+        TextCase{
+            "CompareNotEqual",
+            [](QPainter& p) { DrawCompareContact(p, 1, 1, ElementKind::CompareNotEqual, "", ""); },
+            {{20, 15, "<>"}}},
+        TextCase{
+            "CompareLessEqual",
+            [](QPainter& p) { DrawCompareContact(p, 1, 1, ElementKind::CompareLessEqual, "", ""); },
+            {{20, 15, "<="}}},
         TextCase{"CompareGreaterEqual",
-                 [](QPainter& p) { DrawCompareContact(p, 1, 1, 15, "", ""); },
+                 [](QPainter& p) {
+                     DrawCompareContact(p, 1, 1, ElementKind::CompareGreaterEqual, "", "");
+                 },
                  {{20, 15, ">="}}},
         TextCase{"FunctionBoxTwoOperands",
                  [](QPainter& p) { DrawFunctionBox(p, 1, 1, "MOV", "D000", "D001", "0"); },

@@ -7,10 +7,12 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <stdexcept>
 
 #include "ModalAnswers.h"
 #include "app/VornletApplication.h"
+#include "compiler/CompileError.h"
 #include "sheet/Errors.h"
 
 namespace vornlet {
@@ -74,6 +76,29 @@ TEST(ErrorHandler, RunningOutOfMemoryIsShownAsSuch) {
     ASSERT_EQ(answers.Seen().size(), 1u);
     EXPECT_EQ(answers.Seen()[0], QStringLiteral("Out of memory"));
     EXPECT_EQ(answers.Unexpected(), 0);
+}
+
+// The box shows the problem's text alone, whatever place and kind of failure it carries.
+TEST(ErrorHandler, ASystemErrorShowsItsTextWithoutItsPlace) {
+    const std::vector<std::pair<std::function<void()>, QString>> cases = {
+        {[] { throw RungError("Rung at lines 2 to 3 cannot be written", "a gap", 2, 3, 4, 2); },
+         QStringLiteral("Rung at lines 2 to 3 cannot be written")},
+        {[] { throw FileOpenError("prog.txt", "Permission denied"); },
+         QStringLiteral("Cannot open file prog.txt: Permission denied")},
+        {[] { throw CompileMemoryError(); },
+         QStringLiteral("Not enough memory to compile the sheet")},
+        {[] { throw OutOfMemoryError(); }, QStringLiteral("Out of memory")},
+    };
+    for (const auto& [raise, text] : cases) {
+        QPushButton button(QStringLiteral("go"));
+        QObject::connect(&button, &QPushButton::clicked, Handler(raise));
+        button.show();
+        ModalAnswers answers({ModalAnswers::Click(QMessageBox::Ok)});
+        QTest::mouseClick(&button, Qt::LeftButton);
+        ASSERT_EQ(answers.Seen().size(), 1u) << text.toStdString();
+        EXPECT_EQ(answers.Seen()[0], text);
+        EXPECT_EQ(answers.Unexpected(), 0);
+    }
 }
 
 class PreviewingWindow : public QWidget, public KeyPreviewWindow {

@@ -13,6 +13,7 @@
 #include <QUndoStack>
 
 #include "MainWindowFixture.h"
+#include "SheetTestAccess.h"
 #include "command/CommandWindow.h"
 #include "sheet/LadderSheet.h"
 
@@ -61,7 +62,7 @@ TEST_P(ElementKeyTest, PlacesItsElementAndMovesTheCursorOn) {
     EmptyLines(2);
     PressCell(2, 0);
     SheetKey(c.key);
-    EXPECT_EQ(PendingKind, c.kind);
+    EXPECT_EQ(PendingKind, KindOf(c.kind));
     if (c.text != nullptr) {
         ASSERT_TRUE(form2().isVisible());
         TypeCommand(c.text);
@@ -129,7 +130,7 @@ TEST_F(KeyboardEntryTest, ElementKeysActOnlyWhileTheSheetHasTheKeyboard) {
     form1().StringGrid1->setCurrentCell(0, 0);
     QTest::keyClick(form1().StringGrid1, Qt::Key_N);
     EXPECT_FALSE(form2().isVisible());
-    EXPECT_EQ(PendingKind, 0);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
 }
 
 // Keys that edit a text keep to the grid's cell editor; only the arrows move the sheet's
@@ -138,7 +139,7 @@ TEST_F(KeyboardEntryTest, InsertHomeEndAndDownAtTheEndLeaveTheSheetFromTheRegist
     form1().ToolButton22Click();
     form1().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form1()));
-    CursorCol = 5;
+    PutCursorCol(5);
     form1().StringGrid1->setFocus();
     for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown,
                               Qt::Key_Down, Qt::Key_Space}) {
@@ -228,8 +229,8 @@ class MoveKeyTest : public KeyboardEntryTest, public ::testing::WithParamInterfa
 TEST_P(MoveKeyTest, MovesTheCursor) {
     const MoveKeyCase& c = GetParam();
     EmptyLines(30);
-    CursorCol = c.col;
-    CursorRow = c.row;
+    PutCursorCol(c.col);
+    PutCursorRow(c.row);
     SheetKey(c.key, c.modifiers);
     EXPECT_EQ(CursorCol, c.expectedCol);
     EXPECT_EQ(CursorRow, c.expectedRow);
@@ -250,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The view moves a page with the cursor, and the cursor stays where it was on the screen.
 TEST_F(KeyboardEntryTest, PageDownAndUpMoveTheCursorWithTheView) {
     EmptyLines(100);
-    CursorCol = 4;
-    CursorRow = 2;
+    PutCursorCol(4);
+    PutCursorRow(2);
     QScrollBar* bar = form1().ScrollBox1->verticalScrollBar();
     const int page = bar->pageStep();
     ASSERT_GT(page, 3);
@@ -275,8 +276,8 @@ TEST_F(KeyboardEntryTest, PageDownAndUpMoveTheCursorWithTheView) {
 TEST_F(KeyboardEntryTest, DownOnTheLastLineAddsALineAsOneUndoableStep) {
     EmptyLines(2);
     SetCell(4, 1, "4@0&0@X000&0&0&0@0");
-    CursorCol = 4;
-    CursorRow = 1;
+    PutCursorCol(4);
+    PutCursorRow(1);
     SheetKey(Qt::Key_Down);
     EXPECT_EQ(LineCount, 3);
     EXPECT_EQ(LadderSheet.back(), EmptyRowText());
@@ -287,7 +288,7 @@ TEST_F(KeyboardEntryTest, DownOnTheLastLineAddsALineAsOneUndoableStep) {
     EXPECT_EQ(LineCount, 2);
     EXPECT_EQ(GetCell(4, 1), "4@0&0@X000&0&0&0@0");
     // From the END row Down still does nothing.
-    CursorRow = 2;
+    PutCursorRow(2);
     SheetKey(Qt::Key_Down);
     EXPECT_EQ(LineCount, 2);
 }
@@ -295,8 +296,8 @@ TEST_F(KeyboardEntryTest, DownOnTheLastLineAddsALineAsOneUndoableStep) {
 TEST_F(KeyboardEntryTest, InsertAddsALineAtTheCursor) {
     EmptyLines(2);
     SetCell(0, 1, "4@0&0@X000&0&0&0@0");
-    CursorCol = 3;
-    CursorRow = 1;
+    PutCursorCol(3);
+    PutCursorRow(1);
     SheetKey(Qt::Key_Insert);
     EXPECT_EQ(LineCount, 3);
     EXPECT_EQ(LadderSheet[1], EmptyRowText());

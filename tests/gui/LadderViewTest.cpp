@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SheetImage.h"
+#include "SheetTestAccess.h"
 #include "sheet/LadderSheet.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
@@ -92,14 +93,14 @@ TEST_F(LadderViewTest, CursorInvertsLinesAndTexts) {
 }
 
 TEST_F(LadderViewTest, CursorOnEndRowAndBelowIt) {
-    CursorCol = 3;
-    CursorRow = 1;
+    PutCursorCol(3);
+    PutCursorRow(1);
     QImage image = Render(view_);
     EXPECT_TRUE(test::PixelIs(image, CellLeft(3), 63, kYellow));
     EXPECT_TRUE(test::PixelIs(image, CellLeft(3), 41, kFaceInverted));
     EXPECT_TRUE(test::PixelIs(image, CellLeft(3), 80, kFaceInverted));
 
-    CursorRow = 2;
+    PutCursorRow(2);
     image = Render(view_);
     EXPECT_EQ(test::CountColour(image, image.rect(), kFaceInverted), 0);
     EXPECT_EQ(test::CountColour(image, image.rect(), kYellow), 0);
@@ -107,7 +108,7 @@ TEST_F(LadderViewTest, CursorOnEndRowAndBelowIt) {
 
 TEST_F(LadderViewTest, VerticalLinksOnlyBetweenLinesAndNotInLastColumn) {
     UseRows(3);
-    CursorRow = 3;
+    PutCursorRow(3);
     SetCell(3, 0, "1@3&0@0&0&0&0@0");
     SetCell(11, 1, "0@3&0@0&0&0&0@0");
     SetCell(5, 2, "99@3&0@0&0&0&0@0");
@@ -151,11 +152,11 @@ TEST_F(LadderViewTest, FunctionBoxOperandsStandRightOfTheRail) {
 
 TEST_F(LadderViewTest, DamagedCellsDoNotStopTheSheet) {
     UseRows(3);
-    LadderSheet[0] = "x@zz&0@X000;4;4@q&0@X001&0&0&0@0;\"unterminated";
-    LadderSheet[1] = "";
+    PutRow(0, "x@zz&0@X000;4;4@q&0@X001&0&0&0@0;\"unterminated");
+    PutRow(1, "");
     SetCell(6, 2, "5@0&0@X002&0&0&0@0");
-    CursorCol = 6;
-    CursorRow = 2;
+    PutCursorCol(6);
+    PutCursorRow(2);
     const QImage image = Render(view_);
     EXPECT_TRUE(test::PixelIs(image, CellLeft(0), WireY(0), kFace));
     EXPECT_TRUE(test::PixelIs(image, CellLeft(1), WireY(0), kBlue));
@@ -203,8 +204,8 @@ TEST_F(LadderViewTest, PartialRepaintMatchesFullPaint) {
         SetCell(2, row, "15@3&0@D000&K10&0&0@0");
         SetCell(11, row, "16@0&0@WAND&D0&D1&D2@0");
     }
-    CursorCol = 2;
-    CursorRow = 4;
+    PutCursorCol(2);
+    PutCursorRow(4);
     const QImage full = Render(view_);
     for (const QRect exposed : {QRect(0, 3 * 41, 708, 41), QRect(0, 100, 708, 7),
                                 QRect(80, 4 * 41 + 40, 200, 2), QRect(0, 8 * 41, 708, 41)}) {

@@ -7,6 +7,7 @@
 
 #include "MainWindowFixture.h"
 #include "SheetImage.h"
+#include "SheetTestAccess.h"
 #include "live/LiveMode.h"
 #include "sheet/CellCodec.h"
 #include "view/LiveSymbols.h"
@@ -57,14 +58,14 @@ protected:
 
     void UseRows(const std::vector<std::string>& rows) {
         EmptyLines(static_cast<int>(rows.size()));
-        LadderSheet = rows;
+        PutRows(rows);
     }
 
     // The whole sheet as the editor's view paints it through the live overlay, however little
     // of it the window shows, with the cursor parked on a cell no check looks at.
     QImage Painted() {
-        CursorCol = 6;
-        CursorRow = LineCount;
+        PutCursorCol(6);
+        PutCursorRow(LineCount);
         EXPECT_NE(form1().PaintBox1->Live(), nullptr);
         LadderView whole;
         whole.SetLiveOverlay(form1().PaintBox1->Live());

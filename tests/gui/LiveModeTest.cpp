@@ -191,7 +191,7 @@ TEST_F(LiveModeTest, EditingRefusedWhileLiveAndAllowedAfterStop) {
     EXPECT_FALSE(Live().Panel()->isVisible());
     PressCell(5, 1);
     QTest::keyClick(&form1(), Qt::Key_Space);
-    EXPECT_EQ(GetElementKind(LadderSheet, 1, 5), KindValue(ElementKind::HorizontalLine));
+    EXPECT_EQ(GetElementKind(LadderSheet, 1, 5), ElementKind::HorizontalLine);
 }
 
 // Undo, redo, cut and paste change the sheet without the core's editing operations, so live
@@ -217,7 +217,7 @@ TEST_F(LiveModeTest, UndoRedoCutAndPasteWaitWhileLive) {
 
     Action("RunStop")->trigger();
     Action("Redo1")->trigger();
-    EXPECT_EQ(GetElementKind(LadderSheet, 1, 5), KindValue(ElementKind::HorizontalLine));
+    EXPECT_EQ(GetElementKind(LadderSheet, 1, 5), ElementKind::HorizontalLine);
 }
 
 // Replacing the whole sheet is an edit too: while live, New, Open, a drop and Import leave the

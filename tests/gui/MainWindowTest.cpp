@@ -17,6 +17,7 @@
 
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
+#include "SheetTestAccess.h"
 #include "sheet/EditOperations.h"
 #include "view/ImageList.h"
 
@@ -38,7 +39,7 @@ TEST_F(MainWindowTest, StartsWithOneEmptyLineAndOnlyTheProjectPanelShown) {
     EXPECT_EQ(LineCount, 1);
     EXPECT_EQ(CursorCol, 0);
     EXPECT_EQ(CursorRow, 0);
-    EXPECT_EQ(PendingKind, 0);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
     // The view shows the sheet's two rows of 41 pixels from its top-left corner, one step of
     // the vertical bar a row.
     EXPECT_EQ(form1().ScrollBox1->SheetRows(), 2);
@@ -215,11 +216,11 @@ class ToolBarButtonTest : public MainWindowFixture,
 TEST_P(ToolBarButtonTest, SetsThePendingKindAndShowsTheCommandWindowOrPlacesAtOnce) {
     const ButtonCase& button = GetParam();
     EmptyLines(2);
-    CursorRow = 1;
-    CursorCol = 3;
+    PutCursorRow(1);
+    PutCursorCol(3);
     form2().Edit1()->setText(QStringLiteral("X001"));
     ClickButton(button.name);
-    EXPECT_EQ(PendingKind, button.kind);
+    EXPECT_EQ(PendingKind, KindOf(button.kind));
     EXPECT_EQ(form2().isVisible(), button.showsCommandWindow);
     if (button.showsCommandWindow) {
         EXPECT_EQ(form2().Edit1()->text(), QStringLiteral("X001"));
@@ -252,7 +253,7 @@ TEST_F(MainWindowTest, DeleteButtonEmptiesTheCursorCell) {
 }
 
 TEST_F(MainWindowTest, TypedCommandAndEnterPlaceTheElementAtTheCursor) {
-    CursorCol = 2;
+    PutCursorCol(2);
     ClickButton("ToolButton3");
     ASSERT_TRUE(form2().isVisible());
     QTest::keyClicks(form2().Edit1(), QStringLiteral("x000"));
@@ -292,20 +293,34 @@ void DoubleClick(QWidget* view, QPoint position) {
 TEST_F(MainWindowTest, DoubleClickOnACompareContactOpensTheCommandWindowWithItsFirstOperand) {
     SetCell(1, 0, "10@0&0@D000&D010&0&0@0");
     DoubleClick(form1().PaintBox1, CellCentre(1, 0));
-    EXPECT_EQ(PendingKind, 10);
+    EXPECT_EQ(PendingKind, ElementKind::CompareEqual);
     EXPECT_TRUE(form2().isVisible());
     EXPECT_EQ(form2().Edit1()->text(), QStringLiteral("D000"));
     EXPECT_EQ(CursorCol, 1);
 }
 
 TEST_F(MainWindowTest, DoubleClickOnAnEmptyCellOrTheEndRowOpensNothing) {
-    PendingKind = 4;
+    PutPendingKind(ElementKind::NormallyOpen);
     DoubleClick(form1().PaintBox1, CellCentre(3, 0));
-    EXPECT_EQ(PendingKind, 0);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
     EXPECT_FALSE(form2().isVisible());
     DoubleClick(form1().PaintBox1, CellCentre(3, 1));
-    EXPECT_EQ(PendingKind, -1);
+    EXPECT_EQ(PendingKind, ElementKind::Empty);
     EXPECT_FALSE(form2().isVisible());
+}
+
+// A kind read from a file outside the table opens the command window as an element does; the
+// command it runs then places nothing.
+TEST_F(MainWindowTest, DoubleClickOnAKindOutsideTheTableOpensTheCommandWindowThatPlacesNothing) {
+    const std::string unknown = "99@0&0@X005&0&0&0@0";
+    SetCell(2, 0, unknown);
+    DoubleClick(form1().PaintBox1, CellCentre(2, 0));
+    EXPECT_EQ(KindValue(PendingKind), 99);
+    ASSERT_TRUE(form2().isVisible());
+    EXPECT_EQ(form2().Edit1()->text(), QStringLiteral("X005"));
+    QTest::keyClick(form2().Edit1(), Qt::Key_Return);
+    for (int c = 0; c < ColumnCount; ++c)
+        EXPECT_EQ(GetCell(c, 0), c == 2 ? unknown : std::string(EmptyCellText)) << c;
 }
 
 TEST_F(MainWindowTest, PressMovesTheCursorAndFillsTheStatusBar) {
@@ -365,7 +380,7 @@ TEST_F(MainWindowTest, SpaceTypedIntoTheRegisterGridPlacesALineAndStillReachesTh
     QTest::keyClick(form1().StringGrid1, Qt::Key_K);
     auto* editor = form1().StringGrid1->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
-    CursorCol = 4;
+    PutCursorCol(4);
     QTest::keyClick(editor, Qt::Key_Space);
     EXPECT_EQ(GetCell(4, 0), HLineCellText);
     EXPECT_EQ(editor->text(), QStringLiteral("k "));
@@ -374,13 +389,13 @@ TEST_F(MainWindowTest, SpaceTypedIntoTheRegisterGridPlacesALineAndStillReachesTh
 TEST_F(MainWindowTest, DeleteAndBackslashKeysActWhereverTheFocusIs) {
     EmptyLines(2);
     SetCell(2, 0, kContactX000);
-    CursorCol = 2;
+    PutCursorCol(2);
     QTest::keyClick(form1().TreeView2, Qt::Key_Delete);
     EXPECT_EQ(GetCell(2, 0), EmptyCellText);
-    CursorRow = 1;
+    PutCursorRow(1);
     QTest::keyClick(form1().TreeView2, Qt::Key_Backslash);
     EXPECT_EQ(GetCell(2, 1), "0@3&0@0&0&0&0@0");
-    CursorCol = 3;
+    PutCursorCol(3);
     QTest::keyClick(form1().TreeView2, Qt::Key_Bar, Qt::ShiftModifier);
     EXPECT_EQ(GetCell(3, 1), "0@3&0@0&0&0&0@0");
 }
@@ -398,8 +413,8 @@ class ArrowKeyTest : public MainWindowFixture, public ::testing::WithParamInterf
 TEST_P(ArrowKeyTest, MovesTheCursorButNeverOntoOrAlongTheEndRow) {
     const ArrowCase& arrow = GetParam();
     EmptyLines(2);
-    CursorCol = arrow.col;
-    CursorRow = arrow.row;
+    PutCursorCol(arrow.col);
+    PutCursorRow(arrow.row);
     QTest::keyClick(form1().PaintBox1, arrow.key);
     EXPECT_EQ(CursorCol, arrow.expectedCol);
     EXPECT_EQ(CursorRow, arrow.expectedRow);
@@ -480,7 +495,7 @@ TEST_F(MainWindowTest, ProjectViewEntryShowsThePanelExactlyWhenChecked) {
 }
 
 TEST_F(MainWindowTest, PopupEntriesInsertFillAndDeleteLines) {
-    CursorRow = 1;
+    PutCursorRow(1);
     Action("Insert")->trigger();
     EXPECT_EQ(LineCount, 2);
     EXPECT_EQ(form1().ScrollBox1->SheetRows(), 3);

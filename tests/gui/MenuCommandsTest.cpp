@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include "MainWindowFixture.h"
+#include "SheetTestAccess.h"
 #include "app/VerifyWindow.h"
 #include "compiler/Compiler.h"
 #include "sheet/EditOperations.h"
@@ -68,12 +69,12 @@ public:
         SetCell(11, 2, "8@0&0@Y002&0&0&0@0");
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 11; ++col) {
-                if (GetElementKind(LadderSheet, row, col) == 0)
+                if (GetElementKind(LadderSheet, row, col) == ElementKind::Empty)
                     SetCell(col, row, "1@0&0@0&0&0&0@0");
             }
         }
-        CursorCol = 0;
-        CursorRow = 0;
+        PutCursorCol(0);
+        PutCursorRow(0);
     }
 
 public:
@@ -476,7 +477,7 @@ TEST_F(MenuCommandsTest, ReplaceThatAnElementCannotTakeChangesNothing) {
 
 TEST_F(MenuCommandsTest, GoToALineOrARung) {
     ThreeRungs();
-    CursorCol = 5;
+    PutCursorCol(5);
     form1().GoToLine(3);
     EXPECT_EQ(CursorCol, 0);
     EXPECT_EQ(CursorRow, 2);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "SheetImage.h"
+#include "SheetTestAccess.h"
 #include "app/MainWindowExchange.h"
 #include "device/DeviceComments.h"
 #include "sheet/LadderFile.h"
@@ -42,8 +43,7 @@ class SheetPictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         StartSheetModule();
-        LadderSheet = kRows;
-        LineCount = static_cast<int>(kRows.size());
+        PutRows(kRows);
         ASSERT_TRUE(folder_.isValid());
         const std::string bytes = LadderFileBytes(kRows);
         QFile file(folder_.filePath(QStringLiteral("prog.txt")));
@@ -55,10 +55,10 @@ protected:
     QImage ViewPixels() {
         LadderView view;
         view.setFixedHeight((LineCount + 1) * RowHeight);
-        CursorRow = LineCount + 1;
+        PutCursorRow(LineCount + 1);
         QImage image = test::FaceImage(view.width(), view.height());
         view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        CursorRow = 0;
+        PutCursorRow(0);
         return image;
     }
 
@@ -157,8 +157,7 @@ TEST_F(SheetPictureTest, PdfHasTheReportedPagesOneForASmallSheet) {
         tall.insert(tall.end(), kRows.begin(), kRows.begin() + 2);
         tall.push_back(EmptyRowText());
     }
-    LadderSheet = tall;
-    LineCount = static_cast<int>(tall.size());
+    PutRows(tall);
     const QString big = folder_.filePath(QStringLiteral("tall.pdf"));
     const int pages = WriteSheetPdf(big, QStringLiteral("tall.txt"));
     EXPECT_EQ(PdfPages(big), pages);
@@ -168,15 +167,13 @@ TEST_F(SheetPictureTest, PdfHasTheReportedPagesOneForASmallSheet) {
 TEST_F(SheetPictureTest, EditorExportThenImportKeepsTheSheetAndItsDeviceComments) {
     // Without the second line, whose wires lead power around the first line's contacts.
     const std::vector<std::string> rows = {kRows[0], kRows[2], kRows[3], kRows[4]};
-    LadderSheet = rows;
-    LineCount = 4;
+    PutRows(rows);
     DeviceComments devices;
     devices.Set({DeviceType::X, 0}, {"Start", "Start button, \"green\""});
     devices.Set({DeviceType::Y, 0}, {"", "Pump \xc3\xa9"});
     const QString xml = folder_.filePath(QStringLiteral("prog.xml"));
     ExportPlcopenFile(xml, devices);
-    LadderSheet.assign(1, EmptyRowText());
-    LineCount = 1;
+    PutRows(std::vector<std::string>(1, EmptyRowText()));
     const DeviceComments back = ImportPlcopenFile(xml);
     EXPECT_EQ(LadderSheet, rows);
     EXPECT_EQ(LineCount, 4);

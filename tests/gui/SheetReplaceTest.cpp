@@ -10,6 +10,7 @@
 
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
+#include "SheetTestAccess.h"
 #include "exchange/PlcopenExport.h"
 #include "sheet/LadderFile.h"
 
@@ -38,11 +39,10 @@ protected:
     QString OneRungProject() {
         const std::vector<std::string> shown = LadderSheet;
         const int shownLines = LineCount;
-        LadderSheet = OneRung();
-        LineCount = static_cast<int>(LadderSheet.size());
+        PutRows(OneRung());
         const std::string document = ExportPlcopen({});
-        LadderSheet = shown;
-        LineCount = shownLines;
+        PutRows(shown);
+        PutLineCount(shownLines);
         const QString path = Path("project.xml");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));

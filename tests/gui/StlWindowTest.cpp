@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "ModalAnswers.h"
+#include "SheetTestAccess.h"
 #include "TestPeer.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGrid.h"
@@ -132,8 +133,8 @@ TEST_F(StlWindowTest, ShowsTheCompiledListing) {
     std::vector<std::string> cells(12, std::string(HLineCellText));
     cells[0] = "4@0&0@X000&0&0&0@0";
     cells[11] = "8@0&0@T000&K50&0&0@0";
-    LadderSheet = {JoinText(cells, ';')};
-    LineCount = 1;
+    PutRows({JoinText(cells, ';')});
+    PutLineCount(1);
     CompileLadder();
     const QAbstractItemModel* model = form.StringGrid2->model();
     ASSERT_EQ(model->rowCount(), 3);
@@ -202,8 +203,7 @@ TEST_F(StlWindowTest, SendsTheCompiledStatementsOfAnUneditedGrid) {
     std::vector<std::string> second(12, std::string(HLineCellText));
     second[0] = "4@0&0@X002&0&0&0@0";
     second[11] = "16@0&0@ADD&D000&K-1&D002@0";
-    LadderSheet = {JoinText(first, ';'), JoinText(second, ';')};
-    LineCount = 2;
+    PutRows({JoinText(first, ';'), JoinText(second, ';')});
     const Listing listing = CompileLadder();
     const std::string expected =
         " LD= D000 K007  \r\n ANI X001   \r\n OUT T000 K50  \r\n LD X002   \r\n"

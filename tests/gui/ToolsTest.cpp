@@ -8,6 +8,7 @@
 
 #include "MainWindowFixture.h"
 #include "SheetBuilder.h"
+#include "SheetTestAccess.h"
 #include "app/CrossReferenceWindow.h"
 #include "app/MainWindow.h"
 
@@ -95,13 +96,13 @@ TEST_F(ToolsTest, ACompileShowsTheWarningsAfterItsSummaryAndAClickGoesToOne) {
     EXPECT_TRUE(PaneLines().constFirst().endsWith(
         QStringLiteral("written; every rung was checked against the diagram.")));
     ASSERT_EQ(form1().PaneWarnings().size(), 1u);
-    CursorRow = 3;
-    CursorCol = 0;
+    PutCursorRow(3);
+    PutCursorCol(0);
     ClickPaneLine(1);
     EXPECT_EQ(CursorRow, 0);
     EXPECT_EQ(CursorCol, 11);
     // A click on the summary line moves nothing.
-    CursorRow = 3;
+    PutCursorRow(3);
     ClickPaneLine(0);
     EXPECT_EQ(CursorRow, 3);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "SheetBuilder.h"
+#include "SheetTestAccess.h"
 #include "app/EditorWindows.h"
 #include "app/VornletApplication.h"
 #include "compiler/Compiler.h"
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     emit devices->editingFinished();
     auto* chart = windows.form1.findChild<QDockWidget*>(QStringLiteral("ChartPanel"));
     windows.form1.resizeDocks({chart}, {200}, Qt::Vertical);
-    CursorRow = LineCount + 1;  // the cursor out of the picture, as printed pictures have it
+    PutCursorRow(LineCount + 1);  // the cursor out of the picture, as printed pictures have it
     QCoreApplication::processEvents();
     const QImage picture = windows.form1.grab().toImage();
     if (!picture.save(QString::fromLocal8Bit(argv[1]))) {

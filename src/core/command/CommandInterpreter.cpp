@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,14 +31,7 @@ struct Element {
     bool outputCell;  // the last column of the cursor's line instead of the cursor cell
 };
 
-constexpr std::array<std::string_view, 8> kOutputMnemonics = {"SET", "RST", "PLS", "PLF",
-                                                              "INC", "DEC", "MC",  "MCR"};
-constexpr std::array<std::string_view, 5> kThreeItemBoxes = {"MOV", "ROR", "ROL", "SHR", "SHL"};
-constexpr std::array<std::string_view, 8> kFourItemBoxes = {"CMP", "ADD",  "SUB", "MUL",
-                                                            "DIV", "WAND", "WOR", "WXOR"};
-
-template <size_t N>
-bool IsOneOf(const std::string& word, const std::array<std::string_view, N>& words) {
+bool IsOneOf(const std::string& word, std::span<const std::string_view> words) {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
@@ -45,34 +39,46 @@ Items FirstItems(const Items& items, size_t count) {
     return Items(items.begin(), items.begin() + static_cast<long>(count));
 }
 
-// Kinds 4 to 16; no value when the items do not fit the kind. Contacts and the plain coil
-// take the first item without looking whether it is there, which fails with the list-index
-// error.
-std::optional<Element> ElementFromItems(ElementKind kind, const std::string& text,
+// The items the mnemonic form takes of them; none when no form of the kind fits them.
+std::optional<Items> MnemonicItemsOf(const OperandShape& shape, const Items& items) {
+    for (const MnemonicItems& form : shape.mnemonics) {
+        const bool fits = form.exact ? items.size() == form.items : items.size() >= form.items;
+        if (fits && IsOneOf(items[0], form.mnemonics))
+            return FirstItems(items, form.items);
+    }
+    return std::nullopt;
+}
+
+// A kind with typed operands; no value when the items do not fit the kind. A Device form (a
+// contact, the plain coil) takes the first item without looking whether it is there, which
+// fails with the list-index error.
+std::optional<Element> ElementFromItems(const ElementTraits& traits, const std::string& text,
                                         const Items& items) {
-    const bool coil = kind == ElementKind::Coil;
-    if (coil && IsCounterTimerText(text)) {
-        if (items.size() < 2)
+    const OperandShape& shape = traits.operands;
+    const auto element = [&traits, &shape](Items operands) {
+        return Element{traits.kind, std::move(operands), shape.lastColumn};
+    };
+    switch (shape.form) {
+        case OperandForm::CoilDevice:
+            if (IsCounterTimerText(text)) {
+                if (items.size() < 2)
+                    return std::nullopt;
+                return element(FirstItems(items, 2));
+            }
+            return element({ListItem(items, 0)});
+        case OperandForm::Device:
+            return element({ListItem(items, 0)});
+        case OperandForm::Values:
+            if (items.size() < 2)
+                return std::nullopt;
+            return element(FirstItems(items, 2));
+        case OperandForm::Mnemonic:
+            if (auto taken = MnemonicItemsOf(shape, items))
+                return element(std::move(*taken));
             return std::nullopt;
-        return Element{kind, FirstItems(items, 2), true};
-    }
-    if (IsContact(kind) || coil)
-        return Element{kind, {ListItem(items, 0)}, coil};
-    if (kind == ElementKind::OutputInstruction) {
-        if (items.size() < 2 || !IsOneOf(items[0], kOutputMnemonics))
+        default:
             return std::nullopt;
-        return Element{kind, FirstItems(items, 2), true};
     }
-    if (IsCompare(kind)) {
-        if (items.size() < 2)
-            return std::nullopt;
-        return Element{kind, FirstItems(items, 2), false};
-    }
-    const bool threeItemBox = items.size() == 3 && IsOneOf(items[0], kThreeItemBoxes);
-    const bool fourItemBox = items.size() == 4 && IsOneOf(items[0], kFourItemBoxes);
-    if (!threeItemBox && !fourItemBox)
-        return std::nullopt;
-    return Element{kind, items, true};
 }
 
 // An item that would not stay one item of the cell (the format has no escaping) would add
@@ -84,9 +90,9 @@ bool FitsTheCellFormat(const std::string& item) {
 // Items that are device names become their devices; the mnemonic that heads an instruction or
 // a box is never a device. Afterwards the text is the devices' text, so that a name of a timer
 // or counter reads as the timer form and the name "START" does not.
-void ResolveNames(ElementKind kind, const DeviceComments& names, Items& items, std::string& text) {
-    const bool mnemonicFirst =
-        kind == ElementKind::OutputInstruction || kind == ElementKind::FunctionBox;
+void ResolveNames(const ElementTraits& traits, const DeviceComments& names, Items& items,
+                  std::string& text) {
+    const bool mnemonicFirst = traits.operands.uses[0] == OperandUse::Mnemonic;
     bool resolved = false;
     for (size_t k = mnemonicFirst ? 1 : 0; k < items.size(); ++k) {
         if (const auto device = names.DeviceNamed(items[k])) {
@@ -100,15 +106,13 @@ void ResolveNames(ElementKind kind, const DeviceComments& names, Items& items, s
 
 // The element the text makes for a kind with operands, names standing for their devices;
 // none when it does not fit.
-std::optional<Element> ParseElement(ElementKind kind, std::string text,
+std::optional<Element> ParseElement(const ElementTraits& traits, std::string text,
                                     const DeviceComments* names) {
-    if (kind < ElementKind::NormallyOpen || kind > ElementKind::FunctionBox)
-        return std::nullopt;
     Items items;
     SplitText(text, ',', items);
     if (names != nullptr)
-        ResolveNames(kind, *names, items, text);
-    auto element = ElementFromItems(kind, text, items);
+        ResolveNames(traits, *names, items, text);
+    auto element = ElementFromItems(traits, text, items);
     if (!element ||
         !std::all_of(element->operands.begin(), element->operands.end(), FitsTheCellFormat)) {
         return std::nullopt;
@@ -120,20 +124,28 @@ std::string ElementRefusal(const Element& element) {
     return ElementOperandRefusal(element.kind, element.operands);
 }
 
+// The traits of the pending kind when commands place it; none for a kind that no command
+// places (an empty cell, a kind outside the table).
+const ElementTraits* PendingTraits() {
+    const ElementTraits* traits = TraitsOf(PendingKind);
+    return traits != nullptr && traits->operands.form != OperandForm::Never ? traits : nullptr;
+}
+
 bool WriteElement(const std::string& text, const DeviceComments* names) {
-    const ElementKind kind = KindOf(PendingKind);
-    if (kind == ElementKind::HorizontalLine || kind == ElementKind::Inverter) {
-        SetCell(CursorCol, CursorRow,
-                std::string(kind == ElementKind::HorizontalLine ? HLineCellText : InvCellText));
+    const ElementTraits* traits = PendingTraits();
+    if (traits == nullptr)
+        return false;
+    if (traits->operands.form == OperandForm::AtOnce) {
+        SetCell(CursorCol, CursorRow, FormatCell(traits->kind, false, {}));
         return true;
     }
-    if (kind == ElementKind::VerticalLink) {
+    if (traits->operands.form == OperandForm::Link) {
         if (CursorRow == 0)
             return false;
         SetVerticalLink(CursorCol, CursorRow, false);
         return true;
     }
-    const auto element = ParseElement(kind, text, names);
+    const auto element = ParseElement(*traits, text, names);
     if (!element)
         return false;
     SetCell(element->outputCell ? ColumnCount - 1 : CursorCol, CursorRow,
@@ -154,9 +166,27 @@ bool InterpretCommand(const DeviceComments* names) {
     return written;
 }
 
+bool PlaceElementCommand(const DeviceComments* names, bool advance) {
+    const ElementKind kind = PendingKind;
+    bool placed = false;
+    Document().Edit("Place element", {{CursorRow, 1}}, [&] {
+        placed = InterpretCommand(names);
+        if (!placed || !advance)
+            return;
+        // The last line gets no new line with an output, since an empty line would change the
+        // sheet's rungs; Down adds one.
+        if (IsCondition(kind)) {
+            Document().MoveCursor({std::min(CursorCol + 1, ColumnCount - 1), CursorRow});
+        } else if (IsOutput(kind) && CursorRow < LineCount - 1) {
+            Document().MoveCursor({0, CursorRow + 1});
+        }
+    });
+    return placed;
+}
+
 std::string CommandRefusal(const std::string& text, const DeviceComments* names) {
-    const ElementKind kind = KindOf(PendingKind);
-    if (kind < ElementKind::NormallyOpen || kind > ElementKind::FunctionBox)
+    const ElementTraits* traits = PendingTraits();
+    if (traits == nullptr || !IsTyped(traits->operands.form))
         return {};
     // Contacts and the plain coil read their first item even when it is missing, which
     // raises the list-index error: that stays the interpreter's to raise.
@@ -164,7 +194,7 @@ std::string CommandRefusal(const std::string& text, const DeviceComments* names)
     SplitText(text, ',', items);
     if (items.empty())
         return {};
-    const auto element = ParseElement(kind, text, names);
+    const auto element = ParseElement(*traits, text, names);
     return element ? ElementRefusal(*element) : std::string();
 }
 

@@ -17,6 +17,11 @@ class DeviceComments;
 // window asks CommandRefusal first, and the compile checks every operand.
 bool InterpretCommand(const DeviceComments* names = nullptr);
 
+// InterpretCommand as the document's command "Place element", one undoable step. With
+// advance, keyboard entry then goes on where the next element belongs: beside a contact, and
+// at the start of the next line after an output. True when a cell was written.
+bool PlaceElementCommand(const DeviceComments* names = nullptr, bool advance = true);
+
 // Why the text cannot place the element PendingKind names: an operand that is no device of
 // the controller ("X999") or one the element cannot use ("Q12", "OUT X000"), names from names
 // read as their devices. Empty when it can, and for a text that makes no element at all, which

@@ -38,7 +38,8 @@ std::optional<ElementOperands> ReadElement(std::string_view cellText) {
     if (!cell.KindReadable() || !cell.LinkReadable())
         return std::nullopt;
     const ElementKind kind = cell.Kind();
-    if (kind < ElementKind::NormallyOpen || kind > ElementKind::FunctionBox)
+    const ElementTraits* traits = TraitsOf(kind);
+    if (traits == nullptr || !IsTyped(traits->operands.form))
         return std::nullopt;
     ElementOperands element{kind, cell.HasLink(), {}};
     for (size_t k = 0; k < Cell::kStoredOperands; ++k)
@@ -149,6 +150,14 @@ int ReplaceDevice(std::string_view from, std::string_view to, int left, int top,
         SetCell(change.col, change.row, change.text);
     RequestRepaint();
     return static_cast<int>(changes.size());
+}
+
+int ReplaceDeviceCommand(const std::string& caption, std::string_view from, std::string_view to,
+                         int left, int top, int width, int height) {
+    int changed = 0;
+    Document().Edit(caption, {{top, height}},
+                    [&] { changed = ReplaceDevice(from, to, left, top, width, height); });
+    return changed;
 }
 
 }  // namespace vornlet

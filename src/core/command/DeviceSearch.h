@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vornlet {
@@ -27,5 +28,8 @@ std::optional<CellPlace> FindOperand(std::string_view text, int col, int row, bo
 // use; then no cell changes. The number of cells changed.
 int ReplaceDevice(std::string_view from, std::string_view to, int left, int top, int width,
                   int height);
+// ReplaceDevice on the rectangle as one undoable step of the document called caption.
+int ReplaceDeviceCommand(const std::string& caption, std::string_view from, std::string_view to,
+                         int left, int top, int width, int height);
 
 }  // namespace vornlet

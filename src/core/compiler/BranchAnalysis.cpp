@@ -83,8 +83,8 @@ StageResult CollectBranchEnds(const WorkGrid& work, int& counter, int startRow, 
             return stop;
         if (link == -1)
             break;
-        const int kind = WorkCellKind(work, r + 1, joint);
-        if (link == joint && kind != 0 && kind != -1)
+        const std::optional<ElementKind> kind = WorkCellKind(work, r + 1, joint);
+        if (link == joint && kind.has_value() && *kind != ElementKind::Empty)
             ends.push_back({joint, r + 1});
     }
     counter += static_cast<int>(ends.size() - first);

@@ -40,6 +40,7 @@ bool HasNumber(const std::string& text, const std::string& number) {
 }  // namespace
 
 void TextTree::Clear(std::string_view rootText) {
+    ++generation_;
     if (nodes_.empty())
         nodes_.emplace_back();
     Node& root = nodes_[kRoot];

@@ -38,6 +38,8 @@ public:
     void WriteTexts();
 
     int NodeCount() const { return count_; }
+    // How many trees it has held, counting each Clear: tells whether a stage built a new one.
+    unsigned Generation() const { return generation_; }
     const std::string& Text(int node) const;
     // Whether ContainsText(part, Text(node)); a branch node answers from its words, without
     // its text, for a part that begins with "*" and holds no blank, CR or LF, comparing the
@@ -82,6 +84,7 @@ private:
 
     std::vector<Node> nodes_;  // the first count_ form the tree; the others keep their storage
     int count_ = 0;
+    unsigned generation_ = 0;
     std::vector<InstructionWords> lines_;  // of the branch nodes, node by node
 };
 

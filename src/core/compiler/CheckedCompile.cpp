@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+#include "compiler/BranchTree.h"
+#include "compiler/CompiledRungs.h"
 #include "compiler/Compiler.h"
 #include "compiler/ListingGeneration.h"
 #include "compiler/OperandCheck.h"
@@ -22,6 +26,7 @@
 #include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/SplitText.h"
+#include "sheet/UiHooks.h"
 
 namespace vornlet {
 
@@ -50,7 +55,8 @@ std::optional<RungError> RowsAboveFirstRung() {
     const int first = RungRanges.empty() ? 0 : RangeOf(0).first;
     for (int r = 0; r < first; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
-            if (GetElementKind(LadderSheet, r, c) != 0 || IsVerticalLink(LadderSheet, r, c)) {
+            if (GetElementKind(LadderSheet, r, c) != ElementKind::Empty ||
+                IsVerticalLink(LadderSheet, r, c)) {
                 const std::string reason =
                     "these lines lie above the first rung and belong to no rung";
                 return RungError(RefusalText(1, first, reason), reason, 1, first, c, r);
@@ -63,9 +69,11 @@ std::optional<RungError> RowsAboveFirstRung() {
 struct PipelineFragment {
     std::optional<std::vector<std::string>> lines;  // resolved, without the rung marker
     std::string error;                              // the pipeline's own message
+    size_t codeLines = 0;                           // its lines other than "===", once resolved
+    bool unresolved = false;  // the markers failed: error may count the lines before
 };
 
-PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, const RungGrid& grid,
+PipelineFragment TranslateWithPipeline(int k, size_t codeLinesBefore, const RungGrid& grid,
                                        RungTranslationState& translation) {
     PipelineFragment result;
     const size_t start = IntermediateCode.size();
@@ -77,31 +85,173 @@ PipelineFragment TranslateWithPipeline(int k, size_t& codeLinesBefore, const Run
             result.error = stop->Message();
             return result;
         }
+    } catch (const VornletError& e) {
+        result.error = e.what();
+        return result;
+    }
+    try {
         const bool followed = k + 1 < static_cast<int>(RungRanges.size());
         std::vector<std::string> lines;
-        const size_t codeLines = ResolveRungMarkers(std::span(IntermediateCode).subspan(start),
-                                                    followed, codeLinesBefore, lines);
-        codeLinesBefore += codeLines;
+        result.codeLines = ResolveRungMarkers(std::span(IntermediateCode).subspan(start), followed,
+                                              codeLinesBefore, lines);
         result.lines = std::move(lines);
     } catch (const VornletError& e) {
         result.error = e.what();
+        result.unresolved = true;
     }
     return result;
 }
 
-// What a rung's compile gives: its statements, typed, each with its cell.
-struct RungResult {
-    std::vector<CompiledStatement> statements;
-    RungOutcome outcome = RungOutcome::Kept;
+// What a compile keeps from rung to rung: the stages' buffers, which each rung writes over.
+// The texts of BlockRanges and WorkRows are written once, as the compile ends.
+struct RungCompiler {
+    OperandCheck operands;  // only its reading of a rung's operands
+    RungNetworkReader reader;
+    RungMeaning meaning;
+    RungGrid grid;
+    RungTranslationState translation;
+    std::string caption;  // the last one a translation set
+    int captions = 0;     // how many it set
+    RungStatementReader statements;
+    // The store of the statements of the rung before, taken back once they are kept, so that
+    // rungs are compiled without allocating for each.
+    std::vector<CompiledStatement> spare;
 };
 
-RungError Refuse(const RungRange& range, const std::string& pipelineError, const RungFault& fault) {
-    const int firstLine = range.first + 1;
-    const int lastLine = range.last + 1;
-    const std::string message =
-        pipelineError.empty() ? RefusalText(firstLine, lastLine, fault.reason) : pipelineError;
-    const int row = fault.row < 0 ? -1 : range.first + fault.row;
-    return RungError(message, fault.reason, firstLine, lastLine, fault.col, row);
+// The caption hook, watched for the whole compile: a rung whose one-line blocks set the
+// caption says so in its fragment, so that a later compile that reuses it sets it too.
+class CaptionWatch {
+public:
+    explicit CaptionWatch(RungCompiler& compiler) : saved_(std::move(Hooks().setCaption)) {
+        Hooks().setCaption = [this, &compiler](const std::string& caption) {
+            compiler.caption = caption;
+            ++compiler.captions;
+            if (saved_)
+                saved_(caption);
+        };
+    }
+    ~CaptionWatch() { Hooks().setCaption = std::move(saved_); }
+    CaptionWatch(const CaptionWatch&) = delete;
+    CaptionWatch& operator=(const CaptionWatch&) = delete;
+
+private:
+    std::function<void(const std::string&)> saved_;
+};
+
+// A rung's compile: its fragment and statements, typed, each with its cell.
+struct CompiledRung {
+    RungFragment fragment;
+    std::vector<CompiledStatement> statements;
+};
+
+// The pipeline's translation of rung k, with what it wrote besides its code noted in the
+// fragment.
+PipelineFragment Translate(int k, size_t codeLinesBefore, RungCompiler& compiler,
+                           RungFragment& fragment) {
+    const int blocks = compiler.translation.lists.BlockRangesSet();
+    const int rows = compiler.translation.lists.RowsHanded();
+    const unsigned trees = BranchTree.Generation();
+    const int captions = compiler.captions;
+    PipelineFragment result =
+        TranslateWithPipeline(k, codeLinesBefore, compiler.grid, compiler.translation);
+    fragment.setsBlockRanges = compiler.translation.lists.BlockRangesSet() != blocks;
+    fragment.handsWorkRows = compiler.translation.lists.RowsHanded() != rows;
+    fragment.buildsBranchTree = BranchTree.Generation() != trees;
+    if (compiler.captions != captions)
+        fragment.caption = compiler.caption;
+    fragment.codeLines = result.codeLines;
+    if (result.unresolved)
+        fragment.linesBefore = codeLinesBefore;
+    return result;
+}
+
+void Refuse(RungFragment& fragment, const RungRange& range, std::string message, RungFault fault,
+            bool namesLines) {
+    fragment.outcome = RungOutcome::Refused;
+    fragment.refusal = RungRefusal{std::move(message), std::move(fault), false, false};
+    if (namesLines)
+        fragment.firstRow = range.first;
+}
+
+// The rung's accepted lines, read into statements with their cells, and its operands read for
+// the check. A line that is no controller statement refuses the rung once its operands pass
+// the check (after which none is left).
+void Accept(int k, const std::vector<std::string>& lines, const RungNetwork& network,
+            RungCompiler& compiler, CompiledRung& rung) {
+    RungFragment& fragment = rung.fragment;
+    fragment.operands = compiler.operands.Read(network);
+    rung.statements = std::move(compiler.spare);
+    rung.statements.clear();
+    rung.statements.reserve(lines.size());
+    if (std::string reason = compiler.statements.Read(lines, network, k, rung.statements);
+        !reason.empty()) {
+        fragment.outcome = RungOutcome::Refused;
+        fragment.refusal = RungRefusal{"", {std::move(reason), -1, -1}, false, false, true};
+        rung.statements.clear();
+        return;
+    }
+    fragment.statementCount = rung.statements.size();
+}
+
+// The rung's fragment: its statements and outcome, or its refusal, placed nowhere yet. The
+// reasons of the network and of the sound translation name the rung's sheet lines.
+CompiledRung CompileRung(int k, size_t codeLinesBefore, RungCompiler& compiler) {
+    CompiledRung rung;
+    RungFragment& fragment = rung.fragment;
+    fragment.last = k + 1 == static_cast<int>(RungRanges.size());
+    const RungRange range = RangeOf(k);
+    ReadRungGrid(range, compiler.grid);
+    if (range.last < range.first) {
+        Translate(k, codeLinesBefore, compiler, fragment);
+        fragment.outcome = RungOutcome::Refused;
+        fragment.refusal = RungRefusal{"", {"the sheet has no lines", 0, 0}, false, true};
+        return rung;
+    }
+    const RungNetwork* read = nullptr;
+    try {
+        read = &compiler.reader.Read(compiler.grid.rows, compiler.grid.firstRow);
+    } catch (const VornletError& e) {
+        // A cell it cannot read refuses the rung as damaged.
+        const PipelineFragment pipeline = Translate(k, codeLinesBefore, compiler, fragment);
+        Refuse(fragment, range, pipeline.error.empty() ? e.what() : pipeline.error,
+               {kDamagedCellReason, -1, -1}, false);
+        fragment.refusal->damaged = true;
+        return rung;
+    }
+    const RungNetwork& network = *read;
+    // The pipeline never runs on a network that is no tree of series-parallel paths. A drawing
+    // fault is the rung's own, wherever the rung stands, whatever the pipeline made of it.
+    PipelineFragment pipeline;
+    if (network.tree)
+        pipeline = Translate(k, codeLinesBefore, compiler, fragment);
+    if (network.fault) {
+        Refuse(fragment, range, "", *network.fault, true);
+        return rung;
+    }
+    compiler.meaning.Read(network);
+    // Operands are checked once the statements are proven to be the diagram's.
+    if (pipeline.lines && compiler.meaning.Check(*pipeline.lines) == CheckVerdict::Same) {
+        Accept(k, *pipeline.lines, network, compiler, rung);
+        return rung;
+    }
+    if (!compiler.meaning.Known()) {
+        VORNLET_INVARIANT(network.backflow.has_value());
+        Refuse(fragment, range, pipeline.error, *network.backflow, true);
+        return rung;
+    }
+    RungStatements written = WriteRungStatements(network);
+    if (written.fault) {
+        Refuse(fragment, range, pipeline.error, *written.fault, true);
+        return rung;
+    }
+    if (compiler.meaning.Check(written.lines) != CheckVerdict::Same) {
+        Refuse(fragment, range, pipeline.error,
+               {"its statements could not be made to match the diagram", -1, -1}, false);
+        return rung;
+    }
+    fragment.outcome = RungOutcome::Rewritten;
+    Accept(k, written.lines, network, compiler, rung);
+    return rung;
 }
 
 // A listing the controller cannot hold is refused at the rung whose statements pass its limit,
@@ -110,125 +260,215 @@ RungError TooLongForTheController(const RungRange& range, size_t statements) {
     const std::string reason = "the program needs " + std::to_string(statements) +
                                " statements; the controller holds " +
                                std::to_string(kMaxStatements);
-    return Refuse(range, "", {reason, -1, -1});
+    return RungRefusal{"", {reason, -1, -1}, false, false}.At(range);
 }
 
-// An empty sheet has one range without lines; it is refused at its first cell.
-RungError EmptySheet() {
-    const std::string reason = "the sheet has no lines";
-    return RungError(RefusalText(1, 1, reason), reason, 1, 1, 0, 0);
-}
+// The last rung that wrote one of the compiler's lists, and whether its fragment was reused.
+struct LastWriter {
+    int rung = -1;
+    bool reused = false;
 
-// The rung's network, which the reader keeps until its next rung; a cell it cannot read
-// refuses the rung as damaged.
-const RungNetwork& ReadNetwork(int k, size_t& codeLinesBefore, const RungRange& range,
-                               const RungGrid& grid, RungNetworkReader& reader,
-                               RungTranslationState& translation) {
-    try {
-        return reader.Read(grid.rows, grid.firstRow);
-    } catch (const VornletError& e) {
-        const PipelineFragment fragment =
-            TranslateWithPipeline(k, codeLinesBefore, grid, translation);
-        const RungFault damaged{kDamagedCellReason, -1, -1};
-        throw DamagedCellError(
-            Refuse(range, fragment.error.empty() ? e.what() : fragment.error, damaged));
+    void Note(bool wrote, int k, bool wasReused) {
+        if (wrote)
+            *this = {k, wasReused};
     }
-}
-
-// What a compile keeps from rung to rung: the code lines of the rungs before, the operand
-// check of the whole sheet, and the stages' buffers, which each rung writes over. The texts
-// of BlockRanges and WorkRows are written once, as the compile ends, however it ends.
-struct RungCompiler {
-    size_t codeLines = 0;
-    OperandCheck operands;
-    RungNetworkReader reader;
-    RungMeaning meaning;
-    RungGrid grid;
-    RungTranslationState translation;
-    RungStatementReader statements;
-    // The store of the statements of the rung before, taken back once they are listed, so
-    // that rungs are listed without allocating for each.
-    std::vector<CompiledStatement> spare;
 };
 
-RungResult CompileRung(int k, RungCompiler& compiler) {
-    auto& [codeLinesBefore, operands, reader, meaning, grid, translation, statements, spare] =
-        compiler;
-    const RungRange range = RangeOf(k);
-    ReadRungGrid(range, grid);
-    if (range.last < range.first) {
-        TranslateWithPipeline(k, codeLinesBefore, grid, translation);
-        throw EmptySheet();
+// One rung as the compile judges it where it stands: the fragment's outcome, or the refusal
+// of its operands after the rungs before it.
+struct RungVerdict {
+    RungOutcome outcome = RungOutcome::Kept;
+    size_t statements = 0;
+    std::optional<RungError> error;
+    bool damaged = false;
+};
+
+// A compile of the sheet through kept rungs: the rungs in order, each taking the fragment of
+// the last compile where one fits and compiled where none does; IntermediateCode, the
+// compiler's lists and the caption end as a compile of every rung up to where it stops leaves
+// them. Nothing else a rung's result depends on is kept: the count of code lines before it, the
+// MC zones open and the statements before it (the listing's limit) are applied here, rung by
+// rung, and the rows above the first rung are read at each compile. LineCount, which the
+// stages read, bounds only rows inside the rung.
+class SheetCompile {
+public:
+    explicit SheetCompile(CompiledRungs& rungs) : rungs_(rungs) {}
+    SheetCompile(const SheetCompile&) = delete;
+    SheetCompile& operator=(const SheetCompile&) = delete;
+
+    // Clears IntermediateCode and cuts the sheet into rungs; a failure forgets the kept rungs.
+    void Segment() {
+        IntermediateCode.clear();
+        try {
+            rungs_.Segment();
+        } catch (...) {
+            rungs_.Clear();
+            throw;
+        }
     }
-    const RungNetwork& network = ReadNetwork(k, codeLinesBefore, range, grid, reader, translation);
-    // The pipeline never runs on a network that is no tree of series-parallel paths. A drawing
-    // fault is the rung's own, wherever the rung stands, whatever the pipeline made of it.
-    PipelineFragment fragment;
-    if (network.tree)
-        fragment = TranslateWithPipeline(k, codeLinesBefore, grid, translation);
-    if (network.fault)
-        throw Refuse(range, "", *network.fault);
-    meaning.Read(network);
-    // Operands are checked once the statements are proven to be the diagram's; then the
-    // lines are read into statements.
-    const auto checked = [&](const std::vector<std::string>& lines, RungOutcome outcome) {
-        compiler.operands.CheckRung(network, range.first + 1, range.last + 1);
-        RungResult result{std::move(spare), outcome};
-        result.statements.clear();
-        result.statements.reserve(lines.size());
-        if (std::string reason = statements.Read(lines, network, k, result.statements);
-            !reason.empty())
-            throw Refuse(range, "", {std::move(reason), -1, -1});
-        return result;
-    };
-    if (fragment.lines && meaning.Check(*fragment.lines) == CheckVerdict::Same)
-        return checked(*fragment.lines, RungOutcome::Kept);
-    if (!meaning.Known()) {
-        VORNLET_INVARIANT(network.backflow.has_value());
-        throw Refuse(range, fragment.error, *network.backflow);
+
+    // Judges rung after rung while take(k, verdict) returns true; then the lists and the kept
+    // rungs are brought up to date. A failure of another kind forgets the kept rungs.
+    template <typename Take>
+    void Run(const Take& take) {
+        const int count = static_cast<int>(RungRanges.size());
+        int visited = 0;
+        try {
+            while (visited < count) {
+                RungVerdict verdict = Next(visited);
+                ++visited;
+                if (!take(visited - 1, std::move(verdict)))
+                    break;
+            }
+            LeaveLists();
+            rungs_.Finish(visited);
+        } catch (...) {
+            rungs_.Clear();
+            throw;
+        }
     }
-    RungStatements written = WriteRungStatements(network);
-    if (written.fault)
-        throw Refuse(range, fragment.error, *written.fault);
-    if (meaning.Check(written.lines) != CheckVerdict::Same) {
-        throw Refuse(range, fragment.error,
-                     {"its statements could not be made to match the diagram", -1, -1});
+
+    // Ends the compile before its first rung.
+    void Skip() {
+        try {
+            rungs_.Finish(0);
+        } catch (...) {
+            rungs_.Clear();
+            throw;
+        }
     }
-    return checked(written.lines, RungOutcome::Rewritten);
+
+    void FinishOperands() const { operands_.Finish(); }
+    StatementList ListedStatements(size_t spare) { return rungs_.ListedStatements(spare); }
+
+private:
+    RungCompiler& Compiler() {
+        if (!compiler_) {
+            compiler_ = std::make_unique<RungCompiler>();
+            captionWatch_ = std::make_unique<CaptionWatch>(*compiler_);
+        }
+        return *compiler_;
+    }
+
+    RungVerdict Next(int k) {
+        if (const RungFragment* kept = rungs_.Reusable(k, codeLinesBefore_)) {
+            rungs_.Reuse(k);
+            if (kept->caption)
+                caption_ = kept->caption;
+            return Judge(k, *kept, true);
+        }
+        const size_t codeBegin = IntermediateCode.size();
+        CompiledRung rung = CompileRung(k, codeLinesBefore_, Compiler());
+        RungVerdict verdict = Judge(k, rung.fragment, false);
+        rungs_.Store(k, std::move(rung.fragment), codeBegin, rung.statements);
+        compiler_->spare = std::move(rung.statements);
+        return verdict;
+    }
+
+    RungVerdict Judge(int k, const RungFragment& fragment, bool reused) {
+        codeLinesBefore_ += fragment.codeLines;
+        blocks_.Note(fragment.setsBlockRanges, k, reused);
+        rows_.Note(fragment.handsWorkRows, k, reused);
+        tree_.Note(fragment.buildsBranchTree, k, reused);
+        const RungRange range = RangeOf(k);
+        RungVerdict verdict;
+        const auto refused = [&](const RungRefusal& refusal) {
+            verdict.outcome = RungOutcome::Refused;
+            verdict.error = refusal.At(range);
+            verdict.damaged = refusal.damaged;
+            return verdict;
+        };
+        if (fragment.refusal && !fragment.refusal->afterOperands)
+            return refused(*fragment.refusal);
+        try {
+            operands_.Apply(fragment.operands, range.first + 1, range.last + 1, range.first);
+        } catch (const RungError& e) {
+            verdict.outcome = RungOutcome::Refused;
+            verdict.error = e;
+            return verdict;
+        }
+        if (fragment.refusal)
+            return refused(*fragment.refusal);
+        verdict.outcome = fragment.outcome;
+        verdict.statements = fragment.statementCount;
+        return verdict;
+    }
+
+    // BlockRanges, WorkRows and the branch tree hold what the last rung that wrote each left.
+    // A reused rung did not run: then the last writers run their translation again, in sheet
+    // order, their code dropped.
+    void LeaveLists() {
+        if (compiler_)
+            compiler_->translation.lists.Write();
+        if (blocks_.reused || rows_.reused || tree_.reused) {
+            std::vector<int> writers;
+            for (const LastWriter& writer : {blocks_, rows_, tree_}) {
+                if (writer.rung >= 0)
+                    writers.push_back(writer.rung);
+            }
+            std::sort(writers.begin(), writers.end());
+            writers.erase(std::unique(writers.begin(), writers.end()), writers.end());
+            RungCompiler& compiler = Compiler();
+            const size_t codeLines = IntermediateCode.size();
+            for (const int k : writers) {
+                ReadRungGrid(RangeOf(k), compiler.grid);
+                TranslateWithPipeline(k, 0, compiler.grid, compiler.translation);
+                IntermediateCode.resize(codeLines);
+            }
+            compiler.translation.lists.Write();
+        }
+        if (caption_)
+            SetCaption(*caption_);
+    }
+
+    CompiledRungs& rungs_;
+    std::unique_ptr<RungCompiler> compiler_;  // made for the first rung compiled
+    std::unique_ptr<CaptionWatch> captionWatch_;
+    OperandCheck operands_;
+    size_t codeLinesBefore_ = 0;
+    LastWriter blocks_;
+    LastWriter rows_;
+    LastWriter tree_;
+    std::optional<std::string> caption_;  // set by a reused rung's blocks
+};
+
+RungReport ReportOf(const RungRange& range, RungVerdict verdict) {
+    RungReport report{range.first + 1, range.last + 1, verdict.outcome, std::nullopt};
+    if (verdict.error) {
+        // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
+        report.firstLine = verdict.error->FirstLine();
+        report.lastLine = verdict.error->LastLine();
+        report.damaged = verdict.damaged;
+        report.error = std::move(verdict.error);
+    }
+    return report;
 }
 
-std::vector<RungReport> CheckEveryRung() {
-    IntermediateCode.clear();
-    SegmentRungs();
+[[noreturn]] void Throw(const RungError& error, bool damaged) {
+    if (damaged)
+        throw DamagedCellError(error);
+    throw error;
+}
+
+std::vector<RungReport> CheckEveryRung(CompiledRungs& rungs) {
+    SheetCompile compile(rungs);
+    compile.Segment();
     std::vector<RungReport> reports;
+    reports.reserve(RungRanges.size() + 1);
     if (auto above = RowsAboveFirstRung()) {
         reports.push_back({1, above->LastLine(), RungOutcome::Refused, std::move(above)});
     }
-    RungCompiler compiler;
     size_t statements = 1;           // END
     std::optional<size_t> overflow;  // the report of the rung that passes the controller's limit
-    for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        const RungRange range = RangeOf(k);
-        RungReport report{range.first + 1, range.last + 1, RungOutcome::Kept, std::nullopt};
-        try {
-            RungResult rung = CompileRung(k, compiler);
-            report.outcome = rung.outcome;
-            statements += rung.statements.size();
-            compiler.spare = std::move(rung.statements);
-            if (!overflow && statements > ListingLimit())
-                overflow = reports.size();
-        } catch (const RungError& e) {
-            // The refusal's lines: an empty sheet's range holds none, its refusal line 1.
-            report.firstLine = e.FirstLine();
-            report.lastLine = e.LastLine();
-            report.outcome = RungOutcome::Refused;
-            report.damaged = dynamic_cast<const DamagedCellError*>(&e) != nullptr;
-            report.error = e;
-        }
-        reports.push_back(std::move(report));
-    }
+    compile.Run([&](int k, RungVerdict verdict) {
+        statements += verdict.statements;
+        if (!overflow && verdict.outcome != RungOutcome::Refused && statements > ListingLimit())
+            overflow = reports.size();
+        reports.push_back(ReportOf(RangeOf(k), std::move(verdict)));
+        return true;
+    });
     try {
-        compiler.operands.Finish();
+        compile.FinishOperands();
     } catch (const RungError& e) {
         for (auto& report : reports) {
             if (report.firstLine == e.FirstLine() && report.outcome != RungOutcome::Refused) {
@@ -246,22 +486,32 @@ std::vector<RungReport> CheckEveryRung() {
     return reports;
 }
 
-Listing ListEveryRung() {
-    IntermediateCode.clear();
-    SegmentRungs();
-    if (auto above = RowsAboveFirstRung())
+Listing ListEveryRung(CompiledRungs& rungs) {
+    SheetCompile compile(rungs);
+    compile.Segment();
+    if (auto above = RowsAboveFirstRung()) {
+        compile.Skip();
         throw *above;
-    Listing listing;
-    RungCompiler compiler;
-    std::optional<RungRange> overflow;  // the rung that passes the controller's limit
-    for (int k = 0; k < static_cast<int>(RungRanges.size()); ++k) {
-        RungResult rung = CompileRung(k, compiler);
-        listing.summary.rungs += rung.statements.empty() ? 0 : 1;
-        compiler.spare = listing.statements.Append(std::move(rung.statements));
-        if (!overflow && listing.statements.size() + 1 > ListingLimit())
-            overflow = RangeOf(k);
     }
-    compiler.operands.Finish();
+    Listing listing;
+    size_t statements = 0;
+    std::optional<RungRange> overflow;  // the rung that passes the controller's limit
+    std::optional<RungVerdict> refused;
+    compile.Run([&](int k, RungVerdict verdict) {
+        if (verdict.error) {
+            refused = std::move(verdict);
+            return false;
+        }
+        listing.summary.rungs += verdict.statements == 0 ? 0 : 1;
+        statements += verdict.statements;
+        if (!overflow && statements + 1 > ListingLimit())
+            overflow = RangeOf(k);
+        return true;
+    });
+    if (refused)
+        Throw(*refused->error, refused->damaged);
+    compile.FinishOperands();
+    listing.statements = compile.ListedStatements(1);
     listing.statements.Add(BareStatement(Op::End));
     listing.summary.statements = static_cast<int>(listing.statements.size());
     if (overflow)
@@ -271,6 +521,16 @@ Listing ListEveryRung() {
 
 }  // namespace
 
+RungError RungRefusal::At(IndexRange range) const {
+    if (emptySheet)
+        return RungError(RefusalText(1, 1, fault.reason), fault.reason, 1, 1, 0, 0);
+    const int firstLine = range.first + 1;
+    const int lastLine = range.last + 1;
+    const int row = fault.row < 0 ? -1 : range.first + fault.row;
+    return RungError(message.empty() ? RefusalText(firstLine, lastLine, fault.reason) : message,
+                     fault.reason, firstLine, lastLine, fault.col, row);
+}
+
 ListingLimitLifted::ListingLimitLifted() {
     ++liftedLimits;
 }
@@ -279,12 +539,20 @@ ListingLimitLifted::~ListingLimitLifted() {
     --liftedLimits;
 }
 
+std::vector<RungReport> CheckLadderWith(CompiledRungs& rungs) {
+    return WithinMemory([&rungs] { return CheckEveryRung(rungs); });
+}
+
 std::vector<RungReport> CheckLadder() {
-    return WithinMemory([] { return CheckEveryRung(); });
+    return CheckLadderWith(SheetCompiledRungs());
+}
+
+Listing CompileListingWith(CompiledRungs& rungs) {
+    return WithinMemory([&rungs] { return ListEveryRung(rungs); });
 }
 
 Listing CompileListing() {
-    return WithinMemory([] { return ListEveryRung(); });
+    return CompileListingWith(SheetCompiledRungs());
 }
 
 }  // namespace vornlet

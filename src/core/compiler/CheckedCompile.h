@@ -9,14 +9,11 @@
 
 #include "compiler/CompileError.h"
 #include "compiler/Listing.h"
+#include "compiler/RungFragment.h"
 
 namespace vornlet {
 
-enum class RungOutcome {
-    Kept,       // the pipeline's fragment, word for word
-    Rewritten,  // the sound translation replaced it
-    Refused,
-};
+class CompiledRungs;
 
 struct RungReport {
     int firstLine = 0;  // sheet lines, counted from 1
@@ -41,10 +38,16 @@ public:
 };
 
 // Every rung of LadderSheet, checked, without stopping at a refusal. Leaves the grid alone.
+// Rungs whose rows are those of a rung of the last compile take that rung's fragment
+// (SheetCompiledRungs); the reports, the compiler's lists and the caption are what a compile
+// of every rung gives.
 std::vector<RungReport> CheckLadder();
+// The same with the rungs kept in rungs.
+std::vector<RungReport> CheckLadderWith(CompiledRungs& rungs);
 
 // The listing of the whole sheet, "END" included, with its summary; throws the first rung's
-// RungError. Leaves the grid alone.
+// RungError. Leaves the grid alone. Takes the fragments of unchanged rungs as CheckLadder does.
 Listing CompileListing();
+Listing CompileListingWith(CompiledRungs& rungs);
 
 }  // namespace vornlet

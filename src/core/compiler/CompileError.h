@@ -14,34 +14,25 @@ public:
     // message: the text of the error box. Lines are the rung's sheet lines counted from 1;
     // the fault cell is in sheet coordinates from 0, or -1 when unknown.
     RungError(const std::string& message, std::string reason, int firstLine, int lastLine,
-              int faultCol, int faultRow)
-        : VornletError(message),
-          reason_(std::move(reason)),
-          firstLine_(firstLine),
-          lastLine_(lastLine),
-          faultCol_(faultCol),
-          faultRow_(faultRow) {}
+              int faultCol, int faultRow, Failure failure = Failure::Refused)
+        : VornletError(message, failure, Place::Rung(firstLine, lastLine, faultRow, faultCol)),
+          reason_(std::move(reason)) {}
 
     const std::string& Reason() const { return reason_; }
-    int FirstLine() const { return firstLine_; }
-    int LastLine() const { return lastLine_; }
-    int FaultCol() const { return faultCol_; }
-    int FaultRow() const { return faultRow_; }
+    int FirstLine() const { return Where().line; }
+    int LastLine() const { return Where().lastLine; }
+    int FaultCol() const { return Where().column; }
+    int FaultRow() const { return Where().row; }
 
 private:
     std::string reason_;
-    int firstLine_;
-    int lastLine_;
-    int faultCol_;
-    int faultRow_;
 };
 
 // A compile that ran out of memory, at no rung in particular: the sheet is left as it was and
 // the grid unchanged.
 class CompileMemoryError : public RungError {
 public:
-    CompileMemoryError()
-        : RungError(kMessage, kMessage, 0, 0, -1, -1) {}
+    CompileMemoryError() : RungError(kMessage, kMessage, 0, 0, -1, -1, Failure::OutOfMemory) {}
 
 private:
     static constexpr const char* kMessage = "Not enough memory to compile the sheet";
@@ -61,7 +52,9 @@ auto WithinMemory(Step&& step) -> decltype(step()) {
 // picture the compiler refuses.
 class DamagedCellError : public RungError {
 public:
-    explicit DamagedCellError(const RungError& error) : RungError(error) {}
+    explicit DamagedCellError(const RungError& error)
+        : RungError(error.what(), error.Reason(), error.FirstLine(), error.LastLine(),
+                    error.FaultCol(), error.FaultRow(), Failure::Damaged) {}
 };
 
 }  // namespace vornlet

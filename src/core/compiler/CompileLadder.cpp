@@ -3,16 +3,21 @@
 
 #include "compiler/CheckedCompile.h"
 #include "compiler/CompileError.h"
+#include "compiler/CompiledRungs.h"
 #include "compiler/ListingGeneration.h"
 
 namespace vornlet {
 
 // Rung by rung, every rung checked against its diagram; the grid is written only once the
 // whole listing stands.
-Listing CompileLadder() {
-    Listing listing = CompileListing();
+Listing CompileLadderWith(CompiledRungs& rungs) {
+    Listing listing = CompileListingWith(rungs);
     WithinMemory([&listing] { WriteListingGrid(listing.statements); });
     return listing;
+}
+
+Listing CompileLadder() {
+    return CompileLadderWith(SheetCompiledRungs());
 }
 
 }  // namespace vornlet

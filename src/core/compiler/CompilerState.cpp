@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "compiler/BranchTree.h"
+#include "compiler/CompiledRungs.h"
 #include "compiler/ListingGrid.h"
 #include "sheet/LadderSheet.h"
 
@@ -18,17 +19,14 @@ std::vector<IndexRange> BlockColumnRanges;
 
 namespace {
 
-void AppendNumber(std::string& text, int number) {
-    char digits[16];
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
-
-// "first.last" over what text held, in its storage.
+// "first.last" over what text held, in its storage, written in one piece: a compile writes one
+// for every rung of the sheet.
 void WriteRangeText(IndexRange range, std::string& text) {
-    text.clear();
-    AppendNumber(text, range.first);
-    text += '.';
-    AppendNumber(text, range.last);
+    char digits[32];
+    char* end = std::to_chars(digits, digits + 15, range.first).ptr;
+    *end++ = '.';
+    end = std::to_chars(end, digits + sizeof digits, range.last).ptr;
+    text.assign(digits, end);
 }
 
 // The texts of ranges, written over the strings the list already holds.
@@ -76,10 +74,12 @@ DeferredTextLists::~DeferredTextLists() {
 void DeferredTextLists::SetBlockRanges(std::span<const IndexRange> ranges) {
     BlockColumnRanges.assign(ranges.begin(), ranges.end());
     blocksWaiting_ = true;
+    ++blockSets_;
 }
 
 void DeferredTextLists::HandRows(int firstRow, int count, std::optional<IndexRange> block) {
     rowsWaiting_ = true;
+    ++rowHandings_;
     firstRow_ = firstRow;
     count_ = count;
     block_ = block;
@@ -129,6 +129,7 @@ void StartCompilerModule() {
     IntermediateCode.clear();
     BranchTree.Clear("qoj");
     StatementGrid() = ListingGrid();
+    SheetCompiledRungs().Clear();
 }
 
 }  // namespace vornlet

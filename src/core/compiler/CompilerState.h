@@ -57,11 +57,21 @@ public:
     // hold ColumnCount plain cells at least.
     void HandRows(int firstRow, int count, std::optional<IndexRange> block);
     // WorkRows was written directly: the rows handed before no longer wait.
-    void DropRows() { rowsWaiting_ = false; }
+    void DropRows() {
+        rowsWaiting_ = false;
+        ++rowHandings_;
+    }
     // Writes the texts that wait.
     void Write();
 
+    // How often BlockRanges and WorkRows were set through this holder: a compile that takes a
+    // rung's translation from an earlier compile sees by them which rung wrote them last.
+    int BlockRangesSet() const { return blockSets_; }
+    int RowsHanded() const { return rowHandings_; }
+
 private:
+    int blockSets_ = 0;
+    int rowHandings_ = 0;
     bool blocksWaiting_ = false;
     bool rowsWaiting_ = false;
     int firstRow_ = 0;
@@ -70,7 +80,7 @@ private:
 };
 
 // Resets the compiler module: empty lists, an empty branch tree, a fresh statement grid (so
-// ListingRowCount 1).
+// ListingRowCount 1), no rungs kept from an earlier compile.
 void StartCompilerModule();
 
 }  // namespace vornlet

@@ -13,8 +13,8 @@ namespace {
 
 // words: a buffer for the contact's operands.
 std::string ContactRefusal(const NetEdge& edge, std::vector<std::string_view>& words) {
-    const StatementForms* forms = FormsOfKind(static_cast<ElementKind>(edge.kind));
-    const bool compare = IsCompare(KindOf(edge.kind));
+    const StatementForms* forms = FormsOfKind(edge.kind);
+    const bool compare = IsCompare(edge.kind);
     StatementWords(edge.operands, words);
     const auto needed = static_cast<size_t>(forms->operands);
     if (words.size() < needed)
@@ -39,6 +39,11 @@ RungError Refusal(int firstLine, int lastLine, int row, int col, const std::stri
 }  // namespace
 
 void OperandCheck::CheckRung(const RungNetwork& network, int firstLine, int lastLine) {
+    Apply(Read(network), firstLine, lastLine, network.firstRow);
+}
+
+RungOperands OperandCheck::Read(const RungNetwork& network) {
+    RungOperands found;
     // Contacts and outputs each come in line, then column order; walked side by side, every
     // cell is checked in that order, and the first at fault is the one refused.
     // The walk keeps its ends in locals: the edges are most of a rung's cells, lines mostly.
@@ -47,34 +52,52 @@ void OperandCheck::CheckRung(const RungNetwork& network, int firstLine, int last
     const NetOutput* out = network.outputs.data();
     const NetOutput* const outputsEnd = out + network.outputs.size();
     const auto nextContact = [&edge, edgesEnd] {
-        while (edge != edgesEnd && !IsContactKind(edge->kind))
+        while (edge != edgesEnd && !IsCondition(edge->kind))
             ++edge;
     };
     for (nextContact(); edge != edgesEnd || out != outputsEnd; nextContact()) {
         const bool contact = edge != edgesEnd && (out == outputsEnd || edge->row < out->row ||
                                                   (edge->row == out->row && edge->col < out->col));
         if (contact) {
-            const std::string reason = ContactRefusal(*edge, words_);
-            if (!reason.empty())
-                throw Refusal(firstLine, lastLine, network.firstRow + edge->row, edge->col, reason);
+            std::string reason = ContactRefusal(*edge, words_);
+            if (!reason.empty()) {
+                found.refusal = RungFault{std::move(reason), edge->row, edge->col};
+                return found;
+            }
             ++edge;
             continue;
         }
         const NetOutput& output = *out++;
-        const int row = network.firstRow + output.row;
         StatementWords(output.line, words_);
         StatementDecode decoded = DecodeStatement(words_);
-        std::string reason = std::move(decoded.reason);
-        if (reason.empty() && decoded.statement && decoded.statement->op == Op::Mc) {
-            reason = zones_.Open(decoded.statement->operands[0].value,
-                                 static_cast<int>(openedAt_.size()));
-            openedAt_.push_back({firstLine, lastLine, row, output.col});
-        } else if (reason.empty() && decoded.statement && decoded.statement->op == Op::Mcr) {
-            reason = zones_.Close(decoded.statement->operands[0].value);
+        if (!decoded.reason.empty()) {
+            found.refusal = RungFault{std::move(decoded.reason), output.row, output.col};
+            return found;
+        }
+        if (decoded.statement &&
+            (decoded.statement->op == Op::Mc || decoded.statement->op == Op::Mcr)) {
+            found.steps.push_back({decoded.statement->op == Op::Mc,
+                                   decoded.statement->operands[0].value, output.row, output.col});
+        }
+    }
+    return found;
+}
+
+void OperandCheck::Apply(const RungOperands& operands, int firstLine, int lastLine, int firstRow) {
+    for (const RungOperands::ZoneStep& step : operands.steps) {
+        const int row = firstRow + step.row;
+        std::string reason;
+        if (step.opens) {
+            reason = zones_.Open(step.number, static_cast<int>(openedAt_.size()));
+            openedAt_.push_back({firstLine, lastLine, row, step.col});
+        } else {
+            reason = zones_.Close(step.number);
         }
         if (!reason.empty())
-            throw Refusal(firstLine, lastLine, row, output.col, reason);
+            throw Refusal(firstLine, lastLine, row, step.col, reason);
     }
+    if (const auto& refusal = operands.refusal)
+        throw Refusal(firstLine, lastLine, firstRow + refusal->row, refusal->col, refusal->reason);
 }
 
 void OperandCheck::Finish() const {

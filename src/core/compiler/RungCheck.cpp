@@ -38,48 +38,49 @@ void StartBdd() {
 struct Mnemonic {
     enum class Op { Load, And, Or, Anb, Orb, Mps, Mrd, Mpp, Inv, Output };
     Op op = Op::Output;
-    int kind = 0;  // the contact kind the suffix names
+    ElementKind kind = ElementKind::Empty;  // the contact kind the suffix names
 };
 
 // The contact kind a mnemonic names by what follows its family's prefix: none, I, P, F for
 // the contacts on a device, =, >, <, <>, <=, >= for the compare contacts.
-constexpr std::optional<int> SuffixKind(std::string_view suffix) {
+constexpr std::optional<ElementKind> SuffixKind(std::string_view suffix) {
+    using K = ElementKind;
     if (suffix.empty())
-        return 4;
+        return K::NormallyOpen;
     if (suffix.size() == 1) {
         switch (suffix[0]) {
             case 'I':
-                return 5;
+                return K::NormallyClosed;
             case 'P':
-                return 6;
+                return K::RisingEdge;
             case 'F':
-                return 7;
+                return K::FallingEdge;
             case '=':
-                return 10;
+                return K::CompareEqual;
             case '>':
-                return 11;
+                return K::CompareGreater;
             case '<':
-                return 12;
+                return K::CompareLess;
             default:
                 return std::nullopt;
         }
     }
     if (suffix == "<>")
-        return 13;
+        return K::CompareNotEqual;
     if (suffix == "<=")
-        return 14;
+        return K::CompareLessEqual;
     if (suffix == ">=")
-        return 15;
+        return K::CompareGreaterEqual;
     return std::nullopt;
 }
 
 // A contact of the family whose prefix m starts with; Output when there is none.
 constexpr Mnemonic Family(std::string_view m, std::string_view prefix, Mnemonic::Op op) {
     if (m.starts_with(prefix)) {
-        if (const std::optional<int> kind = SuffixKind(m.substr(prefix.size())))
+        if (const std::optional<ElementKind> kind = SuffixKind(m.substr(prefix.size())))
             return {op, *kind};
     }
-    return {Mnemonic::Op::Output, 0};
+    return {Mnemonic::Op::Output, ElementKind::Empty};
 }
 
 // A line is read eight characters at a time, each a byte of a word, the first the lowest:
@@ -132,23 +133,24 @@ constexpr Mnemonic ParseMnemonic(std::string_view m) {
             return Family(m, "LD", Op::Load);
         case 'A':
             if (m == "ANB")
-                return {Op::Anb, 0};
+                return {Op::Anb, ElementKind::Empty};
             if (m == "ANI")
-                return {Op::And, 5};
+                return {Op::And, ElementKind::NormallyClosed};
             if (m == "ANDI")
-                return {Op::Output, 0};  // the normally closed AND form is ANI
+                return {Op::Output, ElementKind::Empty};  // the normally closed AND form is ANI
             return Family(m, "AND", Op::And);
         case 'O':
-            return m == "ORB" ? Mnemonic{Op::Orb, 0} : Family(m, "OR", Op::Or);
+            return m == "ORB" ? Mnemonic{Op::Orb, ElementKind::Empty} : Family(m, "OR", Op::Or);
         case 'M':
-            return m == "MPS"   ? Mnemonic{Op::Mps, 0}
-                   : m == "MRD" ? Mnemonic{Op::Mrd, 0}
-                   : m == "MPP" ? Mnemonic{Op::Mpp, 0}
-                                : Mnemonic{Op::Output, 0};
+            return m == "MPS"   ? Mnemonic{Op::Mps, ElementKind::Empty}
+                   : m == "MRD" ? Mnemonic{Op::Mrd, ElementKind::Empty}
+                   : m == "MPP" ? Mnemonic{Op::Mpp, ElementKind::Empty}
+                                : Mnemonic{Op::Output, ElementKind::Empty};
         case 'I':
-            return m == "INV" ? Mnemonic{Op::Inv, 0} : Mnemonic{Op::Output, 0};
+            return m == "INV" ? Mnemonic{Op::Inv, ElementKind::Empty}
+                              : Mnemonic{Op::Output, ElementKind::Empty};
         default:
-            return {Op::Output, 0};
+            return {Op::Output, ElementKind::Empty};
     }
 }
 
@@ -210,7 +212,7 @@ constexpr std::array<MnemonicSlotEntry, kMnemonicSlots> kMnemonicTable = [] {
 Mnemonic ReadMnemonic(std::string_view m) {
     constexpr size_t kLongest = 7;  // the length takes the eighth byte of the key
     if (m.empty() || m.size() > kLongest)
-        return {Mnemonic::Op::Output, 0};
+        return {Mnemonic::Op::Output, ElementKind::Empty};
     const uint64_t bytes = Chunk(m.data(), m.size()) & ((uint64_t{1} << (8 * m.size())) - 1);
     const uint64_t key = bytes | uint64_t{m.size()} << 56;
     for (size_t slot = MnemonicSlot(key); kMnemonicTable[slot].key != 0;
@@ -218,7 +220,7 @@ Mnemonic ReadMnemonic(std::string_view m) {
         if (kMnemonicTable[slot].key == key)
             return kMnemonicTable[slot].mnemonic;
     }
-    return {Mnemonic::Op::Output, 0};
+    return {Mnemonic::Op::Output, ElementKind::Empty};
 }
 
 }  // namespace
@@ -380,7 +382,7 @@ public:
     };
 
     // The condition's place; a condition met for the first time takes the next.
-    Placed Place(int family, std::string_view operands) {
+    Placed Place(ElementKind family, std::string_view operands) {
         if ((entries_.size() + 1) * 2 > slots_.size())
             Grow();
         const uint64_t hash = Hash(family, operands);
@@ -412,7 +414,7 @@ private:
         uint64_t hash;
         uint32_t offset;  // of the operands in text_
         uint32_t length;
-        int family;
+        ElementKind family;
         int number;
     };
 
@@ -426,8 +428,8 @@ private:
         }
         return true;
     }
-    static uint64_t Hash(int family, std::string_view operands) {
-        uint64_t h = 0xcbf29ce484222325ULL ^ static_cast<uint64_t>(family);
+    static uint64_t Hash(ElementKind family, std::string_view operands) {
+        uint64_t h = 0xcbf29ce484222325ULL ^ static_cast<uint64_t>(RowOfKind(family));
         for (const char ch : operands)
             h = (h ^ static_cast<unsigned char>(ch)) * 0x100000001b3ULL;
         return h;
@@ -515,8 +517,8 @@ private:
 // expressions cannot decide, the decision diagrams run the same steps again.
 struct Step {
     Mnemonic::Op op = Mnemonic::Op::Output;
-    int kind = 0;           // of a contact
-    int place = 0;          // of a contact's condition
+    ElementKind kind = ElementKind::Empty;  // of a contact
+    int place = 0;                          // of a contact's condition
     bool sameLine = false;  // of an output: its line is the one of the rung's output it is
 };
 
@@ -563,8 +565,8 @@ struct RungMeaning::Impl {
 
     // The place of a condition named by a fragment; a condition the rung does not name gets
     // a variable of its own.
-    int PlaceOf(int kind, std::string_view operands) {
-        const int family = ConditionFamily(kind);
+    int PlaceOf(ElementKind kind, std::string_view operands) {
+        const ElementKind family = ConditionFamily(kind);
         const auto [place, added] = vars.Place(family, operands);
         if (added && table)
             vars.NumberAt(static_cast<size_t>(place)) =
@@ -587,7 +589,7 @@ struct RungMeaning::Impl {
     }
 
     template <typename Algebra>
-    typename Algebra::Value Condition(Algebra& alg, int kind, int place) {
+    typename Algebra::Value Condition(Algebra& alg, ElementKind kind, int place) {
         return Negated(alg, kind, alg.Var(VarOf(alg, place)));
     }
 
@@ -598,8 +600,9 @@ struct RungMeaning::Impl {
     }
 
     template <typename Algebra>
-    static typename Algebra::Value Negated(Algebra& alg, int kind, typename Algebra::Value v) {
-        return KindOf(kind) == ElementKind::NormallyClosed ? alg.Not(v) : v;
+    static typename Algebra::Value Negated(Algebra& alg, ElementKind kind,
+                                           typename Algebra::Value v) {
+        return kind == ElementKind::NormallyClosed ? alg.Not(v) : v;
     }
 
     // A series path: acc is the power at its start; INV negates everything before it.
@@ -698,7 +701,7 @@ struct RungMeaning::Impl {
 
     bdd Edge(const NetEdge& e) {
         BddAlgebra alg;
-        return IsContactKind(e.kind) ? CellCondition(alg, e) : bddtrue;
+        return IsCondition(e.kind) ? CellCondition(alg, e) : bddtrue;
     }
 
     // Per cell of the rung: the place of its condition, for the cells met in this rung, the
@@ -729,7 +732,7 @@ struct RungMeaning::Impl {
 
     // The conditions are named in the order the tree meets them, then the rest in line order,
     // and take their places in that order.
-    int Meet(int kind, const std::string& operands, int row, int col) {
+    int Meet(ElementKind kind, const std::string& operands, int row, int col) {
         CellMet& cell = cells[CellOf(row, col)];
         if (cell.stamp != stamp)
             cell = {stamp, vars.Place(ConditionFamily(kind), operands).place};
@@ -805,7 +808,7 @@ void RungMeaning::Impl::Read(const RungNetwork& net) {
     treeValues = expr.Count();
     // The rest in line order, which keeps the power-flow diagrams of a tall rung narrow.
     for (const auto& e : net.edges) {
-        if (IsContactKind(e.kind))
+        if (IsCondition(e.kind))
             Meet(e.kind, e.operands, e.row, e.col);
     }
     NumberConditions();

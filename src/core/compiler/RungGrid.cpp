@@ -33,10 +33,8 @@ void ReadRungGrid(IndexRange rung, RungGrid& grid) {
         grid.spare.pop_back();
     }
     grid.rows.resize(count);
-    for (size_t j = 0; j < count; ++j) {
-        grid.rows[j].Parse(ListItem(LadderSheet, rung.first + static_cast<int>(j)),
-                           static_cast<size_t>(ColumnCount));
-    }
+    for (size_t j = 0; j < count; ++j)
+        SheetCells(rung.first + static_cast<int>(j)).Read(grid.rows[j]);
 }
 
 }  // namespace vornlet

@@ -8,9 +8,9 @@
 
 namespace vornlet {
 
-// Row j is sheet row firstRow + j, its first ColumnCount cells as the split at ";" gives them.
-// The cells' views point into LadderSheet's rows: the grid is valid while the sheet is
-// unchanged, which holds for the whole of a compile.
+// Row j is sheet row firstRow + j, its first ColumnCount cells as the sheet keeps them (as the
+// split at ";" gives them). The cells' views point into what LadderSheet holds: the grid is
+// valid while the sheet is unchanged, which holds for the whole of a compile.
 struct RungGrid {
     int firstRow = 0;
     std::vector<CellRow> rows;

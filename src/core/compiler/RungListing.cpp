@@ -14,13 +14,13 @@ constexpr size_t kOpSlots = static_cast<size_t>(Op::End) + 1;
 constexpr size_t kComparisons = 6;
 
 // The element kind that writes each contact form, compare and INV, by operation and comparison;
-// -1 for every other statement. Made from the table of statement forms and the instruction
+// Empty for every other statement. Made from the table of statement forms and the instruction
 // set's mnemonics, so that it cannot disagree with either.
-const std::array<std::array<int, kComparisons>, kOpSlots>& KindsOfForms() {
+const std::array<std::array<ElementKind, kComparisons>, kOpSlots>& KindsOfForms() {
     static const auto kinds = [] {
-        std::array<std::array<int, kComparisons>, kOpSlots> byOp{};
+        std::array<std::array<ElementKind, kComparisons>, kOpSlots> byOp{};
         for (auto& forms : byOp)
-            forms.fill(-1);
+            forms.fill(ElementKind::Empty);
         for (size_t op = 0; op < kOpSlots; ++op) {
             for (size_t c = 0; c < kComparisons; ++c) {
                 const std::string_view mnemonic =
@@ -28,11 +28,11 @@ const std::array<std::array<int, kComparisons>, kOpSlots>& KindsOfForms() {
                 for (const StatementForms& forms : kStatementForms) {
                     if (mnemonic == forms.load || mnemonic == forms.andForm ||
                         mnemonic == forms.orForm)
-                        byOp[op][c] = KindValue(forms.kind);
+                        byOp[op][c] = forms.kind;
                 }
             }
         }
-        byOp[static_cast<size_t>(Op::Inv)].fill(KindValue(ElementKind::Inverter));
+        byOp[static_cast<size_t>(Op::Inv)].fill(ElementKind::Inverter);
         return byOp;
     }();
     return kinds;
@@ -45,8 +45,8 @@ std::string_view OperandsOf(std::string_view line) {
     return blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
 }
 
-bool IsCellOfStatements(int kind) {
-    return IsContactKind(kind) || kind == KindValue(ElementKind::Inverter);
+bool IsCellOfStatements(ElementKind kind) {
+    return IsCondition(kind) || kind == ElementKind::Inverter;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void RungStatementReader::Gather(const RungNetwork& network) {
     next_ = 0;
 }
 
-const NetEdge* RungStatementReader::Take(const RungNetwork& network, int kind,
+const NetEdge* RungStatementReader::Take(const RungNetwork& network, ElementKind kind,
                                          std::string_view operands) {
     const size_t count = cells_.size();
     for (size_t step = 0, i = next_; step < count; ++step, ++i) {
@@ -104,9 +104,9 @@ std::string RungStatementReader::Read(std::span<const std::string> lines,
                 row = out.row;
                 col = out.col;
             }
-        } else if (const int kind = kinds[static_cast<size_t>(statement.op)]
-                                         [static_cast<size_t>(statement.comparison)];
-                   kind >= 0) {
+        } else if (const ElementKind kind = kinds[static_cast<size_t>(statement.op)]
+                                                 [static_cast<size_t>(statement.comparison)];
+                   kind != ElementKind::Empty) {
             cell = Take(network, kind, OperandsOf(line));
         }
         if (cell) {

@@ -27,7 +27,7 @@ public:
 private:
     // The network's contacts and INVs: indices into its edges, and whether each is taken.
     void Gather(const RungNetwork& network);
-    const NetEdge* Take(const RungNetwork& network, int kind, std::string_view operands);
+    const NetEdge* Take(const RungNetwork& network, ElementKind kind, std::string_view operands);
 
     std::vector<std::string_view> words_;
     std::vector<int> cells_;

@@ -16,10 +16,6 @@
 
 namespace vornlet {
 
-bool IsOutputKind(int kind) {
-    return IsOutput(KindOf(kind));
-}
-
 namespace {
 
 // What a cell is to the network: a conducting cell is an edge, an output ends a path.
@@ -30,35 +26,30 @@ struct KindRole {
     CellRole role = CellRole::None;
     uint8_t operands = 0;
 };
-inline constexpr size_t kKindRoles = 17;
-constexpr std::array<KindRole, kKindRoles> MakeKindRoles() {
-    std::array<KindRole, kKindRoles> roles{};
-    for (size_t k = 0; k < kKindRoles; ++k) {
-        const auto kind = static_cast<ElementKind>(k);
-        const bool conducts = kind == ElementKind::HorizontalLine ||
-                              kind == ElementKind::Inverter || IsContact(kind) || IsCompare(kind);
-        roles[k].role = conducts         ? CellRole::Edge
-                        : IsOutput(kind) ? CellRole::Output
-                                         : CellRole::None;
-    }
-    for (const StatementForms& forms : kStatementForms) {
-        const auto k = static_cast<size_t>(forms.kind);
-        if (IsContact(forms.kind) || IsCompare(forms.kind))
-            roles[k].operands = static_cast<uint8_t>(forms.operands);
+// One slot per row of the kinds' table and a last one, no role, for a kind outside it, which
+// is no element and plays no part.
+constexpr std::array<KindRole, kElementKinds.size() + 1> MakeKindRoles() {
+    std::array<KindRole, kElementKinds.size() + 1> roles{};
+    for (const ElementTraits& traits : kElementKinds) {
+        const ElementKind kind = traits.kind;
+        KindRole& role = roles[RowOfKind(kind)];
+        role.role = Conducts(kind)   ? CellRole::Edge
+                    : IsOutput(kind) ? CellRole::Output
+                                     : CellRole::None;
+        if (IsCondition(kind))
+            role.operands = traits.statements.operandCount;
     }
     return roles;
 }
-inline constexpr std::array<KindRole, kKindRoles> kRoleOfKind = MakeKindRoles();
+inline constexpr std::array<KindRole, kElementKinds.size() + 1> kRoleOfKind = MakeKindRoles();
 
-// A kind outside the table is no element: it plays no part.
-KindRole RoleOfKind(int kind) {
-    return static_cast<unsigned>(kind) < kKindRoles ? kRoleOfKind[static_cast<size_t>(kind)]
-                                                    : KindRole{};
+KindRole RoleOfKind(ElementKind kind) {
+    return kRoleOfKind[RowOfKind(kind)];
 }
 
 // What the network keeps of every cell: its kind, which the check of unreached outputs reads.
 struct NetCell {
-    int kind = 0;
+    ElementKind kind = ElementKind::Empty;
 };
 
 // The instruction line of an output cell, as series translation writes it, in words.
@@ -224,7 +215,7 @@ public:
                 spares.series.Resize(item.branches, 0);
                 continue;
             }
-            item.kind = 0;
+            item.kind = ElementKind::Empty;
             item.operands.clear();
             size_t branchCount = 0;
             for (int b = from.branches; b >= 0; b = branches_[static_cast<size_t>(b)].next)
@@ -687,7 +678,7 @@ Graph BuildGraph(std::span<const CellRow> rows, int firstRow, Buffers& b) {
         for (size_t c = 0; c < present; ++c) {
             const Cell& drawn = row[c];
             const size_t j = r * columns + c;
-            const int kind = drawn.KindNumber();
+            const ElementKind kind = drawn.Kind();
             const bool link = drawn.HasLink();
             const KindRole role = RoleOfKind(kind);
             cells[j] = {kind};
@@ -782,12 +773,14 @@ RungFault UnreachedOutput(const Graph& g, const std::vector<char>& fromRail, con
             break;
         }
     }
-    const auto drawn = [&g, &out](int c) { return g.CellAt(out.row, c).kind != 0; };
+    const auto drawn = [&g, &out](int c) {
+        return g.CellAt(out.row, c).kind != ElementKind::Empty;
+    };
     bool drawnAfter = false;  // anything drawn between the gap and the output
     for (int c = gap + 1; c < out.col; ++c)
         drawnAfter = drawnAfter || drawn(c);
-    const int kind = g.CellAt(out.row, gap).kind;
-    if (IsOutputKind(kind)) {
+    const ElementKind kind = g.CellAt(out.row, gap).kind;
+    if (IsOutput(kind)) {
         return {"the output in " + CellPlace(net, out.row, gap) +
                     " stands before the end of its line and passes no power to the cells right "
                     "of it",
@@ -798,8 +791,9 @@ RungFault UnreachedOutput(const Graph& g, const std::vector<char>& fromRail, con
                 out.row, out.col};
     }
     const std::string column = "column " + std::to_string(gap + 1);
-    const std::string cell = kind == 0 ? "the empty cell in " + column
-                                       : "the cell in " + column + ", which conducts nothing,";
+    const std::string cell = kind == ElementKind::Empty
+                                 ? "the empty cell in " + column
+                                 : "the cell in " + column + ", which conducts nothing,";
     return {"line " + std::to_string(net.firstRow + out.row + 1) + " has a gap: " + cell +
                 " opens the path to its output",
             out.row, gap};
@@ -852,7 +846,7 @@ std::optional<RungFault> BackflowThroughLines(const RungNetwork& net,
 
 }  // namespace
 
-ConditionKey ContactConditionKey(int kind, std::string_view operands) {
+ConditionKey ContactConditionKey(ElementKind kind, std::string_view operands) {
     return {ConditionFamily(kind), std::string(operands)};
 }
 
@@ -872,7 +866,7 @@ std::optional<RungFault> NoOutput(const RungNetwork& net) {
     if (!net.outputs.empty())
         return std::nullopt;
     for (const auto& e : net.edges) {
-        if (KindOf(e.kind) != ElementKind::HorizontalLine)
+        if (e.kind != ElementKind::HorizontalLine)
             return RungFault{"the rung has no output", e.row, e.col};
     }
     return std::nullopt;
@@ -992,13 +986,13 @@ void TakeUsedEdges(RungNetwork& net, Buffers& b, std::optional<RungFault>& fault
     char* const used = b.used.data();
     for (size_t i = 0; i < net.edges.size(); ++i) {
         const NetEdge& e = net.edges[i];
-        const bool isLine = KindOf(e.kind) == ElementKind::HorizontalLine;
+        const bool isLine = e.kind == ElementKind::HorizontalLine;
         if (fromRail[static_cast<size_t>(e.from)] && toOutput[static_cast<size_t>(e.to)]) {
             used[i] = 1;
             PathEdge& pe = rb.edges.emplace_back(PathEdge{e.from, e.to, {}, e.row, e.col, true});
             if (!isLine) {
-                const auto type = KindOf(e.kind) == ElementKind::Inverter ? NetItem::Type::Inv
-                                                                          : NetItem::Type::Contact;
+                const auto type =
+                    e.kind == ElementKind::Inverter ? NetItem::Type::Inv : NetItem::Type::Contact;
                 pe.path = rb.pool.Single({type, static_cast<int>(i), e.row, e.col, -1, -1});
             }
         } else if (!isLine) {

@@ -18,7 +18,7 @@ namespace vornlet {
 struct NetItem {
     enum class Type { Contact, Inv, Parallel };
     Type type = Type::Contact;
-    int kind = 0;
+    ElementKind kind = ElementKind::Empty;
     // Contact operands as the instruction line carries them, e.g. "X000" or "D000 K5"; empty
     // for an INV.
     std::string operands;
@@ -39,7 +39,7 @@ struct NetOutput {
 struct NetEdge {
     int from = 0;
     int to = 0;
-    int kind = 0;
+    ElementKind kind = ElementKind::Empty;
     std::string operands;  // as NetItem's; empty for a line or an INV
     int row = 0;
     int col = 0;
@@ -85,21 +85,10 @@ struct RungNetwork {
     std::optional<RungFault> backflow;
 };
 
-bool IsOutputKind(int kind);
-// Inline: the check walks every edge of every rung with it.
-inline bool IsContactKind(int kind) {
-    return IsContact(KindOf(kind)) || IsCompare(KindOf(kind));
-}
-
-// The condition family of a contact kind: normally open and closed contacts on one device read
-// one condition, so both give the normally open kind.
-inline int ConditionFamily(int kind) {
-    return KindOf(kind) == ElementKind::NormallyClosed ? KindValue(ElementKind::NormallyOpen)
-                                                       : kind;
-}
-// The condition a contact reads: its family and its operands ("X000", "D000 K5").
+// The condition a contact reads: its family (ConditionFamily) and its operands ("X000",
+// "D000 K5").
 struct ConditionKey {
-    int family = 0;
+    ElementKind family = ElementKind::Empty;
     std::string operands;
 
     bool operator==(const ConditionKey&) const = default;
@@ -107,7 +96,7 @@ struct ConditionKey {
 struct ConditionKeyHash {
     size_t operator()(const ConditionKey& key) const;
 };
-ConditionKey ContactConditionKey(int kind, std::string_view operands);
+ConditionKey ContactConditionKey(ElementKind kind, std::string_view operands);
 
 // Reads rung after rung, keeping its working buffers from one to the next: one per compile.
 // Row 0 is the rung's first line, sheet row firstRow. Fails with the conversion error when a

@@ -14,6 +14,8 @@ namespace vornlet {
 bool IsVerticalLink(const std::vector<std::string>& list, int row, int col) {
     if (row >= LineCount)
         return false;
+    if (IsSheet(list))
+        return SheetCells(row).HasLink(col);
     const TextItems cells(ListItem(list, row), ';', ItemsThrough(col));
     return CellHasLink(cells.At(col));
 }
@@ -27,15 +29,15 @@ namespace {
 
 enum class RowClass { Blank, Full, Other };
 
-// Reads each cell as GetElementKind and IsVerticalLink would, with one scan of the row's
-// kinds and links.
-RowClass ClassifyRow(const CellHeadRow& cells) {
+// Reads each cell's kind and link as GetElementKind and IsVerticalLink would, from the cells
+// the sheet keeps.
+RowClass ClassifyRow(const RowCells& cells) {
     bool anyOccupied = false;
     bool anyEmpty = false;
     bool anyLink = false;
     for (int c = 0; c < ColumnCount; ++c) {
-        const bool occupied = cells.At(c).Kind() != ElementKind::Empty;
-        const bool link = cells.At(c).HasLink();
+        const bool occupied = cells.Kind(c) != ElementKind::Empty;
+        const bool link = cells.HasLink(c);
         anyOccupied = anyOccupied || occupied;
         anyEmpty = anyEmpty || !occupied;
         anyLink = anyLink || link;
@@ -49,29 +51,29 @@ RowClass ClassifyRow(const CellHeadRow& cells) {
 
 }  // namespace
 
-void SegmentRungs() {
-    std::vector<int> breakRows;
-    CellHeadRow cells;
-    for (int r = 0; r < LineCount; ++r) {
-        cells.Parse(ListItem(LadderSheet, r), static_cast<size_t>(ColumnCount));
-        if (ClassifyRow(cells) != RowClass::Other)
-            breakRows.push_back(r);
-    }
+bool StartsRung(int row) {
+    return ClassifyRow(SheetCells(row)) != RowClass::Other;
+}
+
+std::vector<IndexRange> RungRangesOf(std::span<const uint8_t> startsRung, int lastRow) {
     std::vector<IndexRange> ranges;
-    ranges.reserve(std::max<size_t>(breakRows.size(), 1));
-    const int lastRow = LineCount - 1;
-    if (breakRows.empty())
-        ranges.push_back({0, lastRow});
-    for (size_t i = 0; i < breakRows.size(); ++i) {
-        const int b = breakRows[i];
-        if (i + 1 == breakRows.size()) {
-            ranges.push_back({b, lastRow});
+    int first = -1;  // the start of the rung being read
+    for (int r = 0; r < static_cast<int>(startsRung.size()); ++r) {
+        if (!startsRung[static_cast<size_t>(r)])
             continue;
-        }
-        const int next = breakRows[i + 1];
-        ranges.push_back({b, next - b == 1 ? b : next - 1});
+        if (first >= 0)
+            ranges.push_back({first, r - first == 1 ? first : r - 1});
+        first = r;
     }
-    SetRungRanges(std::move(ranges));
+    ranges.push_back(first >= 0 ? IndexRange{first, lastRow} : IndexRange{0, lastRow});
+    return ranges;
+}
+
+void SegmentRungs() {
+    std::vector<uint8_t> startsRung(static_cast<size_t>(std::max(LineCount, 0)));
+    for (int r = 0; r < LineCount; ++r)
+        startsRung[static_cast<size_t>(r)] = StartsRung(r) ? 1 : 0;
+    SetRungRanges(RungRangesOf(startsRung, LineCount - 1));
 }
 
 }  // namespace vornlet

@@ -110,12 +110,15 @@ void TranslateOneRowRung(const RungGrid& grid, DeferredTextLists& lists) {
 }
 
 // The kind of the block's cell (row, 0) as GetElementKind reads it from BlockRows.
-int FirstCellKind(const WorkGrid& block, int row) {
-    return row >= LineCount ? -1 : block.At(row, 0).KindNumber();
+std::optional<ElementKind> FirstCellKind(const WorkGrid& block, int row) {
+    if (row >= LineCount)
+        return std::nullopt;
+    return block.At(row, 0).Kind();
 }
 
+// A row beyond LineCount counts as one, as its kind is no empty cell.
 bool IsOutputRow(const WorkGrid& block, int row) {
-    return KindOf(FirstCellKind(block, row)) != ElementKind::Empty;
+    return FirstCellKind(block, row) != ElementKind::Empty;
 }
 
 // handToWorkRows() stands for "WorkRows := BlockRows", which comes before each translation.

@@ -10,9 +10,9 @@
 
 namespace vornlet {
 
-int WorkCellKind(int row, int col) {
+std::optional<ElementKind> WorkCellKind(int row, int col) {
     if (row >= static_cast<int>(WorkRows.size()))
-        return -1;
+        return std::nullopt;
     const TextItems cells(ListItem(WorkRows, row), ';', ItemsThrough(col));
     return CellKind(cells.At(col));
 }
@@ -75,10 +75,10 @@ void TranslateRow(std::vector<std::string>& lines, int row) {
     TranslateCells(cells, row < LineCount, lines);
 }
 
-int WorkCellKind(const WorkGrid& work, int row, int col) {
+std::optional<ElementKind> WorkCellKind(const WorkGrid& work, int row, int col) {
     if (row >= work.RowCount())
-        return -1;
-    return work.At(row, col).KindNumber();
+        return std::nullopt;
+    return work.At(row, col).Kind();
 }
 
 void TranslateCell(const WorkGrid& work, int row, int col, std::vector<std::string>& lines) {

@@ -1,6 +1,7 @@
 // Series chain translation: one row of WorkRows into instruction lines, cell by cell.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,9 @@
 
 namespace vornlet {
 
-// Kind of the WorkRows cell (row, col); -1 when row is not below WorkRows' size. The column
+// Kind of the WorkRows cell (row, col); none when row is not below WorkRows' size. The column
 // is not checked beforehand: a column outside the row fails with the list-index error.
-int WorkCellKind(int row, int col);
+std::optional<ElementKind> WorkCellKind(int row, int col);
 
 // Appends the instruction line of the WorkRows cell (row, col) to lines, or nothing. Column 0
 // gives a contact its load form ("LD", "LDI", "LD>", ...), every other column its AND form.
@@ -22,7 +23,7 @@ void TranslateCell(int row, int col, std::vector<std::string>& lines);
 void TranslateRow(std::vector<std::string>& lines, int row);
 
 // The same three on the typed work rows that hold what WorkRows holds.
-int WorkCellKind(const WorkGrid& work, int row, int col);
+std::optional<ElementKind> WorkCellKind(const WorkGrid& work, int row, int col);
 void TranslateCell(const WorkGrid& work, int row, int col, std::vector<std::string>& lines);
 void TranslateRow(const WorkGrid& work, std::vector<std::string>& lines, int row);
 

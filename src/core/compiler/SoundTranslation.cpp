@@ -7,6 +7,7 @@
 
 #include "compiler/StatementTable.h"
 #include "device/DeviceModel.h"
+#include "sheet/Errors.h"
 
 namespace vornlet {
 
@@ -14,13 +15,20 @@ namespace {
 
 enum class Form { Load, And, Or };
 
-std::string_view Mnemonic(Form form, int kind) {
-    const StatementForms& forms = *FormsOfKind(KindOf(kind));
+std::string_view Mnemonic(Form form, ElementKind kind) {
+    const StatementForms& forms = *FormsOfKind(kind);
     return form == Form::Load ? forms.load : form == Form::And ? forms.andForm : forms.orForm;
 }
 
-struct Refusal {
-    RungFault fault;
+// Unwinds the writer's recursion to WriteRungStatements, which returns the fault as a value.
+class Refusal : public VornletError {
+public:
+    explicit Refusal(RungFault fault)
+        : VornletError(fault.reason, Failure::Refused), fault_(std::move(fault)) {}
+    const RungFault& Fault() const { return fault_; }
+
+private:
+    RungFault fault_;
 };
 
 class Writer {
@@ -57,7 +65,7 @@ private:
         const ForkNode* child;
     };
 
-    [[noreturn]] static void Refuse(RungFault fault) { throw Refusal{std::move(fault)}; }
+    [[noreturn]] static void Refuse(RungFault fault) { throw Refusal(std::move(fault)); }
 
     RungFault NoContact(int output) const {
         const NetOutput& out = net_.outputs[static_cast<size_t>(output)];
@@ -187,7 +195,7 @@ RungStatements WriteRungStatements(const RungNetwork& network) {
     try {
         return {Writer(network).Write(), std::nullopt};
     } catch (const Refusal& refusal) {
-        return {{}, refusal.fault};
+        return {{}, refusal.Fault()};
     }
 }
 

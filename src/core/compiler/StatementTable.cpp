@@ -15,14 +15,13 @@ const StatementForms* Find(Matches&& matches) {
     return nullptr;
 }
 
-constexpr size_t kKindSlots = static_cast<size_t>(KindValue(ElementKind::FunctionBox)) + 1;
-
-// Each kind's row in kStatementForms, -1 for a kind that has none.
-constexpr std::array<int, kKindSlots> kRowOfKind = [] {
-    std::array<int, kKindSlots> rows{};
+// Each kind's row in kStatementForms, -1 for a kind that has none (and for a kind outside the
+// kinds' table, the last slot).
+constexpr std::array<int, kElementKinds.size() + 1> kRowOfKind = [] {
+    std::array<int, kElementKinds.size() + 1> rows{};
     rows.fill(-1);
     for (size_t i = 0; i < kStatementForms.size(); ++i)
-        rows[static_cast<size_t>(KindValue(kStatementForms[i].kind))] = static_cast<int>(i);
+        rows[RowOfKind(kStatementForms[i].kind)] = static_cast<int>(i);
     return rows;
 }();
 
@@ -41,10 +40,7 @@ constexpr std::array<bool, 256> kCompareEnds = [] {
 }  // namespace
 
 const StatementForms* FormsOfKind(ElementKind kind) {
-    const int value = KindValue(kind);
-    if (value < 0 || static_cast<size_t>(value) >= kKindSlots)
-        return nullptr;
-    const int row = kRowOfKind[static_cast<size_t>(value)];
+    const int row = kRowOfKind[RowOfKind(kind)];
     return row < 0 ? nullptr : &kStatementForms[static_cast<size_t>(row)];
 }
 

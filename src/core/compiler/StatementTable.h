@@ -1,5 +1,6 @@
-// The statement forms of the element kinds: one table of the load, AND and OR mnemonics and
-// operand counts of the contacts and compares, and the words of every cell's instruction line.
+// The statement forms of the element kinds (their rows in sheet/ElementKinds.h) as the emitters
+// read them: the load, AND and OR mnemonics and operand counts of the contacts and compares, and
+// the words of every cell's instruction line.
 // Series translation, branch merge, listing generation and the sound translation all read it.
 #pragma once
 
@@ -11,25 +12,33 @@
 namespace vornlet {
 
 struct StatementForms {
-    ElementKind kind;
+    ElementKind kind = ElementKind::Empty;
     std::string_view load;     // at the start of a block: column 0, or after a rung start
     std::string_view andForm;  // in series with the result so far
     std::string_view orForm;   // a branch of one instruction, in parallel with the result
-    int operands;              // 1 for a contact, 2 for a compare
+    int operands = 0;          // 1 for a contact, 2 for a compare
 };
 
-inline constexpr std::array<StatementForms, 10> kStatementForms{{
-    {ElementKind::NormallyOpen, "LD", "AND", "OR", 1},
-    {ElementKind::NormallyClosed, "LDI", "ANI", "ORI", 1},
-    {ElementKind::RisingEdge, "LDP", "ANDP", "ORP", 1},
-    {ElementKind::FallingEdge, "LDF", "ANDF", "ORF", 1},
-    {ElementKind::CompareEqual, "LD=", "AND=", "OR=", 2},
-    {ElementKind::CompareGreater, "LD>", "AND>", "OR>", 2},
-    {ElementKind::CompareLess, "LD<", "AND<", "OR<", 2},
-    {ElementKind::CompareNotEqual, "LD<>", "AND<>", "OR<>", 2},
-    {ElementKind::CompareLessEqual, "LD<=", "AND<=", "OR<=", 2},
-    {ElementKind::CompareGreaterEqual, "LD>=", "AND>=", "OR>=", 2},
-}};
+namespace statement_forms {
+constexpr size_t CountConditions() {
+    size_t count = 0;
+    for (const ElementTraits& traits : kElementKinds)
+        count += traits.statements.load.empty() ? 0 : 1;
+    return count;
+}
+}  // namespace statement_forms
+
+// The forms of the contacts and compares, as the element kinds' table gives them.
+inline constexpr auto kStatementForms = [] {
+    std::array<StatementForms, statement_forms::CountConditions()> forms{};
+    size_t i = 0;
+    for (const ElementTraits& traits : kElementKinds) {
+        const StatementShape& s = traits.statements;
+        if (!s.load.empty())
+            forms[i++] = {traits.kind, s.load, s.andForm, s.orForm, s.operandCount};
+    }
+    return forms;
+}();
 
 // The forms of a contact or compare kind; nullptr for every other kind.
 const StatementForms* FormsOfKind(ElementKind kind);
@@ -48,30 +57,50 @@ struct InstructionWords {
 };
 // loadForm: a contact or compare at the start of its chain (column 0); operand(k) reads
 // operand k of the cell.
+namespace statement_forms {
+// How a kind's line is written, as the kinds' table says, in a form the emitters read with few
+// branches: they ask for every cell.
+struct LinePlan {
+    std::string_view load;     // the mnemonic at the start of a block (a fixed one in both)
+    std::string_view andForm;  // the mnemonic elsewhere
+    uint8_t first = 0;         // the first operand written; 1 when operand 0 is the mnemonic
+    uint8_t end = 0;           // one past the last operand written
+    bool lastOptional = false;
+    bool yields = false;
+};
+// One plan per row of the kinds' table, and a last one, no line, for a kind outside it.
+inline constexpr auto kLinePlans = [] {
+    std::array<LinePlan, kElementKinds.size() + 1> plans{};
+    for (const ElementTraits& traits : kElementKinds) {
+        const StatementShape& s = traits.statements;
+        LinePlan& plan = plans[RowOfKind(traits.kind)];
+        plan.load = s.load.empty() ? s.mnemonic : s.load;
+        plan.andForm = s.load.empty() ? s.mnemonic : s.andForm;
+        plan.first = s.firstOperand;
+        plan.end = static_cast<uint8_t>(s.firstOperand + s.operandCount);
+        plan.lastOptional = s.lastOptional;
+        plan.yields = s.YieldsLine();
+    }
+    return plans;
+}();
+}  // namespace statement_forms
+
 template <typename Operands>
 InstructionWords CellInstructionWords(ElementKind kind, bool loadForm, const Operands& operand) {
     InstructionWords line;
+    const statement_forms::LinePlan& plan = statement_forms::kLinePlans[RowOfKind(kind)];
+    if (!plan.yields)
+        return line;
     const auto add = [&line](std::string_view word) { line.words[line.count++] = word; };
-    if (kind == ElementKind::Inverter) {
-        add("INV");
-    } else if (const StatementForms* forms = FormsOfKind(kind)) {
-        add(loadForm ? forms->load : forms->andForm);
-        for (int k = 0; k < forms->operands; ++k)
-            add(operand(static_cast<size_t>(k)));
-    } else if (kind == ElementKind::Coil) {
-        add("OUT");
+    if (plan.first > 0)
         add(operand(0));
-        if (operand(1) != "0")
-            add(operand(1));
-    } else if (kind == ElementKind::OutputInstruction) {
-        add(operand(0));
-        add(operand(1));
-    } else if (kind == ElementKind::FunctionBox) {
-        for (size_t k = 0; k < 3; ++k)
-            add(operand(k));
-        if (operand(3) != "0")
-            add(operand(3));
-    }
+    else
+        add(loadForm ? plan.load : plan.andForm);
+    size_t end = plan.end;
+    if (plan.lastOptional && operand(end - 1) == "0")
+        --end;
+    for (size_t k = plan.first; k < end; ++k)
+        add(operand(k));
     return line;
 }
 

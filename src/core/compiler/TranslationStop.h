@@ -29,7 +29,7 @@ struct TranslationStop {
     }
     [[noreturn]] void Raise() const {
         if (cause == Cause::OutOfBudget)
-            throw WorkBudgetExceeded{};
+            throw WorkBudgetExceeded();
         throw ListIndexError(index);
     }
 };

@@ -5,13 +5,19 @@
 
 #include <algorithm>
 
+#include "sheet/Errors.h"
 #include "sheet/LadderSheet.h"
 
 namespace vornlet {
 
-// What the text entries throw once the budget is used up. Not one of the system's errors: the
-// checked compile reads the stop as a value, at the one place that set the budget.
-struct WorkBudgetExceeded {};
+// What the text entries throw once the budget is used up. The checked compile, the one place
+// that sets a budget, reads the stop as a value and never meets this.
+class WorkBudgetExceeded : public VornletError {
+public:
+    WorkBudgetExceeded()
+        : VornletError("The rung takes more work to translate than a rung is allowed",
+                       Failure::Refused) {}
+};
 
 class WorkBudget {
 public:

@@ -220,7 +220,8 @@ void ReadRecord(const Record& record, const std::string& file, DeviceComments& t
 
 DeviceCommentsError::DeviceCommentsError(const std::string& file, size_t line,
                                          const std::string& reason)
-    : VornletError(file + ":" + std::to_string(line) + ": " + reason), file_(file), line_(line) {}
+    : VornletError(file + ":" + std::to_string(line) + ": " + reason, Failure::Damaged,
+                   Place::File(file, static_cast<int>(line))) {}
 
 const DeviceComment* DeviceComments::Find(const Operand& device) const {
     const auto it = entries_.find(device);

@@ -35,12 +35,8 @@ struct DeviceOrder {
 class DeviceCommentsError : public VornletError {
 public:
     DeviceCommentsError(const std::string& file, size_t line, const std::string& reason);
-    const std::string& File() const { return file_; }
-    size_t Line() const { return line_; }
-
-private:
-    std::string file_;
-    size_t line_;
+    const std::string& File() const { return Where().file; }
+    size_t Line() const { return static_cast<size_t>(Where().line); }
 };
 
 // The table of one program's device comments. Every entry it holds is valid: a commentable
@@ -77,7 +73,8 @@ private:
 // An entry that cannot be set: the refusal as the message.
 class DeviceCommentError : public VornletError {
 public:
-    using VornletError::VornletError;
+    explicit DeviceCommentError(const std::string& refusal)
+        : VornletError(refusal, Failure::Usage) {}
 };
 
 // True for the devices that may carry a comment: X Y M S T C D.

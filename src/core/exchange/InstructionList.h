@@ -17,7 +17,7 @@ namespace vornlet {
 // "statement N (WORDS): reason".
 class InstructionListError : public VornletError {
 public:
-    using VornletError::VornletError;
+    explicit InstructionListError(const std::string& text) : VornletError(text, Failure::Refused) {}
 };
 
 // The program text for a compiled listing (its lines as CompileListing gives them, "END"

@@ -42,7 +42,7 @@ std::vector<std::string> GridRows(const LadderGrid& grid) {
 }
 
 bool IsConductingElement(ElementKind kind) {
-    return kind == ElementKind::Inverter || IsContact(kind) || IsCompare(kind);
+    return kind == ElementKind::Inverter || IsCondition(kind);
 }
 
 }  // namespace vornlet

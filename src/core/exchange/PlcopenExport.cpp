@@ -65,17 +65,17 @@ public:
           at_(grid.size() * static_cast<size_t>(ColumnCount), -1) {
         for (size_t r = 0; r < grid.size(); ++r) {
             for (size_t c = 0; c < grid[r].size(); ++c) {
-                std::string reason;
                 const GridCell& cell = grid[r][c];
-                auto form = FormOfCell(cell, reason);
-                if (!form && !reason.empty())
-                    throw PlcopenExportError(Place(static_cast<int>(r), static_cast<int>(c)) +
-                                             ": " + reason);
-                if (form) {
+                Result<std::optional<LdForm>> form = FormOfCell(cell);
+                if (!form)
+                    throw PlcopenExportError(
+                        Place(static_cast<int>(r), static_cast<int>(c)) + ": " + form.Why().text,
+                        vornlet::Place::Cell(static_cast<int>(r), static_cast<int>(c)));
+                if (*form) {
                     at_[r * static_cast<size_t>(ColumnCount) + c] =
                         static_cast<int>(elements_.size());
                     elements_.push_back(
-                        {static_cast<int>(r), static_cast<int>(c), std::move(*form)});
+                        {static_cast<int>(r), static_cast<int>(c), std::move(**form)});
                     for (const std::string& op : cell.op) {
                         if (IsDeviceText(op))
                             devices_.insert(op);
@@ -276,8 +276,10 @@ void CheckNegationScopes() {
         if (const auto fault = InverterBeyondItsBranch(AnalyseRungNetwork(rows, range.first))) {
             throw PlcopenExportError(
                 "Rung at lines " + std::to_string(range.first + 1) + " to " +
-                std::to_string(range.last + 1) +
-                " cannot be written as a PLCopen LD network: " + fault->reason);
+                    std::to_string(range.last + 1) +
+                    " cannot be written as a PLCopen LD network: " + fault->reason,
+                vornlet::Place::Rung(range.first + 1, range.last + 1,
+                                     fault->row < 0 ? -1 : range.first + fault->row, fault->col));
         }
     }
 }

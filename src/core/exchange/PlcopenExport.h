@@ -21,7 +21,8 @@ struct PlcopenHeader {
 // would read otherwise than its listing ("Rung at lines F to L cannot be ...: reason").
 class PlcopenExportError : public VornletError {
 public:
-    using VornletError::VornletError;
+    explicit PlcopenExportError(const std::string& text, Place place = {})
+        : VornletError(text, Failure::Refused, std::move(place)) {}
 };
 
 // The project document of LadderSheet, UTF-8: every device the sheet uses declared in the

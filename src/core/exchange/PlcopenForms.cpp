@@ -94,7 +94,12 @@ std::optional<LdForm> ContactForm(const GridCell& cell) {
     return form;
 }
 
-std::optional<LdForm> CoilForm(const GridCell& cell, std::string& reason) {
+// An element that has no form on the other side.
+Problem Lacking(std::string reason) {
+    return {std::move(reason), {}, Failure::Refused};
+}
+
+Result<std::optional<LdForm>> CoilForm(const GridCell& cell) {
     if (cell.op[1] == "0") {
         LdForm form;
         form.shape = LdForm::Shape::Coil;
@@ -103,8 +108,7 @@ std::optional<LdForm> CoilForm(const GridCell& cell, std::string& reason) {
     }
     const bool timer = cell.op[0].starts_with('T');
     if (!timer && !cell.op[0].starts_with('C')) {
-        reason = "a set value on a coil that drives neither a timer nor a counter";
-        return std::nullopt;
+        return Lacking("a set value on a coil that drives neither a timer nor a counter");
     }
     LdForm form = timer ? Block("TON", "IN", "Q") : Block("CTU", "CU", "Q");
     form.instanceName = cell.op[0];
@@ -205,7 +209,7 @@ std::optional<GridCell> StandardFunctionCell(const LdForm& form) {
     return std::nullopt;
 }
 
-std::optional<GridCell> BlockCell(const LdForm& form, std::string& reason) {
+Result<GridCell> BlockCell(const LdForm& form) {
     const std::string& type = form.typeName;
     if (type == "NOT")
         return MakeCell(ElementKind::Inverter, {"0", "0", "0", "0"});
@@ -219,22 +223,21 @@ std::optional<GridCell> BlockCell(const LdForm& form, std::string& reason) {
     if (Contains(kBlockInstructions, type))
         return MakeCell(ElementKind::OutputInstruction, {type, Input(form, "IN1"), "0", "0"});
     if (auto cell = StandardFunctionCell(form))
-        return cell;
+        return *cell;
     if (type == "CMP") {
         return MakeCell(ElementKind::FunctionBox,
                         {type, Input(form, "IN1"), Input(form, "IN2"), Input(form, "IN3")});
     }
     if (type == "TOF" || type == "TP") {
-        reason = "a " + type + " block, where Vornlet's timers only delay switching on (TON)";
-        return std::nullopt;
+        return Lacking("a " + type +
+                       " block, where Vornlet's timers only delay switching on (TON)");
     }
-    reason = "a block of type " + type + ", which Vornlet lacks";
-    return std::nullopt;
+    return Lacking("a block of type " + type + ", which Vornlet lacks");
 }
 
 }  // namespace
 
-std::optional<LdForm> FormOfCell(const GridCell& cell, std::string& reason) {
+Result<std::optional<LdForm>> FormOfCell(const GridCell& cell) {
     if (IsContact(cell.kind))
         return ContactForm(cell);
     if (cell.kind == ElementKind::Inverter)
@@ -248,7 +251,7 @@ std::optional<LdForm> FormOfCell(const GridCell& cell, std::string& reason) {
     }
     switch (cell.kind) {
         case ElementKind::Coil:
-            return CoilForm(cell, reason);
+            return CoilForm(cell);
         case ElementKind::OutputInstruction:
             return InstructionForm(cell);
         case ElementKind::FunctionBox:
@@ -258,22 +261,19 @@ std::optional<LdForm> FormOfCell(const GridCell& cell, std::string& reason) {
         case ElementKind::VerticalLink:
             return std::nullopt;
         default:
-            reason = "an element of kind " + std::to_string(KindValue(cell.kind)) +
-                     " has no PLCopen form";
-            return std::nullopt;
+            return Lacking("an element of kind " + std::to_string(KindValue(cell.kind)) +
+                           " has no PLCopen form");
     }
 }
 
-std::optional<GridCell> CellOfForm(const LdForm& form, std::string& reason) {
+Result<GridCell> CellOfForm(const LdForm& form) {
     switch (form.shape) {
         case LdForm::Shape::Contact:
             if (form.negated && form.edge != "none") {
-                reason = "a negated edge contact, which Vornlet lacks";
-                return std::nullopt;
+                return Lacking("a negated edge contact, which Vornlet lacks");
             }
             if (form.storage != "none") {
-                reason = "a contact with storage " + form.storage + ", which Vornlet lacks";
-                return std::nullopt;
+                return Lacking("a contact with storage " + form.storage + ", which Vornlet lacks");
             }
             return MakeCell(form.negated             ? ElementKind::NormallyClosed
                             : form.edge == "rising"  ? ElementKind::RisingEdge
@@ -282,8 +282,7 @@ std::optional<GridCell> CellOfForm(const LdForm& form, std::string& reason) {
                             {form.variable, "0", "0", "0"});
         case LdForm::Shape::Coil:
             if (form.negated) {
-                reason = "a negated coil, which Vornlet lacks";
-                return std::nullopt;
+                return Lacking("a negated coil, which Vornlet lacks");
             }
             for (const auto& coil : kCoilInstructions) {
                 if (form.edge == coil.edge && form.storage == coil.storage)
@@ -291,14 +290,13 @@ std::optional<GridCell> CellOfForm(const LdForm& form, std::string& reason) {
                                     {std::string(coil.mnemonic), form.variable, "0", "0"});
             }
             if (form.edge != "none" || form.storage != "none") {
-                reason = "a coil with both an edge and a storage, which Vornlet lacks";
-                return std::nullopt;
+                return Lacking("a coil with both an edge and a storage, which Vornlet lacks");
             }
             return MakeCell(ElementKind::Coil, {form.variable, "0", "0", "0"});
         case LdForm::Shape::Block:
             break;
     }
-    return BlockCell(form, reason);
+    return BlockCell(form);
 }
 
 }  // namespace vornlet

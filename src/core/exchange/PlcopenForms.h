@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exchange/LadderGrid.h"
+#include "sheet/Result.h"
 
 namespace vornlet {
 
@@ -28,11 +29,11 @@ struct LdForm {
     std::vector<std::pair<std::string, std::string>> outputs;
 };
 
-// The form of a grid cell's element; no value for a cell without one (empty, a line, a link),
-// and no value with reason set for an element that has none.
-std::optional<LdForm> FormOfCell(const GridCell& cell, std::string& reason);
+// The form of a grid cell's element: no form for a cell without one (empty, a line, a link),
+// the refusal for an element that has none.
+Result<std::optional<LdForm>> FormOfCell(const GridCell& cell);
 
-// The grid cell of a form; no value with reason set where Vornlet has no such element.
-std::optional<GridCell> CellOfForm(const LdForm& form, std::string& reason);
+// The grid cell of a form; the refusal where Vornlet has no such element.
+Result<GridCell> CellOfForm(const LdForm& form);
 
 }  // namespace vornlet

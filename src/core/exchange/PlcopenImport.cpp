@@ -282,16 +282,17 @@ Placed ReadElement(pugi::xml_node node, PlcopenVariables& variables, WiredVariab
         throw PlcopenRefusal(id,
                              "an element of kind " + std::string(name) + ", which Vornlet lacks");
     }
-    std::string reason;
-    const std::optional<GridCell> cell = CellOfForm(form, reason);
+    const Result<GridCell> cell = CellOfForm(form);
     if (!cell)
-        throw PlcopenRefusal(id, reason);
+        throw PlcopenRefusal(id, cell.Why().text);
     if (form.shape == LdForm::Shape::Block) {
-        const std::optional<LdForm> own = FormOfCell(*cell, reason);
+        const Result<std::optional<LdForm>> own = FormOfCell(*cell);
         if (!own)
-            throw PlcopenRefusal(id, reason);
-        CheckBlockInputs(form, *own, id);
-        placed.powerOut = own->powerOut;
+            throw PlcopenRefusal(id, own.Why().text);
+        if (!*own)
+            throw PlcopenRefusal(id, "");
+        CheckBlockInputs(form, **own, id);
+        placed.powerOut = (*own)->powerOut;
     }
     if (const std::string fault = OperandFault(*cell); !fault.empty())
         throw PlcopenRefusal(id, fault);
@@ -611,8 +612,8 @@ pugi::xml_node FindLdBody(const pugi::xml_document& doc) {
 }  // namespace
 
 PlcopenRefusal::PlcopenRefusal(long long localId, const std::string& reason)
-    : VornletError(localId < 0 ? reason : "localId " + std::to_string(localId) + ": " + reason),
-      localId_(localId) {}
+    : VornletError(localId < 0 ? reason : "localId " + std::to_string(localId) + ": " + reason,
+                   Failure::Refused, Place::Element(localId)) {}
 
 std::vector<std::string> ImportPlcopen(const std::string& document) {
     return ImportPlcopenProgram(document).rows;

@@ -20,10 +20,7 @@ public:
 class PlcopenRefusal : public VornletError {
 public:
     PlcopenRefusal(long long localId, const std::string& reason);
-    long long LocalId() const { return localId_; }  // -1 when no one element is at fault
-
-private:
-    long long localId_;
+    long long LocalId() const { return Where().element; }  // -1 when no one element is at fault
 };
 
 // The rows of the body. A body drawn on Vornlet's grid with the route of every connection (as

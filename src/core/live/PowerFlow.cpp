@@ -28,7 +28,7 @@ struct Condition {
 };
 
 Condition ConditionOf(const NetEdge& edge) {
-    const StatementForms* forms = FormsOfKind(KindOf(edge.kind));
+    const StatementForms* forms = FormsOfKind(edge.kind);
     if (forms == nullptr)
         return {};
     std::vector<std::string_view> words = StatementWords(edge.operands);
@@ -122,7 +122,7 @@ CellPower MonitoredPower(const CellPower& diagram, const Cell& cell, const Devic
     }
     if (runsListing)
         return diagram;
-    if (readable && (IsContact(cell.Kind()) || IsCompare(cell.Kind())))
+    if (readable && IsCondition(cell.Kind()))
         return {diagram.lit, false};
     return {};
 }
@@ -350,12 +350,12 @@ LiveDiagram::Rung& LiveDiagram::Evaluated(int k) {
         const NetEdge& edge = r.net.edges[e];
         const bool from = r.node[static_cast<size_t>(edge.from)] != 0;
         bool to = false;
-        if (edge.kind == KindValue(ElementKind::HorizontalLine)) {
+        if (edge.kind == ElementKind::HorizontalLine) {
             to = from;
         } else if (r.right[e] >= 0) {
             to = r.right[e] != 0;
         } else {
-            to = from && r.closed[e] && edge.kind != KindValue(ElementKind::Inverter);
+            to = from && r.closed[e] && edge.kind != ElementKind::Inverter;
         }
         r.node[static_cast<size_t>(edge.to)] |= static_cast<uint8_t>(to);
     }
@@ -373,9 +373,9 @@ LiveDiagram::Rung& LiveDiagram::Evaluated(int k) {
     for (size_t e = 0; e < edgeCount; ++e) {
         const NetEdge& edge = r.net.edges[e];
         bool lit = false;
-        if (edge.kind == KindValue(ElementKind::HorizontalLine)) {
+        if (edge.kind == ElementKind::HorizontalLine) {
             lit = r.node[static_cast<size_t>(edge.from)] != 0;
-        } else if (edge.kind == KindValue(ElementKind::Inverter)) {
+        } else if (edge.kind == ElementKind::Inverter) {
             lit = r.right[e] > 0;
         } else {
             lit = r.closed[e] != 0;

@@ -11,7 +11,9 @@
 namespace vornlet {
 
 ProgramError::ProgramError(int line, const std::string& reason)
-    : VornletError("line " + std::to_string(line) + ": " + reason), line_(line), reason_(reason) {}
+    : VornletError("line " + std::to_string(line) + ": " + reason, Failure::Refused,
+                   Place::Line(line)),
+      reason_(reason) {}
 
 int BitIndex(const Operand& device) {
     const int bank = static_cast<int>(device.type);  // X Y M S T C come first, in this order

@@ -99,11 +99,10 @@ struct PlcProgram {
 class ProgramError : public VornletError {
 public:
     ProgramError(int line, const std::string& reason);
-    int Line() const { return line_; }
+    int Line() const { return Where().line; }
     const std::string& Reason() const { return reason_; }
 
 private:
-    int line_;
     std::string reason_;
 };
 

@@ -18,7 +18,8 @@ bool ParseCount(std::string_view text, int& value) {
 
 InputStep ParseStep(std::string_view line, int lineNumber) {
     const auto fail = [lineNumber](const std::string& reason) {
-        return ScriptError("line " + std::to_string(lineNumber) + ": " + reason);
+        return ScriptError("line " + std::to_string(lineNumber) + ": " + reason, Failure::Damaged,
+                           Place::Line(lineNumber));
     };
     const std::vector<std::string_view> words = StatementWords(line);
     if (words.size() != 3)

@@ -23,7 +23,8 @@ struct Invariant::Node {
 };
 
 InvariantError::InvariantError(int column, const std::string& reason)
-    : VornletError("column " + std::to_string(column) + ": " + reason), column_(column) {}
+    : VornletError("column " + std::to_string(column) + ": " + reason, Failure::Usage,
+                   Place::TextColumn(column)) {}
 
 namespace {
 

@@ -19,10 +19,7 @@ class ScanModel;
 class InvariantError : public VornletError {
 public:
     InvariantError(int column, const std::string& reason);
-    int Column() const { return column_; }
-
-private:
-    int column_;
+    int Column() const { return Where().textColumn; }
 };
 
 class Invariant {

@@ -54,7 +54,7 @@ struct FreeVariable {
 // Thrown where a program cannot be modelled (a budget, an instruction form).
 class ModelLimit : public VornletError {
 public:
-    using VornletError::VornletError;
+    explicit ModelLimit(const std::string& text) : VornletError(text, Failure::Undecided) {}
 };
 
 class ScanModel {

@@ -2,15 +2,8 @@
 #include "sheet/CellCodec.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
-#include <cstring>
 #include <functional>
-#include <optional>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "sheet/Errors.h"
 #include "sheet/IntegerText.h"
@@ -38,45 +31,11 @@ std::string_view Keep(std::string_view item, std::string_view text, ItemStore& s
 
 namespace {
 
-// Eight bytes at a time: the top bit of each byte below 33 (which borrows into it) and of
-// each byte equal to ch (which xors to zero). Borrows can flag bytes above a flagged one, so
-// only the lowest flag is exact, and whether there is any.
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
-constexpr uint64_t kTops = 0x8080808080808080ULL;
-
-uint64_t Word(const char* p) {
-    uint64_t x = 0;
-    std::memcpy(&x, p, 8);
-    return x;
-}
-uint64_t BytesEqual(uint64_t x, char ch) {
-    const uint64_t diff = x ^ (kOnes * static_cast<unsigned char>(ch));
-    return (diff - kOnes) & ~diff & kTops;
-}
-uint64_t NotPlainBytes(uint64_t x) {
-    return ((x - kOnes * 33) & ~x & kTops) | BytesEqual(x, '"');
-}
-// The offset of the lowest flagged byte of a nonzero mask, in memory order.
-size_t FirstFlagged(uint64_t flags) {
-    if constexpr (std::endian::native == std::endian::little)
-        return static_cast<size_t>(std::countr_zero(flags)) / 8;
-    else
-        return static_cast<size_t>(std::countl_zero(flags)) / 8;
-}
-
 // Whether the split rule comes down to cutting at each delimiter: no blank, no control
 // character, no zero and no double quote in the text. Cells written by this system are so.
 bool IsPlain(std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    for (; end - p >= 8; p += 8) {
-        if (NotPlainBytes(Word(p)) != 0)
-            return false;
-    }
-    bool plain = true;
-    for (; p != end; ++p)
-        plain &= static_cast<unsigned char>(*p) > 32 && *p != '"';
-    return plain;
+    return std::all_of(text.begin(), text.end(),
+                       [](char ch) { return static_cast<unsigned char>(ch) > 32 && ch != '"'; });
 }
 
 // TryStrToInt, with the one-digit texts that nearly every kind and link field holds read at once.
@@ -148,27 +107,6 @@ std::string_view View(const char* from, const char* to) {
     return std::string_view(from, static_cast<size_t>(to - from));
 }
 
-#if defined(__SSE2__)
-constexpr size_t kStopBlock = 16;
-
-// The bytes of the 16 from p that stop a scan in a row, bit k for byte k: those that end a
-// cell (";", and the bytes that are not plain), and those that end a field ("@" too).
-struct Stops {
-    uint32_t cell;
-    uint32_t field;
-};
-
-Stops StopsAt(const char* p) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto equal = [&bytes](char ch) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(ch)); };
-    // The unsigned bytes up to 32 are those that their minimum with 32 leaves unchanged.
-    const __m128i blanks = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(32)), bytes);
-    const __m128i cellEnds = _mm_or_si128(_mm_or_si128(blanks, equal('"')), equal(';'));
-    const auto cell = static_cast<uint32_t>(_mm_movemask_epi8(cellEnds));
-    return {cell, cell | static_cast<uint32_t>(_mm_movemask_epi8(equal('@')))};
-}
-#endif
-
 }  // namespace
 
 // The split of a plain text in one pass: the fields are the runs between the delimiters.
@@ -213,39 +151,12 @@ struct PlainScan {
         const char* const start = ++p;
         cell.fields_ = 3;
         cell.operandsInField_ = true;
-        if constexpr (kInRow) {
-            if (const std::optional<bool> plain = Tail(cell, p, end))
-                return *plain;
-        }
         while ((m = At<kInRow>(p, end)) <= Mark::ItemEnd)
             ++p;
         cell.operandField_ = View(start, p);
         while (m <= Mark::FieldEnd)
             m = At<kInRow>(++p, end);
         return m != Mark::NotPlain;
-    }
-
-    // The operand field from p and the rest of the cell, from the marks of the 16 bytes at p
-    // where the cell's end lies within them: what Whole would give; nothing, with nothing
-    // written and p kept, where it does not.
-    static std::optional<bool> Tail(Cell& cell, const char*& p, const char* end) {
-#if defined(__SSE2__)
-        if (end - p < static_cast<ptrdiff_t>(kStopBlock))
-            return std::nullopt;
-        const Stops stops = StopsAt(p);
-        if (stops.cell == 0)
-            return std::nullopt;
-        // The field ends at the cell's end at the latest, so within the block too.
-        cell.operandField_ =
-            std::string_view(p, static_cast<size_t>(std::countr_zero(stops.field)));
-        p += std::countr_zero(stops.cell);
-        return *p == ';';
-#else
-        (void)cell;
-        (void)p;
-        (void)end;
-        return std::nullopt;
-#endif
     }
 
     // The first limit cells of a row, each read into the next slot by scan(slot, p, end),
@@ -265,38 +176,6 @@ struct PlainScan {
             ++p;
         }
         return p;
-    }
-
-    // The head only, from p in a row; p is left at the next ";" or end. False, with p where it
-    // stopped, where the text up to there is not plain.
-    static bool HeadInRow(CellHead& head, const char*& p, const char* end) {
-        const Mark m = Head<true>(head, p, end);
-        if (m >= Mark::CellEnd)
-            return m != Mark::NotPlain;
-        return SkipToCellEnd(p, end);
-    }
-
-    // p to the next ";" or end, the same test of each byte on the way.
-    static bool SkipToCellEnd(const char*& p, const char* end) {
-#if defined(__SSE2__)
-        for (; end - p >= static_cast<ptrdiff_t>(kStopBlock); p += kStopBlock) {
-            if (const uint32_t stops = StopsAt(p).cell; stops != 0) {
-                p += std::countr_zero(stops);
-                return *p == ';';
-            }
-        }
-#endif
-        for (; end - p >= 8; p += 8) {
-            const uint64_t x = Word(p);
-            if (const uint64_t stops = BytesEqual(x, ';') | NotPlainBytes(x); stops != 0) {
-                p += FirstFlagged(stops);
-                return *p == ';';
-            }
-        }
-        Mark m = At<true>(p, end);
-        while (m < Mark::CellEnd)
-            m = At<true>(++p, end);
-        return m != Mark::NotPlain;
     }
 };
 
@@ -393,21 +272,6 @@ void CellRow::Parse(std::string_view rowText, size_t limit) {
 
 void CellRow::FailAt(long long col) {
     throw ListIndexError(col);
-}
-
-bool CellHeadRow::ScanPlainRow(std::string_view rowText, size_t limit) {
-    return PlainScan::Row(rowText, limit, heads_, PlainScan::HeadInRow) != nullptr;
-}
-
-void CellHeadRow::Parse(std::string_view rowText, size_t limit) {
-    heads_.Clear();
-    // Only the cells read decide: the split stops at the limit without looking further.
-    if (ScanPlainRow(rowText, limit))
-        return;
-    heads_.Clear();
-    unplain_.Parse(rowText, limit);
-    for (size_t c = 0; c < unplain_.Size(); ++c)
-        heads_.Next() = unplain_[c];
 }
 
 namespace {

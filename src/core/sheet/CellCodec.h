@@ -1,5 +1,5 @@
-// The cell codec: the element kinds, a cell read once from its text into a typed value, the
-// one way a writer forms a cell text, and the rule for a text that stays one item.
+// The cell codec: the stored number of an element kind, a cell read once from its text into a typed
+// value, the one way a writer forms a cell text, and the rule for a text that stays one item.
 #pragma once
 
 #include <array>
@@ -10,51 +10,26 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/ElementKinds.h"
 #include "sheet/SheetMetrics.h"
 
 namespace vornlet {
 
-// The kind field of a cell; the same numbers are the pending kind of the toolbar. A kind read
-// from a file may lie outside 0 to 16: it is carried unchanged and is no element.
-enum class ElementKind : int {
-    Empty = 0,
-    HorizontalLine = 1,
-    Inverter = 2,
-    VerticalLink = 3,  // never stored as a kind: it sets the cell's link field
-    NormallyOpen = 4,
-    NormallyClosed = 5,
-    RisingEdge = 6,
-    FallingEdge = 7,
-    Coil = 8,
-    OutputInstruction = 9,
-    CompareEqual = 10,
-    CompareGreater = 11,
-    CompareLess = 12,
-    CompareNotEqual = 13,
-    CompareLessEqual = 14,
-    CompareGreaterEqual = 15,
-    FunctionBox = 16,
-};
-
+// The stored number of a kind, and the kind of a stored number: the cell text's kind field.
+// Only the codec reads and writes the number; everything else holds an ElementKind.
 constexpr ElementKind KindOf(int value) {
     return static_cast<ElementKind>(value);
 }
 constexpr int KindValue(ElementKind kind) {
     return static_cast<int>(kind);
 }
-// The four contacts on a device.
-constexpr bool IsContact(ElementKind kind) {
-    return kind >= ElementKind::NormallyOpen && kind <= ElementKind::FallingEdge;
-}
-// The six compare contacts.
-constexpr bool IsCompare(ElementKind kind) {
-    return kind >= ElementKind::CompareEqual && kind <= ElementKind::CompareGreaterEqual;
-}
-// The elements that end a line in the last column: coil, output instruction, function box.
-constexpr bool IsOutput(ElementKind kind) {
-    return kind == ElementKind::Coil || kind == ElementKind::OutputInstruction ||
-           kind == ElementKind::FunctionBox;
-}
+
+// The cells without operands: kind, no link, four "0" operands, the reserved "0".
+inline constexpr std::string_view EmptyCellText = "0@0&0@0&0&0&0@0";
+inline constexpr std::string_view HLineCellText = "1@0&0@0&0&0&0@0";
+inline constexpr std::string_view InvCellText = "2@0&0@0&0&0&0@0";
+// The kind field of an empty cell as every writer forms it.
+inline constexpr std::string_view EmptyKindText = "0";
 
 // Storage for items that the split had to unescape (a quoted item with doubled quotes); the
 // views of a parsed cell point either into the cell's own text or into such a store.
@@ -145,6 +120,8 @@ private:
 
     friend Cell ParseCell(std::string_view cellText, ItemStore& store);
     friend Cell ParsePlainCell(std::string_view cellText);
+    friend void SetKnownPlainCell(Cell& cell, std::string_view kindText, int kind, bool link,
+                                  std::string_view operandField);
     friend struct PlainScan;
     template <typename>
     friend class CellSlots;
@@ -166,6 +143,21 @@ private:
     bool operandsInField_ = false;
 };
 
+// Makes cell (fresh or reset) the cell of a plain text whose fields were read before: a
+// readable kind and link and an operand field, as ParsePlainCell would give them; the views
+// point where the arguments do.
+inline void SetKnownPlainCell(Cell& cell, std::string_view kindText, int kind, bool link,
+                              std::string_view operandField) {
+    cell.kindText_ = kindText;
+    cell.kind_ = kind;
+    cell.kindIsNumber_ = true;
+    cell.linkItems_ = 1;
+    cell.linkIsNumber_ = true;
+    cell.link_ = link;
+    cell.fields_ = 3;
+    cell.operandField_ = operandField;
+    cell.operandsInField_ = true;
+}
 // Reads one CellText; never fails (the reads of the cell do).
 Cell ParseCell(std::string_view cellText, ItemStore& store);
 // The same for a text without blanks, control characters and double quotes, which the split
@@ -215,6 +207,16 @@ public:
         return cells_[static_cast<size_t>(col)];
     }
     const Cell& operator[](size_t col) const { return cells_[col]; }
+    // Starts the row afresh for cells read before (the sheet keeps every row's cells), which
+    // Add then appends; their views stay theirs.
+    void Reset(bool plain) {
+        cells_.Clear();
+        store_.clear();
+        plain_ = plain;
+    }
+    void Add(const Cell& cell) { cells_.Next() = cell; }
+    // A fresh cell at the end, for SetKnownPlainCell.
+    Cell& AddFresh() { return cells_.Next(); }
     // Whether the row's text has no blank, control character or double quote: its cells are
     // then the runs between the ";" and each stays one cell when joined and split again.
     bool Plain() const { return plain_; }
@@ -231,29 +233,6 @@ private:
     CellSlots<Cell> cells_;
     ItemStore store_;
     bool plain_ = false;
-};
-
-// The heads of the cells of one RowText, for readers that only classify cells: each head as
-// CellRow would read it, errors included, without the work of reading the operands.
-class CellHeadRow {
-public:
-    static constexpr size_t kAll = CellRow::kAll;
-
-    void Parse(std::string_view rowText, size_t limit = kAll);
-    size_t Size() const { return heads_.Size(); }
-    // Head col, or the list-index error with col.
-    const CellHead& At(long long col) const {
-        if (col < 0 || col >= static_cast<long long>(heads_.Size()))
-            CellRow::FailAt(col);
-        return heads_[static_cast<size_t>(col)];
-    }
-
-private:
-    // The heads of a plain row in one pass; false when the row is not plain after all.
-    bool ScanPlainRow(std::string_view rowText, size_t limit);
-
-    CellSlots<CellHead> heads_;
-    CellRow unplain_;  // a row that is not plain is read whole; its heads point into it
 };
 
 // The text every writer stores for an element: the kind, the link field "3&0" or "0&0", the

@@ -11,14 +11,8 @@
 
 namespace vornlet {
 
-bool DragPending = false;
-int DragSourceCol = 0;
-int DragSourceRow = 0;
-
 void ResetDragState() {
-    DragPending = false;
-    DragSourceCol = 0;
-    DragSourceRow = 0;
+    Document().SetDrag(false, {});
 }
 
 namespace {
@@ -48,10 +42,10 @@ void AutoLineRow(int row) {
     for (int c = 0; c < ColumnCount; ++c) {
         std::string& cell = ListItem(cells, c);
         // The kind field as written, so a kind "00" is an element that stays.
-        if (ParseCell(cell, store).KindText() == "0")
+        if (ParseCell(cell, store).KindText() == EmptyKindText)
             cell = HLineCellText;
     }
-    LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
+    Document().WriteRow(row, JoinText(cells, ';'));
     RequestRepaint();
 }
 
@@ -60,8 +54,7 @@ void InsertLine() {
         return;
     if (CursorRow < 0)
         throw ListIndexError(CursorRow);
-    LadderSheet.insert(LadderSheet.begin() + CursorRow, EmptyRowText());
-    ++LineCount;
+    Document().InsertRow(CursorRow, EmptyRowText());
     FitViewHeight();
 }
 
@@ -70,8 +63,7 @@ void DeleteLine() {
         return;
     if (CursorRow < 0)
         throw ListIndexError(CursorRow);
-    LadderSheet.erase(LadderSheet.begin() + CursorRow);
-    --LineCount;
+    Document().EraseRow(CursorRow);
     FitViewHeight();
 }
 
@@ -94,21 +86,20 @@ void ModifierClick(PressButton button, unsigned modifiers, bool doubleClick) {
         if (CursorRow == LineCount)
             return;
         SetPointer(PointerShape::Drag);
-        DragPending = true;
-        DragSourceCol = CursorCol;
-        DragSourceRow = CursorRow;
+        Document().SetDrag(true, {CursorCol, CursorRow});
     } else if (leftClick && modifiers == AltKey) {
         SetPointer(PointerShape::Default);
         if (!DragPending)
             return;
-        DragPending = false;
-        MoveCell(DragSourceCol, DragSourceRow, CursorCol, CursorRow, 1);
+        const CursorCell source = Document().DragSource();
+        Document().SetDrag(false, source);
+        MoveCell(source.col, source.row, CursorCol, CursorRow, 1);
     } else if (leftClick && modifiers == CtrlKey) {
         if (DragPending)
             MoveCell(DragSourceCol, DragSourceRow, CursorCol, CursorRow, 0);
     } else {
         SetPointer(PointerShape::Default);
-        DragPending = false;
+        Document().SetDrag(false, Document().DragSource());
     }
 }
 

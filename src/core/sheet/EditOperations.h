@@ -4,9 +4,10 @@
 
 namespace vornlet {
 
-extern bool DragPending;
-extern int DragSourceCol;
-extern int DragSourceRow;
+// Read-only views of the document's modifier-click transfer.
+extern const bool& DragPending;
+extern const int& DragSourceCol;
+extern const int& DragSourceRow;
 
 // Disarms the modifier-click transfer; part of the sheet module's start-up.
 void ResetDragState();

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -240,10 +241,15 @@ std::optional<std::string> ReadWholeFile(const std::string& name, size_t limit) 
         throw FileOpenError(name, "not a regular file");
     std::string bytes;
     constexpr size_t kChunk = 1 << 16;
+    // The size the file has now, read at once; a file that grows meanwhile is read on in
+    // chunks, one beyond the limit at most.
+    const size_t stated = static_cast<size_t>(std::max<off_t>(info.st_size, 0));
+    bytes.reserve(std::min(stated, limit) + kChunk);
     while (bytes.size() <= limit) {
         const size_t start = bytes.size();
-        bytes.resize(start + kChunk);
-        const ssize_t n = ::read(fd.get(), bytes.data() + start, kChunk);
+        const size_t room = bytes.capacity() - start;
+        bytes.resize(start + (room > 0 ? room : kChunk));
+        const ssize_t n = ::read(fd.get(), bytes.data() + start, bytes.size() - start);
         if (n < 0 && errno == EINTR) {
             bytes.resize(start);
             continue;

@@ -21,12 +21,8 @@
 
 namespace vornlet {
 
-bool TempNameNeeded = true;
-std::string TempLoadFile;
-
 void ResetTempFileState() {
-    TempNameNeeded = true;
-    TempLoadFile.clear();
+    Document().SetTempFile(true, {});
 }
 
 namespace {
@@ -78,13 +74,11 @@ FileOpenError TooManyLines(const std::string& name) {
 
 // The text taken out of a file replaces the sheet only once it has passed the temporary file.
 void PassThroughTempFile(std::string_view text) {
-    if (TempNameNeeded) {
-        TempLoadFile = CreateUniqueTempFile("~config");
-        TempNameNeeded = false;
-    }
+    if (TempNameNeeded)
+        Document().SetTempFile(false, CreateUniqueTempFile("~config"));
     // Someone may have cleaned the temporary folder since the first opening of this run.
     if (!OverwriteOwnFile(TempLoadFile, text)) {
-        TempLoadFile = CreateUniqueTempFile("~config");
+        Document().SetTempFile(false, CreateUniqueTempFile("~config"));
         OverwriteOwnFile(TempLoadFile, text);
     }
 }
@@ -285,9 +279,7 @@ void OpenLadderFile(const std::string& name) {
     if (!opened)
         return;
     PassThroughTempFile(opened->text.View());
-    ReleaseOnThread(LoadSheet(std::move(opened->lines)));
-    SetViewHeight(SheetViewHeight());
-    RequestRepaint();
+    ReleaseOnThread(Document().Replace(std::move(opened->lines)));
 }
 
 bool SaveLadderFile(const std::vector<std::string>& sheet) {

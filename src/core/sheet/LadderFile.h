@@ -10,8 +10,9 @@
 
 namespace vornlet {
 
-extern bool TempNameNeeded;
-extern std::string TempLoadFile;
+// Read-only views of the document's temporary-file state.
+extern const bool& TempNameNeeded;
+extern const std::string& TempLoadFile;
 
 // Forgets the temporary file of this run; part of the sheet module's start-up.
 void ResetTempFileState();
@@ -47,7 +48,8 @@ std::optional<std::string> ReadLadderFileText(const std::string& name);
 // ("Cannot create file %s") the old file stays as it was.
 void WriteLadderFile(const std::string& name, const std::vector<std::string>& sheet);
 
-// Loads a ladder file into LadderSheet; an empty name asks with the open dialog.
+// Loads a ladder file into the document as its Open command (a new, clean history); an empty
+// name asks with the open dialog.
 void OpenLadderFile(const std::string& name);
 // Saves the sheet to a file chosen with the save dialog, asking before it covers a file.
 // True when the file was written (the editor's close question needs to know).

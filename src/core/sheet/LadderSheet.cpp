@@ -1,8 +1,6 @@
 // Sheet state and the cell codec.
 #include "sheet/LadderSheet.h"
 
-#include <algorithm>
-
 #include "sheet/CellCodec.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderFile.h"
@@ -10,12 +8,6 @@
 #include "sheet/SplitText.h"
 
 namespace vornlet {
-
-std::vector<std::string> LadderSheet;
-int LineCount = 0;
-int CursorCol = 0;
-int CursorRow = 0;
-int PendingKind = 0;
 
 const std::string& EmptyRowText() {
     static const std::string text = [] {
@@ -31,21 +23,16 @@ const std::string& EmptyRowText() {
 }
 
 void StartSheetModule() {
-    CursorCol = 0;
-    CursorRow = 0;
-    PendingKind = 0;
-    LoadSheet({EmptyRowText()});
-    ResetDragState();
-    ResetTempFileState();
+    Document().Reset();
 }
 
 std::vector<std::string> LoadSheet(std::vector<std::string> rows) {
-    LadderSheet.swap(rows);
-    LineCount = static_cast<int>(LadderSheet.size());
-    // Below the new END row no edit would land: a shorter sheet takes the cursor to its last
-    // line (the END row of an empty one).
-    CursorRow = std::clamp(CursorRow, 0, std::max(LineCount - 1, 0));
-    return rows;
+    return Document().LoadRows(std::move(rows));
+}
+
+void NewSheet() {
+    Document().Replace({EmptyRowText()});
+    Document().MoveCursor({0, 0});
 }
 
 int SheetViewHeight() {
@@ -58,7 +45,7 @@ void SetCell(int col, int row, const std::string& cellText) {
     ListItem(cells, col);
     cells.erase(cells.begin() + col);
     cells.insert(cells.begin() + col, cellText);
-    LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
+    Document().WriteRow(row, JoinText(cells, ';'));
 }
 
 std::string GetCell(int col, int row) {
@@ -67,24 +54,46 @@ std::string GetCell(int col, int row) {
     return ListItem(cells, col);
 }
 
-int GetElementKind(const std::vector<std::string>& rows, int row, int col) {
+RowCells SheetCells(int row) {
+    ListItem(LadderSheet, row);
+    return LadderSheet.Cells(static_cast<size_t>(row));
+}
+
+bool IsSheet(const std::vector<std::string>& rows) {
+    return &rows == &LadderSheet.Rows();
+}
+
+std::optional<ElementKind> GetElementKind(const std::vector<std::string>& rows, int row, int col) {
     if (row >= LineCount)
-        return -1;
+        return std::nullopt;
+    if (IsSheet(rows))
+        return SheetCells(row).Kind(col);
     const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
     return CellKind(cells.At(col));
 }
 
-int CellKind(std::string_view cellText) {
+ElementKind CellKind(std::string_view cellText) {
     ItemStore store;
-    return ParseCell(cellText, store).KindNumber();
+    return ParseCell(cellText, store).Kind();
 }
+
+namespace {
+
+// Cell col of rows[row]: the kept cell on the sheet, else read from the row's text.
+Cell CellOfRows(const std::vector<std::string>& rows, int row, int col, ItemStore& store) {
+    if (IsSheet(rows) && col < ColumnCount)
+        return SheetCells(row).At(col);
+    const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
+    return ParseCell(cells.At(col), store);
+}
+
+}  // namespace
 
 std::string GetOperand(const std::vector<std::string>& rows, int row, int col, int k) {
     if (row >= LineCount)
         return {};
-    const TextItems cells(ListItem(rows, row), ';', ItemsThrough(col));
     ItemStore store;
-    const Cell cell = ParseCell(cells.At(col), store);
+    const Cell cell = CellOfRows(rows, row, col, store);
     // A negative k names no item, but the operand field is read all the same.
     std::string operand = cell.OperandText(k < 0 ? 0 : static_cast<size_t>(k));
     return k < 0 ? std::string() : operand;
@@ -97,7 +106,7 @@ void SetVerticalLink(int col, int row, bool clear) {
     SplitText(ListItem(LadderSheet, row), ';', cells);
     std::string& cell = ListItem(cells, col);
     cell = RelinkCell(cell, !clear);
-    LadderSheet[static_cast<size_t>(row)] = JoinText(cells, ';');
+    Document().WriteRow(row, JoinText(cells, ';'));
 }
 
 }  // namespace vornlet

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "sheet/LadderSheet.h"
-#include "sheet/UiHooks.h"
 
 namespace vornlet {
 
@@ -42,18 +41,7 @@ std::vector<RowSpan> Normalised(std::vector<RowSpan> spans, int size) {
 }  // namespace
 
 void ApplySplice(const RowSplice& splice, bool forward) {
-    const Rows& from = forward ? splice.before : splice.after;
-    const Rows& to = forward ? splice.after : splice.before;
-    const auto begin = LadderSheet.begin() + splice.first;
-    if (from.size() == to.size()) {
-        std::copy(to.begin(), to.end(), begin);
-    } else {
-        LadderSheet.insert(LadderSheet.erase(begin, begin + static_cast<long>(from.size())),
-                           to.begin(), to.end());
-    }
-    LineCount = static_cast<int>(LadderSheet.size());
-    SetViewHeight(SheetViewHeight());
-    RequestRepaint();
+    Document().PutSplice(splice, forward);
 }
 
 RowSnapshot::RowSnapshot(std::vector<RowSpan> spans)

@@ -20,7 +20,7 @@ struct RowSpan {
     int count = 0;
 };
 
-// Puts a splice into LadderSheet forward (before -> after) or backward, then sets LineCount,
+// Puts a splice into the document forward (before -> after) or backward, then sets LineCount,
 // the view's height and requests a repaint.
 void ApplySplice(const RowSplice& splice, bool forward);
 

@@ -1,8 +1,6 @@
 // Pixel geometry of the ladder view.
 #include "view/SheetGeometry.h"
 
-#include "sheet/LadderSheet.h"
-
 namespace vornlet {
 
 int CellLeft(int col) {
@@ -17,12 +15,11 @@ int WireY(int row) {
     return CellTop(row) + WireOffset;
 }
 
-void HitTestCell(int x, int y) {
+std::optional<CursorCell> HitTestCell(int x, int y) {
     if (x >= LeftMargin + 1 + CellWidth * ColumnCount)
-        return;
+        return std::nullopt;
     // C++ integer division truncates toward zero, as the column rule needs.
-    CursorCol = (x - LeftMargin - 1) / CellWidth;
-    CursorRow = y / RowHeight;
+    return CursorCell{(x - LeftMargin - 1) / CellWidth, y / RowHeight};
 }
 
 }  // namespace vornlet

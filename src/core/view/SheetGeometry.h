@@ -2,6 +2,9 @@
 // mouse press hits, from the metrics of sheet/SheetMetrics.h.
 #pragma once
 
+#include <optional>
+
+#include "sheet/SheetDocument.h"
 #include "sheet/SheetMetrics.h"
 
 namespace vornlet {
@@ -13,9 +16,9 @@ int CellTop(int row);
 // y of the rung wire in row row: CellTop + WireOffset.
 int WireY(int row);
 
-// Moves the cursor to the cell under view position (x, y); a press right of the last column
-// (x >= 637) moves nothing. The division truncates toward zero, so the left margin answers
-// for column 0, and the row is not limited: the END row band gives the END row.
-void HitTestCell(int x, int y);
+// The cell under view position (x, y), where a press puts the cursor; none right of the last
+// column (x >= 637). The division truncates toward zero, so the left margin answers for
+// column 0, and the row is not limited: the END row band gives the END row.
+std::optional<CursorCell> HitTestCell(int x, int y);
 
 }  // namespace vornlet

@@ -17,8 +17,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QUndoStack>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "app/MainWindowExchange.h"
 #include "app/VerifyWindow.h"
@@ -28,10 +28,12 @@
 #include "live/RegisterGrid.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/SheetCommands.h"
 #include "transfer/StlWindow.h"
 #include "view/ImageList.h"
 #include "view/LadderScrollArea.h"
 #include "view/LadderView.h"
+#include "view/RungMarkCheck.h"
 #include "view/ViewColours.h"
 
 namespace vornlet {
@@ -62,6 +64,10 @@ QAction* NamedAction(QObject* parent, const char* name, const QString& text, int
     return action;
 }
 
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QTreeWidgetItem* TreeItem(QTreeWidgetItem* parent, const char* text, int picture) {
     auto* item = new QTreeWidgetItem(parent, QStringList(QString::fromLatin1(text)));
     item->setIcon(0, ImageList1(picture));
@@ -76,7 +82,7 @@ void Colour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
 
 }  // namespace
 
-TForm1::TForm1() : undoStack_(new QUndoStack(this)) {
+TForm1::TForm1() : undoStack_(new UndoHistory(Document().History(), this)) {
     setObjectName(QStringLiteral("TForm1"));
     resize(836, 561);
     BuildMainMenu1();
@@ -102,10 +108,13 @@ TForm1::TForm1() : undoStack_(new QUndoStack(this)) {
     BuildStatusBar();
     BuildPopupMenu1();
     BindElementKeys();
-    connect(undoStack_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
-    connect(undoStack_, &QUndoStack::indexChanged, this, [this] {
+    connect(undoStack_, &UndoHistory::cleanChanged, this, [this] { UpdateTitle(); });
+    connect(undoStack_, &UndoHistory::cursorRestored, this, [this] { CursorMoved(); });
+    markCheck_ = new RungMarkCheck(PaintBox1);
+    connect(undoStack_, &UndoHistory::indexChanged, this, [this] {
         SetSelection(std::nullopt);
         MarkListingStale();
+        markCheck_->SheetChanged();
     });
 
     FormCreate();
@@ -124,7 +133,7 @@ TForm1::~TForm1() {
     Hooks().askFileName = {};
     Hooks().askYesNo = {};
     Hooks().showInformation = {};
-    LoadSheet({});
+    Document().Replace({});
     WorkRows.clear();
     RungRanges.clear();
     BlockRanges.clear();
@@ -157,7 +166,7 @@ void TForm1::FormCreate() {
     RungRanges.clear();
     BlockRanges.clear();
     IntermediateCode.clear();
-    LoadSheet({EmptyRowText()});
+    Document().Replace({EmptyRowText()});
     ScrollBox1->SetSheetHeight(SheetViewHeight());
     StartHistory();
     // The sheet takes the keyboard: its keys work from the start.
@@ -251,39 +260,50 @@ void TForm1::BuildToolBar1() {
     struct Button {
         const char* name;
         int picture;
-        const char* tip;
-        const char* key;
+        std::string_view tip;
+        std::string_view key;
         std::function<void(TForm1&)> click;
         bool sheetKey = false;
     };
+    // An element's button: its picture, tip and key are its kind's; a kind typed into the
+    // command window waits for it, any other is placed at once.
+    const auto element = [](const char* name, ElementKind kind, bool sheetKey = false) {
+        const ElementTraits& traits = *TraitsOf(kind);
+        std::function<void(TForm1&)> click = [kind](TForm1& f) { f.PlaceAtOnce(kind); };
+        if (IsTyped(traits.operands.form))
+            click = [kind](TForm1& f) { f.ChooseKind(kind); };
+        return Button{name, traits.picture, traits.label, traits.key, click, sheetKey};
+    };
+    using K = ElementKind;
+    const Button separator{nullptr, 0, {}, {}, nullptr};
     const std::vector<Button> buttons = {
-        {"ToolButton1", 0, "New", nullptr, nullptr},
-        {"ToolButton5", 28, "Open", nullptr, nullptr},
-        {"ToolButton2", 1, "Save", nullptr, nullptr},
-        {"Undo1", -1, "Undo", nullptr, nullptr},
-        {"Redo1", -1, "Redo", nullptr, nullptr},
-        {nullptr, 0, nullptr, nullptr, nullptr},
-        {"ToolButton18", 35, "Compile", nullptr, nullptr},
-        {nullptr, 0, nullptr, nullptr, nullptr},
-        {"ToolButton3", 2, "Normally open contact", "N", [](TForm1& f) { f.ChooseKind(4); }},
-        {"ToolButton4", 3, "Normally closed contact", "C", [](TForm1& f) { f.ChooseKind(5); }},
-        {"ToolButton12", 12, "Rising edge contact", "R", [](TForm1& f) { f.ChooseKind(6); }},
-        {"ToolButton13", 11, "Falling edge contact", "F", [](TForm1& f) { f.ChooseKind(7); }},
-        {"ToolButton7", 6, "Vertical link", "\\", [](TForm1& f) { f.PlaceAtOnce(3); }, true},
-        {"ToolButton8", 7, "Horizontal line", "Space", [](TForm1& f) { f.PlaceAtOnce(1); }, true},
-        {"ToolButton11", 10, "INV", "I", [](TForm1& f) { f.PlaceAtOnce(2); }},
-        {"ToolButton9", 8, "Coil", "O", [](TForm1& f) { f.ChooseKind(8); }},
-        {"ToolButton10", 9, "Output instruction", "S", [](TForm1& f) { f.ChooseKind(9); }},
+        {"ToolButton1", 0, "New", {}, nullptr},
+        {"ToolButton5", 28, "Open", {}, nullptr},
+        {"ToolButton2", 1, "Save", {}, nullptr},
+        {"Undo1", -1, "Undo", {}, nullptr},
+        {"Redo1", -1, "Redo", {}, nullptr},
+        separator,
+        {"ToolButton18", 35, "Compile", {}, nullptr},
+        separator,
+        element("ToolButton3", K::NormallyOpen),
+        element("ToolButton4", K::NormallyClosed),
+        element("ToolButton12", K::RisingEdge),
+        element("ToolButton13", K::FallingEdge),
+        element("ToolButton7", K::VerticalLink, true),
+        element("ToolButton8", K::HorizontalLine, true),
+        element("ToolButton11", K::Inverter),
+        element("ToolButton9", K::Coil),
+        element("ToolButton10", K::OutputInstruction),
         {"ToolButton16", 15, "Delete", "Del", &TForm1::ToolButton16Click, true},
-        {nullptr, 0, nullptr, nullptr, nullptr},
-        {"ToolButton19", 36, "Compare contact =", "1", [](TForm1& f) { f.ChooseKind(10); }},
-        {"ToolButton20", 37, "Compare contact >", "2", [](TForm1& f) { f.ChooseKind(11); }},
-        {"ToolButton23", 38, "Compare contact <", "3", [](TForm1& f) { f.ChooseKind(12); }},
-        {"ToolButton25", 39, "Compare contact <>", "4", [](TForm1& f) { f.ChooseKind(13); }},
-        {"ToolButton26", 40, "Compare contact <=", "5", [](TForm1& f) { f.ChooseKind(14); }},
-        {"ToolButton27", 41, "Compare contact >=", "6", [](TForm1& f) { f.ChooseKind(15); }},
-        {nullptr, 0, nullptr, nullptr, nullptr},
-        {"ToolButton29", 42, "Function box", "B", [](TForm1& f) { f.ChooseKind(16); }},
+        separator,
+        element("ToolButton19", K::CompareEqual),
+        element("ToolButton20", K::CompareGreater),
+        element("ToolButton23", K::CompareLess),
+        element("ToolButton25", K::CompareNotEqual),
+        element("ToolButton26", K::CompareLessEqual),
+        element("ToolButton27", K::CompareGreaterEqual),
+        separator,
+        element("ToolButton29", K::FunctionBox),
     };
     for (const Button& button : buttons) {
         if (button.name == nullptr) {
@@ -301,8 +321,8 @@ void TForm1::BuildToolBar1() {
         }
         ToolBar1->addAction(action);
         if (button.click) {
-            QString text = QString::fromLatin1(button.tip);
-            const QString key = QString::fromLatin1(button.key);
+            QString text = Latin1(button.tip);
+            const QString key = Latin1(button.key);
             if (button.sheetKey) {
                 // The menu shows the key beside the entry, as it shows a shortcut.
                 text += u'\t' + key;
@@ -312,9 +332,9 @@ void TForm1::BuildToolBar1() {
             action->setText(text);
             element1_->addAction(action);
         }
-        QString tip = QString::fromLatin1(button.tip);
-        if (button.key != nullptr) {
-            tip += QStringLiteral(" (%1)").arg(QString::fromLatin1(button.key));
+        QString tip = Latin1(button.tip);
+        if (!button.key.empty()) {
+            tip += QStringLiteral(" (%1)").arg(Latin1(button.key));
         } else if (!action->shortcut().isEmpty()) {
             tip +=
                 QStringLiteral(" (%1)").arg(action->shortcut().toString(QKeySequence::NativeText));
@@ -351,25 +371,20 @@ void TForm1::BuildPopupMenu1() {
         int picture;
         std::function<void(TForm1&)> click;
     };
+    // An element placed at once, with its kind's picture.
+    const auto element = [](const char* name, const char* text, ElementKind kind) {
+        return Entry{name, text, TraitsOf(kind)->picture,
+                     [kind](TForm1& f) { f.PlaceAtOnce(kind); }};
+    };
     const std::vector<Entry> entries = {
-        {"HLine1", "H-Line", 7, [](TForm1& f) { f.PlaceAtOnce(1); }},
-        {"VLine1", "V-Line", 6, [](TForm1& f) { f.PlaceAtOnce(3); }},
-        {"INV1", "INV", 10, [](TForm1& f) { f.PlaceAtOnce(2); }},
+        element("HLine1", "H-Line", ElementKind::HorizontalLine),
+        element("VLine1", "V-Line", ElementKind::VerticalLink),
+        element("INV1", "INV", ElementKind::Inverter),
         {"DeletePic1", "Delete", 15, &TForm1::ToolButton16Click},
         {nullptr, nullptr, 0, nullptr},
-        {"AutoLine1", "AutoLine", 7,
-         [](TForm1& f) {
-             f.RecordEdit(QStringLiteral("AutoLine"), {{CursorRow, 1}},
-                          [] { AutoLineRow(CursorRow); });
-         }},
-        {"Insert", "Insert-Line", 16,
-         [](TForm1& f) {
-             f.RecordEdit(QStringLiteral("Insert-Line"), {{CursorRow, 0}}, [] { InsertLine(); });
-         }},
-        {"Delete", "Delete-Line", 17,
-         [](TForm1& f) {
-             f.RecordEdit(QStringLiteral("Delete-Line"), {{CursorRow, 1}}, [] { DeleteLine(); });
-         }},
+        {"AutoLine1", "AutoLine", 7, [](TForm1&) { AutoLineCommand(); }},
+        {"Insert", "Insert-Line", 16, [](TForm1&) { InsertLineCommand(); }},
+        {"Delete", "Delete-Line", 17, [](TForm1&) { DeleteLineCommand(); }},
     };
     for (const Entry& entry : entries) {
         if (entry.name == nullptr) {

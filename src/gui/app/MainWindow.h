@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "app/SheetEditCommand.h"
 #include "app/VornletApplication.h"
 #include "compiler/Listing.h"
 #include "compiler/ProgramCheck.h"
 #include "device/DeviceComments.h"
+#include "events/UndoHistory.h"
 #include "plc/PlcRuntime.h"
 #include "proof/Verification.h"
 #include "sheet/CellBlock.h"
+#include "sheet/ElementKinds.h"
 #include "sheet/RowSplice.h"
+#include "sheet/SheetDocument.h"
 #include "sheet/UiHooks.h"
 
 class QAction;
@@ -30,7 +32,6 @@ class QTableWidget;
 class QTextEdit;
 class QToolBar;
 class QTreeWidget;
-class QUndoStack;
 
 namespace vornlet {
 
@@ -38,6 +39,7 @@ class CrossReferenceWindow;
 class LadderScrollArea;
 class LadderView;
 class RungError;
+class RungMarkCheck;
 class TForm2;
 class TForm3;
 class DevicesWindow;
@@ -89,7 +91,7 @@ public:
     // True when the sheet differs from the one last started, opened or saved: the undo
     // history is away from its clean state.
     bool SheetChanged() const;
-    QUndoStack* UndoStack() const { return undoStack_; }
+    UndoHistory* UndoStack() const { return undoStack_; }
     // The file the sheet was last opened from or saved to; empty for a new sheet.
     const std::string& CurrentFile() const { return currentFile_; }
 
@@ -169,6 +171,8 @@ public:
     void ToolButton18Click();
     // The compile button's command, returning the listing it wrote; throws as the button does.
     Listing Compile();
+    // The check that marks each rung in the view's margin after every change of the rows.
+    RungMarkCheck* MarkCheck() const { return markCheck_; }
     // The figures of the last compile that went through, as the message pane showed them;
     // zero before the first.
     const CompileSummary& LastCompileSummary() const { return lastCompile_; }
@@ -240,17 +244,12 @@ private:
     void BuildStatusBar();
 
     // A toolbar button for an element with operands: the kind waits for the command window.
-    void ChooseKind(int kind);
+    void ChooseKind(ElementKind kind);
     // A toolbar button for a line, link or INV: the element is placed at once.
-    void PlaceAtOnce(int kind);
+    void PlaceAtOnce(ElementKind kind);
     // The command window's run button: the interpreter, as one undoable change.
     void RunCommand();
 
-    // Runs an operation that changes at most the given rows (lines may be added or removed
-    // only in the last span) and keeps what it changed as one step of the undo history, also
-    // when the operation fails part way.
-    void RecordEdit(const QString& text, std::vector<RowSpan> spans,
-                    const std::function<void()>& operation);
     // The cursor moved, from any source: status bar, scrolled into view, repainted.
     void CursorMoved();
     void ShowCursorPosition();
@@ -263,6 +262,8 @@ private:
     void MarkListingStale();
 
     void ShowRungFault(const RungError& error);
+    // A plain press on a refused rung's mark puts the cursor on the cell at fault.
+    void GoToMarkedCell(QPoint position);
     // The rung's lines and the reason, as the message pane shows them.
     static QString RungFaultText(const RungError& error);
 
@@ -309,7 +310,7 @@ private:
     TForm3* statementListWindow_ = nullptr;
     QAction* compileView1_ = nullptr;
     QAction* stlView1_ = nullptr;
-    QUndoStack* undoStack_ = nullptr;
+    UndoHistory* undoStack_ = nullptr;
     QMenu* file1_ = nullptr;
     QMenu* element1_ = nullptr;
     QMenu* recent1_ = nullptr;
@@ -332,6 +333,7 @@ private:
     VerifyWindow* verifyWindow_ = nullptr;
     CounterexamplePlayer player_;
     std::vector<ProgramWarning> paneWarnings_;
+    RungMarkCheck* markCheck_ = nullptr;
 };
 
 }  // namespace vornlet

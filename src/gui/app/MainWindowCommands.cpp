@@ -21,27 +21,29 @@
 #include "sheet/EditOperations.h"
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/SheetCommands.h"
 #include "transfer/StlWindow.h"
 #include "view/LadderView.h"
+#include "view/RungMarkCheck.h"
+#include "view/RungMarks.h"
 #include "view/SheetGeometry.h"
 
 namespace vornlet {
 
-void TForm1::ChooseKind(int kind) {
-    PendingKind = kind;
+void TForm1::ChooseKind(ElementKind kind) {
+    Document().SetPendingKind(kind);
     if (commandWindow_ != nullptr)
         commandWindow_->ShowCommandWindow();
 }
 
 // The command window's run button does exactly this, whether that window is shown or not.
-void TForm1::PlaceAtOnce(int kind) {
-    PendingKind = kind;
+void TForm1::PlaceAtOnce(ElementKind kind) {
+    Document().SetPendingKind(kind);
     RunCommand();
 }
 
 void TForm1::ToolButton16Click() {
-    RecordEdit(QStringLiteral("Delete"), {{CursorRow, 1}},
-               [] { DeleteElement(CursorCol, CursorRow); });
+    DeleteElementCommand();
 }
 
 void TForm1::ToolButton18Click() {
@@ -49,13 +51,18 @@ void TForm1::ToolButton18Click() {
 }
 
 Listing TForm1::Compile() {
+    // A check waiting for the editor to be idle runs first: the compiler's lists are then
+    // the compile's, whatever runs after it.
+    markCheck_->Flush();
     Listing listing;
     try {
         listing = CompileLadder();
     } catch (const RungError& error) {
         MarkListingStale();
         ShowRungFault(error);
-        throw VornletError(ErrorBoxText(error).toLatin1().toStdString());
+        // The error box's text, with the rung's place and kind of failure kept.
+        throw VornletError(
+            Problem{ErrorBoxText(error).toLatin1().toStdString(), error.Where(), error.Kind()});
     } catch (...) {
         MarkListingStale();
         throw;
@@ -93,8 +100,7 @@ void TForm1::ShowRungFault(const RungError& error) {
     // The pane opens to show why; the toggles keep their own states, as with the View menu.
     SetMessagePaneVisible(true);
     if (error.FaultCol() >= 0 && error.FaultRow() >= 0) {
-        CursorCol = error.FaultCol();
-        CursorRow = error.FaultRow();
+        Document().MoveCursor({error.FaultCol(), error.FaultRow()});
         CursorMoved();
     }
 }
@@ -140,25 +146,10 @@ void TForm1::BuildToolsMenu(QMenu* tools) {
     }
 }
 
-static QString RungOutcomeText(const RungReport& report) {
-    QString text =
-        QStringLiteral("Rung at lines %1 to %2: ").arg(report.firstLine).arg(report.lastLine);
-    switch (report.outcome) {
-        case RungOutcome::Kept:
-            return text + QStringLiteral("kept");
-        case RungOutcome::Rewritten:
-            return text + QStringLiteral("rewritten");
-        case RungOutcome::Refused:
-            break;
-    }
-    return text + QStringLiteral("refused: ") +
-           QString::fromLatin1(report.error ? report.error->Reason() : std::string());
-}
-
 void TForm1::CheckRungs() {
     QStringList lines;
     for (const RungReport& report : CheckLadder())
-        lines << RungOutcomeText(report);
+        lines << QString::fromLatin1(RungOutcomeText(report));
     if (lines.isEmpty())
         lines << QStringLiteral("No rungs to check");
     RichEdit1->setPlainText(lines.join(u'\n'));

@@ -3,7 +3,6 @@
 // (Tools > Devices...).
 #include <QAction>
 #include <QMenu>
-#include <QUndoStack>
 
 #include "app/MainWindow.h"
 #include "devices/DeviceCommentsCommand.h"
@@ -49,8 +48,9 @@ void TForm1::ShowDevices() {
 void TForm1::ChangeDevices(const QString& text, DeviceComments after) {
     if (EditRefused())
         return;
-    undoStack_->push(new DeviceCommentsCommand(text, deviceComments_, std::move(after),
-                                               [this] { DeviceCommentsChanged(); }));
+    Document().PushCommand(std::make_unique<DeviceCommentsCommand>(
+        text.toLatin1().toStdString(), deviceComments_, std::move(after),
+        [this] { DeviceCommentsChanged(); }));
 }
 
 void TForm1::OpenDeviceComments(const std::string& ladderFile) {

@@ -7,13 +7,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
-#include <QUndoStack>
 
 #include "app/MainWindow.h"
 #include "app/StandardKeys.h"
 #include "command/CommandInterpreter.h"
 #include "command/CommandWindow.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/SheetCommands.h"
 #include "sheet/UiHooks.h"
 #include "view/LadderScrollArea.h"
 #include "view/LadderView.h"
@@ -49,7 +49,6 @@ void TForm1::BuildEditMenu(QMenu* edit) {
     // While a program runs on the diagram (live mode) the sheet stays as it is: undo and redo
     // wait, as every other edit does.
     for (QAction* action : {undo, redo}) {
-        disconnect(action, &QAction::triggered, undoStack_, nullptr);
         connect(action, &QAction::triggered, this, [this, redoing = action == redo] {
             if (EditRefused())
                 return;
@@ -106,24 +105,8 @@ void TForm1::BuildEditMenu(QMenu* edit) {
 }
 
 void TForm1::RunCommand() {
-    const ElementKind kind = KindOf(PendingKind);
     const bool typed = commandWindow_ != nullptr && commandWindow_->isVisible();
-    bool placed = false;
-    RecordEdit(QStringLiteral("Place element"), {{CursorRow, 1}}, [&] {
-        placed = InterpretCommand(&deviceComments_);
-        if (!placed)
-            return;
-        // Keyboard entry goes on where the next element belongs: beside a contact, and at the
-        // start of the next line after an output. The last line gets no new line with it,
-        // since an empty line would change the sheet's rungs; Down adds one.
-        if (IsContact(kind) || IsCompare(kind)) {
-            CursorCol = std::min(CursorCol + 1, ColumnCount - 1);
-        } else if (IsOutput(kind) && CursorRow < LineCount - 1) {
-            ++CursorRow;
-            CursorCol = 0;
-        }
-    });
-    if (!placed)
+    if (!PlaceElementCommand(&deviceComments_))
         return;
     CursorMoved();
     // The element typed into the command window is placed: the keyboard goes back to the
@@ -132,26 +115,6 @@ void TForm1::RunCommand() {
         activateWindow();
         ScrollBox1->setFocus();
     }
-}
-
-void TForm1::RecordEdit(const QString& text, std::vector<RowSpan> spans,
-                        const std::function<void()>& operation) {
-    const CursorCell before{CursorCol, CursorRow};
-    const RowSnapshot snapshot(std::move(spans));
-    const auto keep = [&] {
-        std::vector<RowSplice> changes = snapshot.Changes();
-        if (changes.empty())
-            return;
-        undoStack_->push(new SheetEditCommand(text, std::move(changes), before,
-                                              {CursorCol, CursorRow}, [this] { CursorMoved(); }));
-    };
-    try {
-        operation();
-    } catch (...) {
-        keep();
-        throw;
-    }
-    keep();
 }
 
 void TForm1::CursorMoved() {
@@ -186,14 +149,11 @@ void TForm1::SelectByDrag(QPoint position) {
     if (!selectionAnchor_)
         return;
     const CursorCell before{CursorCol, CursorRow};
-    HitTestCell(position.x(), position.y());
-    CursorRow = std::clamp(CursorRow, 0, std::max(LineCount - 1, 0));
-    if (LineCount == 0) {
-        CursorCol = before.col;
-        CursorRow = before.row;
+    if (LineCount == 0)
         return;
-    }
-    const CursorCell now{CursorCol, CursorRow};
+    const CursorCell hit = HitTestCell(position.x(), position.y()).value_or(before);
+    const CursorCell now{hit.col, std::clamp(hit.row, 0, LineCount - 1)};
+    Document().MoveCursor(now);
     if (now.col != selectionAnchor_->col || now.row != selectionAnchor_->row) {
         SetSelection(Spanning(*selectionAnchor_, now));
     } else {
@@ -231,7 +191,7 @@ void TForm1::CutCells() {
     const std::optional<CellRect> rect = CopySelection();
     if (!rect)
         return;
-    RecordEdit(QStringLiteral("Cut"), {{rect->top, rect->height}}, [&] { ClearCells(*rect); });
+    CutCellsCommand(*rect);
 }
 
 void TForm1::PasteCells() {
@@ -258,8 +218,7 @@ void TForm1::PasteCells() {
     }
     const CellRect pasted{CursorCol, CursorRow, static_cast<int>(block->front().size()),
                           static_cast<int>(block->size())};
-    RecordEdit(QStringLiteral("Paste"), {{pasted.top, pasted.height}},
-               [&] { vornlet::PasteCells(*block, pasted.left, pasted.top); });
+    PasteCellsCommand(*block, pasted.left, pasted.top);
     selectionAnchor_ = CursorCell{pasted.left, pasted.top};
     SetSelection(pasted);
 }

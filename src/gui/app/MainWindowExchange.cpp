@@ -76,9 +76,7 @@ DeviceComments ImportPlcopenFile(const QString& fileName) {
     if (!document)
         throw FileOpenError(Local(fileName));
     PlcopenProgram program = ImportPlcopenProgram(*document);
-    LoadSheet(std::move(program.rows));
-    SetViewHeight(SheetViewHeight());
-    RequestRepaint();
+    Document().Replace(std::move(program.rows));
     return DeviceCommentsOfNotes(program.devices);
 }
 

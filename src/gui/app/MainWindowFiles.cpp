@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTreeWidget>
-#include <QUndoStack>
 
 #include "app/MainWindow.h"
 #include "app/MainWindowExchange.h"
@@ -17,6 +16,7 @@
 #include "sheet/LadderFile.h"
 #include "sheet/LadderSheet.h"
 #include "view/LadderView.h"
+#include "view/RungMarkCheck.h"
 
 namespace vornlet {
 
@@ -120,10 +120,7 @@ void TForm1::NewFile() {
         return;
     if (!FormCloseQuery())
         return;
-    LoadSheet({EmptyRowText()});
-    CursorCol = 0;
-    CursorRow = 0;
-    SetViewHeight(SheetViewHeight());
+    NewSheet();
     ReplaceDeviceComments({});
     SheetReplaced({});
 }
@@ -176,7 +173,7 @@ void TForm1::ImportFile() {
 }
 
 void TForm1::SheetReplaced(const std::string& file) {
-    ResetDragState();
+    Document().DisarmDrag();
     SetPointer(PointerShape::Default);
     currentFile_ = file;
     OpenInvariants(file);
@@ -215,6 +212,7 @@ void TForm1::StartHistory() {
     undoStack_->setClean();
     SetSelection(std::nullopt);
     MarkListingStale();
+    markCheck_->SheetChanged();
     UpdateTitle();
 }
 

@@ -33,8 +33,7 @@ bool TForm1::FindOperand(const QString& text, bool forward) {
         statusBar()->showMessage(QStringLiteral("\"%1\" is in no operand").arg(findText_), 5000);
         return false;
     }
-    CursorCol = place->col;
-    CursorRow = place->row;
+    Document().MoveCursor({place->col, place->row});
     selectionAnchor_ = CursorCell{CursorCol, CursorRow};
     SetSelection(CellRect{CursorCol, CursorRow, 1, 1});
     CursorMoved();
@@ -65,11 +64,9 @@ int TForm1::ReplaceDevice(const QString& from, const QString& to, bool inSelecti
     const std::optional<CellRect> selection = Selection();
     const CellRect rect =
         inSelection && selection ? *selection : CellRect{0, 0, ColumnCount, LineCount};
-    int changed = 0;
-    RecordEdit(QStringLiteral("Replace %1 by %2").arg(from, to), {{rect.top, rect.height}}, [&] {
-        changed = vornlet::ReplaceDevice(Bytes(from), Bytes(to), rect.left, rect.top, rect.width,
-                                         rect.height);
-    });
+    const int changed = ReplaceDeviceCommand(
+        QStringLiteral("Replace %1 by %2").arg(from, to).toLatin1().toStdString(), Bytes(from),
+        Bytes(to), rect.left, rect.top, rect.width, rect.height);
     statusBar()->showMessage(QStringLiteral("%1 cells changed").arg(changed), 5000);
     return changed;
 }
@@ -103,8 +100,7 @@ void TForm1::GoToLine(int line) {
         throw VornletError("There is no line " + std::to_string(line) + ": the sheet has " +
                            std::to_string(LineCount) + " lines");
     }
-    CursorRow = line - 1;
-    CursorCol = 0;
+    Document().MoveCursor({0, line - 1});
     SetSelection(std::nullopt);
     CursorMoved();
 }

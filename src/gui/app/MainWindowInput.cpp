@@ -18,6 +18,7 @@
 #include "command/CommandWindow.h"
 #include "sheet/EditOperations.h"
 #include "sheet/LadderSheet.h"
+#include "sheet/SheetCommands.h"
 #include "view/LadderScrollArea.h"
 #include "view/LadderView.h"
 #include "view/SheetGeometry.h"
@@ -115,10 +116,9 @@ bool TForm1::SheetHasKeyboard() const {
 
 void TForm1::AppendLine() {
     const int col = CursorCol;
-    CursorRow = LineCount;
-    RecordEdit(QStringLiteral("Insert-Line"), {{CursorRow, 0}}, [] { InsertLine(); });
-    CursorCol = col;
-    CursorRow = LineCount - 1;
+    Document().MoveCursor({col, LineCount});
+    InsertLineCommand();
+    Document().MoveCursor({col, LineCount - 1});
     CursorMoved();
 }
 
@@ -131,7 +131,7 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     switch (key) {
         case VK_INSERT:
             if (!EditRefused()) {
-                RecordEdit(QStringLiteral("Insert-Line"), {{CursorRow, 0}}, [] { InsertLine(); });
+                InsertLineCommand();
                 CursorMoved();
             }
             break;
@@ -140,10 +140,9 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
             // Ctrl: the first cell of the first or the last line; else the line's first or
             // last cell, never along the END row.
             if (ctrl) {
-                CursorRow = key == VK_HOME ? 0 : lastLine;
-                CursorCol = 0;
+                Document().MoveCursor({0, key == VK_HOME ? 0 : lastLine});
             } else if (CursorRow < LineCount) {
-                CursorCol = key == VK_HOME ? 0 : ColumnCount - 1;
+                Document().MoveCursor({key == VK_HOME ? 0 : ColumnCount - 1, CursorRow});
             }
             CursorMoved();
             break;
@@ -152,41 +151,42 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
             // A page is the rows the view shows; the view moves with the cursor.
             QScrollBar* bar = ScrollBox1->verticalScrollBar();
             const int page = std::max(bar->pageStep(), 1) * (key == VK_NEXT ? 1 : -1);
-            CursorRow = std::clamp(std::min(CursorRow, lastLine) + page, 0, lastLine);
+            Document().MoveCursor(
+                {CursorCol, std::clamp(std::min(CursorRow, lastLine) + page, 0, lastLine)});
             bar->setValue(bar->value() + page);
             CursorMoved();
             break;
         }
         case VK_SPACE:
-            PlaceAtOnce(1);
+            PlaceAtOnce(ElementKind::HorizontalLine);
             break;
         case VK_DELETE:
             ToolButton16Click();
             break;
         case VK_OEM_5:
-            PlaceAtOnce(3);
+            PlaceAtOnce(ElementKind::VerticalLink);
             break;
         case VK_RIGHT:
             if (CursorCol != ColumnCount - 1 && CursorRow != LineCount) {
-                ++CursorCol;
+                Document().MoveCursor({CursorCol + 1, CursorRow});
                 CursorMoved();
             }
             break;
         case VK_LEFT:
             if (CursorCol != 0 && CursorRow != LineCount) {
-                --CursorCol;
+                Document().MoveCursor({CursorCol - 1, CursorRow});
                 CursorMoved();
             }
             break;
         case VK_UP:
             if (CursorRow != 0) {
-                --CursorRow;
+                Document().MoveCursor({CursorCol, CursorRow - 1});
                 CursorMoved();
             }
             break;
         case VK_DOWN:
             if (CursorRow < LineCount - 1) {
-                ++CursorRow;
+                Document().MoveCursor({CursorCol, CursorRow + 1});
                 CursorMoved();
             } else if (CursorRow == LineCount - 1 && SheetHasKeyboard() && !EditRefused()) {
                 AppendLine();
@@ -199,7 +199,9 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 
 void TForm1::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                 QPoint position, bool doubleClick) {
-    HitTestCell(position.x(), position.y());
+    const std::optional<CursorCell> pressed = HitTestCell(position.x(), position.y());
+    if (pressed)
+        Document().MoveCursor(*pressed);
     PaintBox1->update();
     ShowCursorPosition();
     // A plain left press starts a selection by drag; every press drops the one before.
@@ -209,16 +211,26 @@ void TForm1::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
         CursorRow < LineCount) {
         selectionAnchor_ = CursorCell{CursorCol, CursorRow};
     }
-    const QString text =
-        modifiers == Qt::AltModifier ? QStringLiteral("Move cell") : QStringLiteral("Copy cell");
-    RecordEdit(text, {{DragSourceRow, 1}, {CursorRow, 1}}, [&] {
-        ModifierClick(ToPressButton(button), ToModifierKeys(modifiers), doubleClick);
-    });
+    ModifierClickCommand(ToPressButton(button), ToModifierKeys(modifiers), doubleClick);
+    if (button == Qt::LeftButton && modifiers == Qt::NoModifier)
+        GoToMarkedCell(position);
+}
+
+void TForm1::GoToMarkedCell(QPoint position) {
+    const RungMark* mark = PaintBox1->RungMarkAt(position);
+    if (mark == nullptr || mark->kind != RungMarkKind::Refused)
+        return;
+    selectionAnchor_.reset();
+    GoToCell(mark->targetRow + 1, mark->targetCol);
 }
 
 void TForm1::PaintBox1DblClick() {
-    PendingKind = GetElementKind(LadderSheet, CursorRow, CursorCol);
-    if (PendingKind >= -1 && PendingKind <= 3)
+    // The END row has no kind: nothing is pending then. A kind outside the table, read from a
+    // file, opens the window as an element does; the command it runs places nothing.
+    const std::optional<ElementKind> kind = GetElementKind(LadderSheet, CursorRow, CursorCol);
+    Document().SetPendingKind(kind.value_or(ElementKind::Empty));
+    const ElementTraits* traits = TraitsOf(PendingKind);
+    if (!kind || (traits != nullptr && !IsTyped(traits->operands.form)))
         return;
     if (commandWindow_ == nullptr)
         return;

@@ -51,8 +51,8 @@ void TForm1::MessagePaneClicked(QPoint position) {
 
 void TForm1::GoToCell(int line, int column) {
     // The sheet may have changed since the list was made: stay within it.
-    CursorRow = std::clamp(line - 1, 0, std::max(LineCount - 1, 0));
-    CursorCol = std::clamp(column, 0, ColumnCount - 1);
+    Document().MoveCursor({std::clamp(column, 0, ColumnCount - 1),
+                           std::clamp(line - 1, 0, std::max(LineCount - 1, 0))});
     SetSelection(std::nullopt);
     CursorMoved();
     activateWindow();

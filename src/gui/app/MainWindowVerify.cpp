@@ -1,6 +1,5 @@
 // The main window's invariants: opened and saved beside the ladder file, edited and proved in
 // the verify window (Program > Verify...), their counterexamples played in live mode.
-#include <QUndoStack>
 
 #include "app/MainWindow.h"
 #include "app/VerifyWindow.h"
@@ -18,7 +17,7 @@ void TForm1::ShowVerify() {
                           }};
         verifyWindow_ = new VerifyWindow(std::move(hooks), this);
         // A counterexample of another diagram would play into nothing.
-        connect(undoStack_, &QUndoStack::indexChanged, verifyWindow_,
+        connect(undoStack_, &UndoHistory::indexChanged, verifyWindow_,
                 [this] { verifyWindow_->ForgetResults(); });
     }
     verifyWindow_->show();

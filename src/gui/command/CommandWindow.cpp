@@ -22,9 +22,6 @@
 namespace vornlet {
 namespace {
 
-// Picture of each pending kind from 4 to 16, the same as its main toolbar button.
-constexpr int kPendingPictures[] = {2, 3, 12, 11, 8, 9, 36, 37, 38, 39, 40, 41, 42};
-
 QToolButton* PictureButton(QWidget* parent, const char* name, int x, int picture) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -59,7 +56,7 @@ QString ConvertLetters(QString text) {
 
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      runCommand_([] { InterpretCommand(); }) {
+      runCommand_([] { PlaceElementCommand(nullptr, false); }) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("CMD INPUT"));
     setFixedSize(336, 49);
@@ -155,12 +152,15 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm2::FormActivate() {
-    const int first = 4;
-    const int count = static_cast<int>(std::size(kPendingPictures));
-    if (PendingKind < first || PendingKind >= first + count)
+    // The picture of a kind typed here, the same as its main toolbar button; any other kind
+    // leaves the picture as it was.
+    const ElementTraits* traits = TraitsOf(PendingKind);
+    if (traits == nullptr || !IsTyped(traits->operands.form))
         return;
-    toolButton1Picture_ = kPendingPictures[PendingKind - first];
+    toolButton1Picture_ = traits->picture;
     toolButton1_->setIcon(ImageList1(toolButton1Picture_));
+    const std::string_view prompt = traits->operands.prompt;
+    edit1_->setToolTip(QString::fromLatin1(prompt.data(), static_cast<qsizetype>(prompt.size())));
 }
 
 void TForm2::Edit1Change() {
@@ -204,7 +204,8 @@ void TForm2::ToolButton2Click() {
 }
 
 void TForm2::SetCommandRunner(std::function<void()> runner) {
-    runCommand_ = runner ? std::move(runner) : std::function<void()>([] { InterpretCommand(); });
+    runCommand_ = runner ? std::move(runner)
+                         : std::function<void()>([] { PlaceElementCommand(nullptr, false); });
 }
 
 void TForm2::ToolButton3Click() {

@@ -5,19 +5,19 @@
 
 namespace vornlet {
 
-DeviceCommentsCommand::DeviceCommentsCommand(const QString& text, DeviceComments& table,
+DeviceCommentsCommand::DeviceCommentsCommand(std::string caption, DeviceComments& table,
                                              DeviceComments after, std::function<void()> changed)
-    : QUndoCommand(text),
+    : DocumentCommand(std::move(caption)),
       table_(table),
       before_(table),
       after_(std::move(after)),
       changed_(std::move(changed)) {}
 
-void DeviceCommentsCommand::undo() {
+void DeviceCommentsCommand::Undo() {
     Put(before_);
 }
 
-void DeviceCommentsCommand::redo() {
+void DeviceCommentsCommand::Redo() {
     Put(after_);
 }
 

@@ -1,23 +1,24 @@
 // One undoable change of the device comments: the whole table before and after it (a table is
-// a few hundred entries at most), on the same history as the sheet's edits.
+// a few hundred entries at most), a step of the document's history beside the sheet's edits.
 #pragma once
 
-#include <QUndoCommand>
 #include <functional>
+#include <string>
 
 #include "device/DeviceComments.h"
+#include "sheet/EditHistory.h"
 
 namespace vornlet {
 
-class DeviceCommentsCommand : public QUndoCommand {
+class DeviceCommentsCommand : public DocumentCommand {
 public:
     // Each redo and undo puts its table into table and then runs changed; the first redo,
-    // which QUndoStack::push runs, makes the change.
-    DeviceCommentsCommand(const QString& text, DeviceComments& table, DeviceComments after,
+    // which EditHistory::Push runs, makes the change.
+    DeviceCommentsCommand(std::string caption, DeviceComments& table, DeviceComments after,
                           std::function<void()> changed);
 
-    void undo() override;
-    void redo() override;
+    void Undo() override;
+    void Redo() override;
 
 private:
     void Put(const DeviceComments& contents);

@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <set>
 #include <utility>
 
 #include "events/ErrorHandler.h"
+#include "events/UndoHistory.h"
 #include "sheet/FileSystem.h"
 
 namespace vornlet {
@@ -44,8 +44,8 @@ QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
 
 }  // namespace
 
-DevicesWindow::DevicesWindow(const DeviceComments& table, QUndoStack* history, DeviceLister devices,
-                             Changer change, QWidget* parent)
+DevicesWindow::DevicesWindow(const DeviceComments& table, UndoHistory* history,
+                             DeviceLister devices, Changer change, QWidget* parent)
     : QWidget(parent, Qt::Window),
       table_(table),
       devices_(std::move(devices)),
@@ -79,13 +79,13 @@ DevicesWindow::DevicesWindow(const DeviceComments& table, QUndoStack* history, D
     connect(exportButton, &QPushButton::clicked, this, Handler([this] { AskExport(); }));
     connect(undo, &QPushButton::clicked, history, Handler([history] { history->undo(); }));
     connect(redo, &QPushButton::clicked, history, Handler([history] { history->redo(); }));
-    connect(history, &QUndoStack::canUndoChanged, undo, &QPushButton::setEnabled);
-    connect(history, &QUndoStack::canRedoChanged, redo, &QPushButton::setEnabled);
+    connect(history, &UndoHistory::canUndoChanged, undo, &QPushButton::setEnabled);
+    connect(history, &UndoHistory::canRedoChanged, redo, &QPushButton::setEnabled);
     undo->setEnabled(history->canUndo());
     redo->setEnabled(history->canRedo());
     // The window is a window of its own: the editor's keys do not reach it, so it has its own,
     // the same keys as the editor's Undo and Redo.
-    const auto addKeys = [this, history](QList<QKeySequence> keys, void (QUndoStack::*flow)()) {
+    const auto addKeys = [this, history](QList<QKeySequence> keys, void (UndoHistory::*flow)()) {
         auto* action = new QAction(this);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -93,9 +93,9 @@ DevicesWindow::DevicesWindow(const DeviceComments& table, QUndoStack* history, D
         connect(action, &QAction::triggered, history,
                 Handler([history, flow] { (history->*flow)(); }));
     };
-    addKeys({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &QUndoStack::undo);
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_Z)}, &UndoHistory::undo);
     addKeys({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-            &QUndoStack::redo);
+            &UndoHistory::redo);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {import, exportButton, undo, redo})

@@ -13,9 +13,10 @@ class QLabel;
 class QStandardItem;
 class QStandardItemModel;
 class QTableView;
-class QUndoStack;
 
 namespace vornlet {
+
+class UndoHistory;
 
 class DevicesWindow : public QWidget {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     // Makes a change of the table (as one undoable command named text).
     using Changer = std::function<void(const QString& text, DeviceComments after)>;
 
-    DevicesWindow(const DeviceComments& table, QUndoStack* history, DeviceLister devices,
+    DevicesWindow(const DeviceComments& table, UndoHistory* history, DeviceLister devices,
                   Changer change, QWidget* parent);
 
     // Rebuilds the rows: the program's devices and the commented ones.

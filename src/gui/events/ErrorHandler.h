@@ -4,8 +4,9 @@
 
 #include <QString>
 #include <exception>
-#include <new>
 #include <utility>
+
+#include "sheet/Errors.h"
 
 namespace vornlet {
 
@@ -14,16 +15,15 @@ void ShowErrorBox(const QString& message);
 
 // Runs one handler under the general error handler. Qt's own frames are built without
 // exception support, so a handler's error is caught here, at the handler's edge, and never
-// unwinds through the toolkit (which would skip its clean-ups).
+// unwinds through the toolkit (which would skip its clean-ups). The box shows the text of the
+// problem the error stands for: the system's own message, "Out of memory" for a failed
+// allocation (whatever ran out has let go of it by now; the sheet is as it was).
 template <typename Body>
 void RunHandler(Body&& body) noexcept {
     try {
         std::forward<Body>(body)();
-    } catch (const std::bad_alloc&) {
-        // Whatever ran out of memory has let go of it by now; the sheet is as it was.
-        ShowErrorBox(QStringLiteral("Out of memory"));
     } catch (const std::exception& error) {
-        ShowErrorBox(QString::fromLatin1(error.what()));
+        ShowErrorBox(QString::fromLatin1(ProblemOf(error).text));
     } catch (...) {
         ShowErrorBox(QStringLiteral("Unknown error"));
     }

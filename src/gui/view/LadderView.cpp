@@ -10,6 +10,7 @@
 #include "device/DeviceComments.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
+#include "view/MarginMarks.h"
 #include "view/SheetGeometry.h"
 #include "view/SheetPainter.h"
 #include "view/ViewFonts.h"
@@ -55,6 +56,7 @@ void LadderView::paintEvent(QPaintEvent* event) {
     canvas.translate(-origin_);
     const QRect exposed = event->rect().translated(origin_);
     DrawSheetFrame(canvas, SheetViewHeight(), exposed);
+    DrawRungMarks(canvas, marks_, exposed);
     PaintSheet(canvas, exposed, live_, showNames_ ? comments_ : nullptr);
     if (selection_) {
         canvas.setPen(QPen(kSelectionColour, 2));
@@ -124,11 +126,23 @@ QString LadderView::DeviceNotesAt(QPoint sheetPosition) const {
     return lines.join(QLatin1Char('\n'));
 }
 
+void LadderView::SetRungMarks(std::vector<RungMark> marks) {
+    marks_ = std::move(marks);
+    // Only the margin shows them.
+    update(QRect(-origin_.x(), 0, LeftMargin - 1, height()));
+}
+
+const RungMark* LadderView::RungMarkAt(QPoint sheetPosition) const {
+    return MarkAt(marks_, sheetPosition.x(), sheetPosition.y());
+}
+
 bool LadderView::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString notes = DeviceNotesAt(help->pos() + origin_);
+    const QPoint at = help->pos() + origin_;
+    const RungMark* mark = RungMarkAt(at);
+    const QString notes = mark != nullptr ? QString::fromLatin1(mark->tip) : DeviceNotesAt(at);
     if (notes.isEmpty()) {
         QToolTip::hideText();
         event->ignore();

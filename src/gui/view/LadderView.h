@@ -7,9 +7,11 @@
 #include <QPoint>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "sheet/CellBlock.h"
 #include "sheet/SheetMetrics.h"
+#include "view/RungMarks.h"
 
 namespace vornlet {
 
@@ -44,6 +46,12 @@ public:
     // The tool tip of the cell at a sheet pixel: each device of the cell that has a name or
     // a comment, one a line ("X000 Start: Start button"); empty for none.
     QString DeviceNotesAt(QPoint sheetPosition) const;
+    // The marks of the last check of the sheet's rungs, drawn in the left margin; a view state,
+    // kept until the next check hands others.
+    void SetRungMarks(std::vector<RungMark> marks);
+    const std::vector<RungMark>& RungMarks() const { return marks_; }
+    // The mark under a position in sheet pixels, whose tool tip shows there; nullptr for none.
+    const RungMark* RungMarkAt(QPoint sheetPosition) const;
 
 signals:
     // Every press, in sheet pixels. A double-click sends doubleClicked first and then
@@ -71,6 +79,7 @@ private:
     std::optional<CellRect> selection_;
     const DeviceComments* comments_ = nullptr;
     bool showNames_ = false;
+    std::vector<RungMark> marks_;
 };
 
 }  // namespace vornlet

@@ -50,18 +50,17 @@ SoftPlc::~SoftPlc() {
     scan_.reset();
 }
 
-bool SoftPlc::Start(QString& error) {
+std::optional<Problem> SoftPlc::Start() {
+    QString error;
     if (!listener_->Listen(settings_.host, settings_.port, error))
-        return false;
-    if (!modbus_->Listen(settings_.host, settings_.modbusPort, error)) {
-        error = QStringLiteral("Modbus TCP: ") + error;
-        return false;
-    }
+        return Problem{error.toLatin1().toStdString(), {}, Failure::Unavailable};
+    if (!modbus_->Listen(settings_.host, settings_.modbusPort, error))
+        return Problem{"Modbus TCP: " + error.toLatin1().toStdString(), {}, Failure::Unavailable};
     modbus_->Publish(scan_->Image());
     modbus_->PublishProgram(ProgramStamp{});
     statistics_.start();
     scan_->Start();
-    return true;
+    return std::nullopt;
 }
 
 void SoftPlc::Take(const QByteArray& text, const QString& peer) {

@@ -6,11 +6,13 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "plc/ModbusImageServer.h"
 #include "plc/PlcRuntime.h"
 #include "plc/ProgramListener.h"
 #include "plc/ScanLoop.h"
+#include "sheet/Errors.h"
 #include "transfer/NetworkDefaults.h"
 
 namespace vornlet {
@@ -33,8 +35,9 @@ public:
     explicit SoftPlc(const SoftPlcSettings& settings, QObject* parent = nullptr);
     ~SoftPlc() override;
 
-    // Opens both ports and starts scanning; false with the reason when a port cannot be had.
-    bool Start(QString& error);
+    // Opens both ports and starts scanning; the problem (Failure::Unavailable) when a port
+    // cannot be had.
+    std::optional<Problem> Start();
     quint16 ProgramPort() const { return listener_->Port(); }
     quint16 ModbusPort() const { return modbus_->Port(); }
 

@@ -183,17 +183,23 @@ void DrawInstruction(QPainter& canvas, int col, int row, const std::string& mnem
     BoxBrackets(canvas, x, y, x + 43);
 }
 
-void DrawCompareContact(QPainter& canvas, int col, int row, int kind, const std::string& first,
-                        const std::string& second) {
-    struct Sign {
-        const char* text;
-        int x;
-    };
-    static constexpr Sign signs[] = {{"=", 22},  {">", 24},  {"<", 23},
-                                     {"<>", 20}, {"<=", 20}, {">=", 20}};
-    if (!IsCompare(KindOf(kind)))
+namespace {
+
+// The sign's left edge in the cell: one character stands near the middle of the plates, two
+// fill them.
+int SignLeft(std::string_view sign) {
+    if (sign.size() != 1)
+        return 20;
+    return sign == "=" ? 22 : sign == ">" ? 24 : 23;
+}
+
+}  // namespace
+
+void DrawCompareContact(QPainter& canvas, int col, int row, ElementKind kind,
+                        const std::string& first, const std::string& second) {
+    if (!IsCompare(kind))
         return;
-    const Sign& sign = signs[kind - KindValue(ElementKind::CompareEqual)];
+    const std::string sign(TraitsOf(kind)->sign);
     const int x = CellLeft(col);
     const int y = CellTop(row);
     Text(canvas, x + 13, y + 2, first);
@@ -202,7 +208,7 @@ void DrawCompareContact(QPainter& canvas, int col, int row, int kind, const std:
     Line(canvas, x + 15, y + 15, x + 15, y + 29);
     Line(canvas, x + 35, y + 15, x + 35, y + 29);
     Text(canvas, x + 13, y + 28, second);
-    Text(canvas, x + sign.x, y + 15, sign.text);
+    Text(canvas, x + SignLeft(sign), y + 15, sign);
 }
 
 void DrawFunctionBox(QPainter& canvas, int col, int row, const std::string& mnemonic,

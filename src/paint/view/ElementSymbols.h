@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "sheet/ElementKinds.h"
+
 #include "view/ViewColours.h"
 
 class QPainter;
@@ -29,10 +31,10 @@ void DrawCoil(QPainter& canvas, int col, int row, const std::string& style,
 void DrawInstruction(QPainter& canvas, int col, int row, const std::string& mnemonic,
                      const std::string& device);
 
-// kind is the compare contact's ElementKind, 10 to 15, which picks the sign "=", ">", "<",
-// "<>", "<=", ">="; another kind draws nothing.
-void DrawCompareContact(QPainter& canvas, int col, int row, int kind, const std::string& first,
-                        const std::string& second);
+// kind is a compare contact's ElementKind, whose sign ("=", ">", "<", "<>", "<=", ">=") stands
+// between the plates; a kind that is no compare draws nothing.
+void DrawCompareContact(QPainter& canvas, int col, int row, ElementKind kind,
+                        const std::string& first, const std::string& second);
 
 // The box is wider than a cell: its operands stand right of the next cell's left edge.
 void DrawFunctionBox(QPainter& canvas, int col, int row, const std::string& mnemonic,

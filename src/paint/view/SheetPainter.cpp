@@ -31,44 +31,48 @@ RowRange RowsToDraw(const QRect& exposed) {
     return {std::max(0, exposed.top() / RowHeight - 1), exposed.bottom() / RowHeight + 1};
 }
 
+// Each kind is drawn by the routine its symbol names; a kind outside the table draws nothing.
 void DrawElement(QPainter& canvas, int col, int row, const Cell& cell) {
+    const ElementTraits* traits = TraitsOf(cell.Kind());
+    if (traits == nullptr)
+        return;
     const auto op = [&cell](size_t k) { return std::string(cell.OperandOrEmpty(k)); };
-    const ElementKind kind = cell.Kind();
-    switch (kind) {
-        case ElementKind::HorizontalLine:
+    switch (traits->symbol) {
+        case ElementSymbol::None:
+            break;
+        case ElementSymbol::HorizontalLine:
             DrawHLine(canvas, col, row);
             break;
-        case ElementKind::Inverter:
+        case ElementSymbol::Inverter:
             DrawInverter(canvas, col, row);
             break;
-        case ElementKind::NormallyOpen:
+        case ElementSymbol::NormallyOpenContact:
             DrawNOContact(canvas, col, row, op(0));
             break;
-        case ElementKind::NormallyClosed:
+        case ElementSymbol::NormallyClosedContact:
             DrawNCContact(canvas, col, row, op(0));
             break;
-        case ElementKind::RisingEdge:
+        case ElementSymbol::RisingContact:
             DrawRisingContact(canvas, col, row, op(0));
             break;
-        case ElementKind::FallingEdge:
+        case ElementSymbol::FallingContact:
             DrawFallingContact(canvas, col, row, op(0));
             break;
-        case ElementKind::Coil:
+        case ElementSymbol::Coil:
             if (IsCounterTimerText(op(0))) {
                 DrawCoil(canvas, col, row, "CT", op(0), op(1));
             } else {
                 DrawCoil(canvas, col, row, "OUT", op(0), std::string());
             }
             break;
-        case ElementKind::OutputInstruction:
+        case ElementSymbol::Instruction:
             DrawInstruction(canvas, col, row, op(0), op(1));
             break;
-        case ElementKind::FunctionBox:
-            DrawFunctionBox(canvas, col, row, op(0), op(1), op(2), op(3));
+        case ElementSymbol::CompareContact:
+            DrawCompareContact(canvas, col, row, traits->kind, op(0), op(1));
             break;
-        default:
-            if (IsCompare(kind))
-                DrawCompareContact(canvas, col, row, KindValue(kind), op(0), op(1));
+        case ElementSymbol::FunctionBox:
+            DrawFunctionBox(canvas, col, row, op(0), op(1), op(2), op(3));
             break;
     }
 }
@@ -76,12 +80,14 @@ void DrawElement(QPainter& canvas, int col, int row, const Cell& cell) {
 // The device whose name stands under the element: the one written at its top. Compares and
 // boxes have no room under their operands and show their names in the tool tip only.
 std::string_view NamedOperand(const Cell& cell) {
-    const ElementKind kind = cell.Kind();
-    if (IsContact(kind) || kind == ElementKind::Coil)
-        return cell.OperandOrEmpty(0);
-    if (kind == ElementKind::OutputInstruction)
-        return cell.OperandOrEmpty(1);
-    return {};
+    const ElementTraits* traits = TraitsOf(cell.Kind());
+    if (traits == nullptr)
+        return {};
+    const auto& uses = traits->operands.uses;
+    const auto device = std::find(uses.begin(), uses.end(), OperandUse::Device);
+    if (device == uses.end())
+        return {};
+    return cell.OperandOrEmpty(static_cast<size_t>(device - uses.begin()));
 }
 
 void DrawName(QPainter& canvas, int col, int row, const Cell& cell, const DeviceComments& names) {
@@ -162,6 +168,12 @@ void DrawSheetFrame(QPainter& canvas, int height, const QRect& exposed) {
 
 void PaintSheet(QPainter& canvas, const QRect& exposed, LiveOverlay* live,
                 const DeviceComments* names) {
+    PaintSheetCells(canvas, exposed, live, names);
+    DrawCursor(canvas, CursorCol, CursorRow);
+}
+
+void PaintSheetCells(QPainter& canvas, const QRect& exposed, LiveOverlay* live,
+                     const DeviceComments* names) {
     const RowRange rows = RowsToDraw(exposed);
     const int last = std::min(rows.last, static_cast<int>(LadderSheet.size()) - 1);
     CellRow cells;
@@ -176,7 +188,6 @@ void PaintSheet(QPainter& canvas, const QRect& exposed, LiveOverlay* live,
             }
         }
     }
-    DrawCursor(canvas, CursorCol, CursorRow);
 }
 
 void DrawCursor(QPainter& canvas, int col, int row) {

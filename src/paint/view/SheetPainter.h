@@ -23,6 +23,9 @@ void DrawSheetFrame(QPainter& canvas, int height, const QRect& exposed);
 // shows it under the element.
 void PaintSheet(QPainter& canvas, const QRect& exposed, LiveOverlay* live = nullptr,
                 const DeviceComments* names = nullptr);
+// The same without the cursor: what a picture of the sheet for a document shows.
+void PaintSheetCells(QPainter& canvas, const QRect& exposed, LiveOverlay* live = nullptr,
+                     const DeviceComments* names = nullptr);
 
 // Inverts the 50 x 40 pixels of cell (col, row); nothing when row > LineCount.
 void DrawCursor(QPainter& canvas, int col, int row);

@@ -36,12 +36,9 @@ void PaintBand(QPainter& canvas, Band band) {
     canvas.translate(0, -CellTop(band.firstRow));
     const QRect exposed(0, CellTop(band.firstRow), SheetWidth, band.rows * RowHeight);
     const int height = (static_cast<int>(LadderSheet.size()) + 1) * RowHeight;
-    // A document shows no cursor: the painter leaves out a cursor below the END line.
-    const int cursorRow = CursorRow;
-    CursorRow = static_cast<int>(LadderSheet.size()) + 1;
+    // A document shows no cursor.
     DrawSheetFrame(canvas, height, exposed);
-    PaintSheet(canvas, exposed);
-    CursorRow = cursorRow;
+    PaintSheetCells(canvas, exposed);
 }
 
 }  // namespace

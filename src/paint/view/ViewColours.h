@@ -14,5 +14,8 @@ inline constexpr QColor clGray{128, 128, 128};
 inline constexpr QColor clBtnFace{240, 240, 240};
 // Behind the cells that carry power in live mode.
 inline constexpr QColor clLiveFlow{200, 255, 200};
+// The margin's mark of a rung whose listing was rewritten to match its diagram: amber, sound
+// but worth a look, beside the red of a refused rung.
+inline constexpr QColor clRungRewritten{230, 150, 0};
 
 }  // namespace vornlet
