@@ -113,9 +113,6 @@ struct RungCompiler {
     std::string caption;  // the last one a translation set
     int captions = 0;     // how many it set
     RungStatementReader statements;
-    // The store of the statements of the rung before, taken back once they are kept, so that
-    // rungs are compiled without allocating for each.
-    std::vector<CompiledStatement> spare;
 };
 
 // The caption hook, watched for the whole compile: a rung whose one-line blocks set the
@@ -138,10 +135,11 @@ private:
     std::function<void(const std::string&)> saved_;
 };
 
-// A rung's compile: its fragment and statements, typed, each with its cell.
+// A rung's compile: its fragment, and its statements, typed, each with its cell, appended to
+// the statements of the rungs compiled before it (the kept rungs' pool, written in place).
 struct CompiledRung {
     RungFragment fragment;
-    std::vector<CompiledStatement> statements;
+    std::vector<CompiledStatement>& statements;
 };
 
 // The pipeline's translation of rung k, with what it wrote besides its code noted in the
@@ -180,23 +178,22 @@ void Accept(int k, const std::vector<std::string>& lines, const RungNetwork& net
             RungCompiler& compiler, CompiledRung& rung) {
     RungFragment& fragment = rung.fragment;
     fragment.operands = compiler.operands.Read(network);
-    rung.statements = std::move(compiler.spare);
-    rung.statements.clear();
-    rung.statements.reserve(lines.size());
+    const size_t begin = rung.statements.size();
     if (std::string reason = compiler.statements.Read(lines, network, k, rung.statements);
         !reason.empty()) {
         fragment.outcome = RungOutcome::Refused;
         fragment.refusal = RungRefusal{"", {std::move(reason), -1, -1}, false, false, true};
-        rung.statements.clear();
+        rung.statements.resize(begin);
         return;
     }
-    fragment.statementCount = rung.statements.size();
+    fragment.statementCount = rung.statements.size() - begin;
 }
 
 // The rung's fragment: its statements and outcome, or its refusal, placed nowhere yet. The
 // reasons of the network and of the sound translation name the rung's sheet lines.
-CompiledRung CompileRung(int k, size_t codeLinesBefore, RungCompiler& compiler) {
-    CompiledRung rung;
+CompiledRung CompileRung(int k, size_t codeLinesBefore, RungCompiler& compiler,
+                         std::vector<CompiledStatement>& statements) {
+    CompiledRung rung{{}, statements};
     RungFragment& fragment = rung.fragment;
     fragment.last = k + 1 == static_cast<int>(RungRanges.size());
     const RungRange range = RangeOf(k);
@@ -358,10 +355,10 @@ private:
             return Judge(k, *kept, true);
         }
         const size_t codeBegin = IntermediateCode.size();
-        CompiledRung rung = CompileRung(k, codeLinesBefore_, Compiler());
+        const size_t statementsBegin = rungs_.Statements().size();
+        CompiledRung rung = CompileRung(k, codeLinesBefore_, Compiler(), rungs_.Statements());
         RungVerdict verdict = Judge(k, rung.fragment, false);
-        rungs_.Store(k, std::move(rung.fragment), codeBegin, rung.statements);
-        compiler_->spare = std::move(rung.statements);
+        rungs_.Store(k, std::move(rung.fragment), codeBegin, statementsBegin);
         return verdict;
     }
 

@@ -326,11 +326,8 @@ void CompiledRungs::Reuse(int k) {
     ++counts_.reused;
 }
 
-void CompiledRungs::Store(int k, RungFragment fragment, size_t codeBegin,
-                          std::span<const CompiledStatement> statements) {
+void CompiledRungs::Store(int k, RungFragment fragment, size_t codeBegin, size_t statementsBegin) {
     ++counts_.compiled;
-    const size_t statementsBegin = statements_.size();
-    statements_.insert(statements_.end(), statements.begin(), statements.end());
     if (!keep_)
         return;
     const IndexRange rows = RungRowRanges[static_cast<size_t>(k)];
@@ -355,7 +352,7 @@ void CompiledRungs::Store(int k, RungFragment fragment, size_t codeBegin,
     entry.codeBegin = code_.size() + (codeBegin - compiledFrom_);
     entry.codeCount = IntermediateCode.size() - codeBegin;
     entry.statementsBegin = statementsBegin;
-    entry.statementsCount = statements.size();
+    entry.statementsCount = statements_.size() - statementsBegin;
     entry.statementsRung = k;
     entry.statementsFirstRow = rows.first;
     newRungs_.push_back(std::move(entry));

@@ -64,10 +64,12 @@ public:
     // Rung k takes the fragment Reusable last gave: its intermediate code is appended to
     // IntermediateCode, its statements to the assembled ones.
     void Reuse(int k);
+    // Where a rung compiled writes its statements (their cells on the rows the rung stands on
+    // now): appended to the end, after the statements of the rungs before it.
+    std::vector<CompiledStatement>& Statements() { return statements_; }
     // Rung k was compiled into fragment; its intermediate code is IntermediateCode from
-    // codeBegin on, its statements (their cells on the rows the rung stands on now) these.
-    void Store(int k, RungFragment fragment, size_t codeBegin,
-               std::span<const CompiledStatement> statements);
+    // codeBegin on, its statements Statements() from statementsBegin on.
+    void Store(int k, RungFragment fragment, size_t codeBegin, size_t statementsBegin);
 
     // Ends the compile after `visited` rungs: the later rungs keep their fragments where their
     // rows stayed where they were.
