@@ -30,16 +30,11 @@ struct Element {
     bool outputCell;  // the last column of the cursor's line instead of the cursor cell
 };
 
-constexpr std::array<std::string_view, 8> kOutputMnemonics = {"SET", "RST", "PLS", "PLF",
-                                                              "INC", "DEC", "MC",  "MCR"};
-constexpr std::array<std::string_view, 5> kThreeItemBoxes = {"MOV", "ROR", "ROL", "SHR", "SHL"};
-constexpr std::array<std::string_view, 8> kFourItemBoxes = {"CMP", "ADD",  "SUB", "MUL",
-                                                            "DIV", "WAND", "WOR", "WXOR"};
-
-template <size_t N>
-bool IsOneOf(const std::string& word, const std::array<std::string_view, N>& words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
+// The mnemonics an output instruction cell and a function box of three or four items
+// (the mnemonic and its operands) may hold.
+constexpr auto kOutputMnemonics = MnemonicsDrawnBy(ElementKind::OutputInstruction);
+constexpr auto kThreeItemBoxes = MnemonicsDrawnBy(ElementKind::FunctionBox, 2);
+constexpr auto kFourItemBoxes = MnemonicsDrawnBy(ElementKind::FunctionBox, 3);
 
 Items FirstItems(const Items& items, size_t count) {
     return Items(items.begin(), items.begin() + static_cast<long>(count));
@@ -59,7 +54,7 @@ std::optional<Element> ElementFromItems(ElementKind kind, const std::string& tex
     if (IsContact(kind) || coil)
         return Element{kind, {ListItem(items, 0)}, coil};
     if (kind == ElementKind::OutputInstruction) {
-        if (items.size() < 2 || !IsOneOf(items[0], kOutputMnemonics))
+        if (items.size() < 2 || !kOutputMnemonics.Contains(items[0]))
             return std::nullopt;
         return Element{kind, FirstItems(items, 2), true};
     }
@@ -68,8 +63,8 @@ std::optional<Element> ElementFromItems(ElementKind kind, const std::string& tex
             return std::nullopt;
         return Element{kind, FirstItems(items, 2), false};
     }
-    const bool threeItemBox = items.size() == 3 && IsOneOf(items[0], kThreeItemBoxes);
-    const bool fourItemBox = items.size() == 4 && IsOneOf(items[0], kFourItemBoxes);
+    const bool threeItemBox = items.size() == 3 && kThreeItemBoxes.Contains(items[0]);
+    const bool fourItemBox = items.size() == 4 && kFourItemBoxes.Contains(items[0]);
     if (!threeItemBox && !fourItemBox)
         return std::nullopt;
     return Element{kind, items, true};
@@ -183,6 +178,18 @@ std::string ElementOperandRefusal(ElementKind kind, const std::vector<std::strin
 
 bool IsCounterTimerText(const std::string& text) {
     return text.find_first_of("CT") != std::string::npos;
+}
+
+std::string OutputInstructionHint() {
+    std::string hint = "[";
+    for (const InstructionRecord& r : kInstructions) {
+        if (!r.hinted)
+            continue;
+        if (hint.size() > 1)
+            hint += '.';
+        hint += r.mnemonic;
+    }
+    return hint + "]";
 }
 
 }  // namespace vornlet

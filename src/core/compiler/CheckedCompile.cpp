@@ -17,6 +17,7 @@
 #include "compiler/TranslationStop.h"
 #include "compiler/WorkBudget.h"
 #include "device/DeviceModel.h"
+#include "device/InstructionTable.h"
 #include "sheet/Errors.h"
 #include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
@@ -250,7 +251,7 @@ Listing ListEveryRung() {
             overflow = RangeOf(k);
     }
     compiler.operands.Finish();
-    listing.statements.Add("END");
+    listing.statements.Add(MnemonicOf(Op::End));
     listing.summary.statements = static_cast<int>(listing.statements.size());
     if (overflow)
         throw TooLongForTheController(*overflow, listing.statements.size());

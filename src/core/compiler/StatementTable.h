@@ -1,35 +1,43 @@
-// The statement forms of the element kinds: one table of the load, AND and OR mnemonics and
-// operand counts of the contacts and compares, and the words of every cell's instruction line.
-// Series translation, branch merge, listing generation and the sound translation all read it.
+// The statement forms of the element kinds: the load, AND and OR mnemonics and operand counts
+// of the contacts and compares, as the instruction table gives them, and the words of every
+// cell's instruction line. Series translation, branch merge, listing generation and the sound
+// translation all read it.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "device/InstructionTable.h"
 #include "sheet/CellCodec.h"
 
 namespace vornlet {
 
 struct StatementForms {
-    ElementKind kind;
+    ElementKind kind = ElementKind::Empty;
     std::string_view load;     // at the start of a block: column 0, or after a rung start
     std::string_view andForm;  // in series with the result so far
     std::string_view orForm;   // a branch of one instruction, in parallel with the result
-    int operands;              // 1 for a contact, 2 for a compare
+    int operands = 0;          // 1 for a contact, 2 for a compare
 };
 
-inline constexpr std::array<StatementForms, 10> kStatementForms{{
-    {ElementKind::NormallyOpen, "LD", "AND", "OR", 1},
-    {ElementKind::NormallyClosed, "LDI", "ANI", "ORI", 1},
-    {ElementKind::RisingEdge, "LDP", "ANDP", "ORP", 1},
-    {ElementKind::FallingEdge, "LDF", "ANDF", "ORF", 1},
-    {ElementKind::CompareEqual, "LD=", "AND=", "OR=", 2},
-    {ElementKind::CompareGreater, "LD>", "AND>", "OR>", 2},
-    {ElementKind::CompareLess, "LD<", "AND<", "OR<", 2},
-    {ElementKind::CompareNotEqual, "LD<>", "AND<>", "OR<>", 2},
-    {ElementKind::CompareLessEqual, "LD<=", "AND<=", "OR<=", 2},
-    {ElementKind::CompareGreaterEqual, "LD>=", "AND>=", "OR>=", 2},
-}};
+// One row a contact or compare kind, in the order of their load forms in the instruction table.
+inline constexpr auto kStatementForms = [] {
+    constexpr size_t rows = [] {
+        size_t n = 0;
+        for (const InstructionRecord& r : kInstructions)
+            n += r.form == StatementForm::Load ? 1 : 0;
+        return n;
+    }();
+    std::array<StatementForms, rows> table{};
+    size_t n = 0;
+    for (const InstructionRecord& r : kInstructions) {
+        if (r.form != StatementForm::Load)
+            continue;
+        table[n++] = {r.drawnBy, r.mnemonic, RecordOfKind(r.drawnBy, StatementForm::And)->mnemonic,
+                      RecordOfKind(r.drawnBy, StatementForm::Or)->mnemonic, r.operands};
+    }
+    return table;
+}();
 
 // The forms of a contact or compare kind; nullptr for every other kind.
 const StatementForms* FormsOfKind(ElementKind kind);
@@ -53,13 +61,13 @@ InstructionWords CellInstructionWords(ElementKind kind, bool loadForm, const Ope
     InstructionWords line;
     const auto add = [&line](std::string_view word) { line.words[line.count++] = word; };
     if (kind == ElementKind::Inverter) {
-        add("INV");
+        add(MnemonicOf(Op::Inv));
     } else if (const StatementForms* forms = FormsOfKind(kind)) {
         add(loadForm ? forms->load : forms->andForm);
         for (int k = 0; k < forms->operands; ++k)
             add(operand(static_cast<size_t>(k)));
     } else if (kind == ElementKind::Coil) {
-        add("OUT");
+        add(MnemonicOf(Op::Out));
         add(operand(0));
         if (operand(1) != "0")
             add(operand(1));

@@ -88,12 +88,10 @@ bool Passes(const Condition& c, const DeviceImage& now, const DeviceImage& befor
 std::optional<Op> ZoneOp(const Cell& cell) {
     if (cell.Kind() != ElementKind::OutputInstruction)
         return std::nullopt;
-    const std::string_view mnemonic = cell.OperandOrEmpty(0);
-    if (mnemonic == "MC")
-        return Op::Mc;
-    if (mnemonic == "MCR")
-        return Op::Mcr;
-    return std::nullopt;
+    const InstructionRecord* record = FindInstruction(cell.OperandOrEmpty(0));
+    if (record == nullptr || (record->op != Op::Mc && record->op != Op::Mcr))
+        return std::nullopt;
+    return record->op;
 }
 
 // The device bit an output coil drives, as the image holds it.
