@@ -74,7 +74,7 @@ std::optional<std::string_view> OrFormOf(std::string_view load, int operands) {
     return forms->orForm;
 }
 
-// Passes 2 and 3: an "ORB" whose second branch is a single load of `width` words (the
+// Passes 2 and 3: an ORB whose second branch is a single load of `width` words (the
 // mnemonic and its operands) becomes that load's OR form. Stops at a look-back before the
 // first word.
 StageResult FoldSingleLoads(const Words& words, long long width, Words& out) {

@@ -43,7 +43,7 @@ public:
 // Every rung of LadderSheet, checked, without stopping at a refusal. Leaves the grid alone.
 std::vector<RungReport> CheckLadder();
 
-// The listing of the whole sheet, "END" included, with its summary; throws the first rung's
+// The listing of the whole sheet, END included, with its summary; throws the first rung's
 // RungError. Leaves the grid alone.
 Listing CompileListing();
 

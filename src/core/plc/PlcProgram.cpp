@@ -225,8 +225,8 @@ private:
             in.aux = static_cast<uint8_t>(saved_++);
         } else {
             if (saved_ == 0)
-                throw ProgramError(line, std::string(op == Op::Mrd ? "MRD" : "MPP") +
-                                             " finds the output stack empty");
+                throw ProgramError(line,
+                                   std::string(MnemonicOf(op)) + " finds the output stack empty");
             in.aux = static_cast<uint8_t>(saved_ - 1);
             saved_ -= op == Op::Mpp ? 1 : 0;
         }
