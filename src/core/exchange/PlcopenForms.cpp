@@ -6,6 +6,7 @@
 // of 1); CMP, MC and MCR, which have no standard function, are blocks of their mnemonic.
 #include "exchange/PlcopenForms.h"
 
+#include <algorithm>
 #include <array>
 
 #include "device/InstructionTable.h"
@@ -35,11 +36,8 @@ bool IsStepOfOne(const InstructionRecord& r) {
 
 template <typename Matches>
 const InstructionRecord* FindRecord(Matches&& matches) {
-    for (const InstructionRecord& r : kInstructions) {
-        if (matches(r))
-            return &r;
-    }
-    return nullptr;
+    const auto* it = std::ranges::find_if(kInstructions, matches);
+    return it == kInstructions.end() ? nullptr : it;
 }
 
 // INC and DEC are ADD and SUB of this to the register itself.
