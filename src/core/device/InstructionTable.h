@@ -237,54 +237,6 @@ constexpr InstructionRecord Output(std::string_view m, Op op, K kind,
     return r;
 }
 
-// A compare mnemonic: a prefix and a sign, kept in static storage that the records point at.
-struct CompareName {
-    std::array<char, 6> text{};
-    size_t size = 0;
-    constexpr std::string_view View() const { return {text.data(), size}; }
-};
-
-inline constexpr std::array<std::string_view, 3> kComparePrefixes = {"LD", "AND", "OR"};
-
-inline constexpr std::array<CompareName, 18> kCompareNames = [] {
-    std::array<CompareName, 18> names{};
-    size_t n = 0;
-    for (const std::string_view prefix : kComparePrefixes) {
-        for (const CompareSign& sign : kCompareSigns) {
-            CompareName& name = names[n++];
-            for (const char ch : prefix)
-                name.text[name.size++] = ch;
-            for (const char ch : sign.sign)
-                name.text[name.size++] = ch;
-        }
-    }
-    return names;
-}();
-
-constexpr std::array<InstructionRecord, 18> CompareRecords() {
-    constexpr Op ops[] = {Op::LdCompare, Op::AndCompare, Op::OrCompare};
-    constexpr C classes[] = {C::Load, C::Combine, C::Combine};
-    constexpr F forms[] = {F::Load, F::And, F::Or};
-    constexpr Code codes[] = {Code::LdCmp, Code::AndCmp, Code::OrCmp};
-    std::array<InstructionRecord, 18> records{};
-    size_t n = 0;
-    for (size_t p = 0; p < kComparePrefixes.size(); ++p) {
-        for (const CompareSign& sign : kCompareSigns) {
-            InstructionRecord r = Head(kCompareNames[n].View(), ops[p], classes[p]);
-            r.roles = {R::Word, R::Word};
-            r.operands = 2;
-            r.drawnBy = sign.kind;
-            r.form = forms[p];
-            r.comparison = sign.comparison;
-            r.il = sign.iec;
-            r.plcopen = {sign.iec, "none", "none", {"IN1", "IN2"}};
-            r.codes = codes[p];
-            records[n++] = r;
-        }
-    }
-    return records;
-}
-
 constexpr PlcopenForm WordFunction(std::string_view type) {
     return {type, "none", "none", {"IN1", "IN2"}};
 }
@@ -333,6 +285,64 @@ constexpr std::array<InstructionRecord, 23> kNamedRecords{{
     Hinted(Output("PLF", Op::Plf, K::OutputInstruction, {R::Pulse}, 1, Code::Plf, {},
                   {{}, "falling", "none"})),
 }};
+
+// A compare mnemonic: a prefix and a sign, kept in static storage that the records point at.
+struct CompareName {
+    std::array<char, 6> text{};
+    size_t size = 0;
+    constexpr std::string_view View() const { return {text.data(), size}; }
+};
+
+// A compare's three forms are named as the normally open contact's.
+constexpr std::string_view FormOfOpen(F form) {
+    for (const InstructionRecord& r : kNamedRecords) {
+        if (r.drawnBy == K::NormallyOpen && r.form == form)
+            return r.mnemonic;
+    }
+    return {};
+}
+
+inline constexpr std::array<std::string_view, 3> kComparePrefixes = {
+    FormOfOpen(F::Load), FormOfOpen(F::And), FormOfOpen(F::Or)};
+
+inline constexpr std::array<CompareName, 18> kCompareNames = [] {
+    std::array<CompareName, 18> names{};
+    size_t n = 0;
+    for (const std::string_view prefix : kComparePrefixes) {
+        for (const CompareSign& sign : kCompareSigns) {
+            CompareName& name = names[n++];
+            for (const char ch : prefix)
+                name.text[name.size++] = ch;
+            for (const char ch : sign.sign)
+                name.text[name.size++] = ch;
+        }
+    }
+    return names;
+}();
+
+constexpr std::array<InstructionRecord, 18> CompareRecords() {
+    constexpr Op ops[] = {Op::LdCompare, Op::AndCompare, Op::OrCompare};
+    constexpr C classes[] = {C::Load, C::Combine, C::Combine};
+    constexpr F forms[] = {F::Load, F::And, F::Or};
+    constexpr Code codes[] = {Code::LdCmp, Code::AndCmp, Code::OrCmp};
+    std::array<InstructionRecord, 18> records{};
+    size_t n = 0;
+    for (size_t p = 0; p < kComparePrefixes.size(); ++p) {
+        for (const CompareSign& sign : kCompareSigns) {
+            InstructionRecord r = Head(kCompareNames[n].View(), ops[p], classes[p]);
+            r.roles = {R::Word, R::Word};
+            r.operands = 2;
+            r.drawnBy = sign.kind;
+            r.form = forms[p];
+            r.comparison = sign.comparison;
+            r.il = sign.iec;
+            r.plcopen = {sign.iec, "none", "none", {"IN1", "IN2"}};
+            r.codes = codes[p];
+            records[n++] = r;
+        }
+    }
+    return records;
+}
 
 // INC and DEC are ADD and SUB of one to the register itself; MC, MCR and CMP have no IEC
 // standard function and are blocks of their own mnemonic.
