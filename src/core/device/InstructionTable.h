@@ -168,6 +168,11 @@ struct InstructionRecord {
     bool hinted = false;  // named in the command window's hint line
 };
 
+// The outcomes of comparing a with b, one bit each; a compare accepts those of its mask.
+inline constexpr uint8_t kOutcomeGreater = 1;
+inline constexpr uint8_t kOutcomeEqual = 2;
+inline constexpr uint8_t kOutcomeLess = 4;
+
 // The signs of the compares, written once: the compare mnemonics are the load, AND and OR
 // prefixes with each of them, and the IEC operators are their names.
 struct CompareSign {
@@ -175,15 +180,39 @@ struct CompareSign {
     Comparison comparison;
     ElementKind kind;
     std::string_view iec;
+    uint8_t outcomes;  // the outcomes the compare accepts
 };
 inline constexpr std::array<CompareSign, 6> kCompareSigns{{
-    {"=", Comparison::Equal, ElementKind::CompareEqual, "EQ"},
-    {">", Comparison::Greater, ElementKind::CompareGreater, "GT"},
-    {"<", Comparison::Less, ElementKind::CompareLess, "LT"},
-    {"<>", Comparison::NotEqual, ElementKind::CompareNotEqual, "NE"},
-    {"<=", Comparison::LessEqual, ElementKind::CompareLessEqual, "LE"},
-    {">=", Comparison::GreaterEqual, ElementKind::CompareGreaterEqual, "GE"},
+    {"=", Comparison::Equal, ElementKind::CompareEqual, "EQ", kOutcomeEqual},
+    {">", Comparison::Greater, ElementKind::CompareGreater, "GT", kOutcomeGreater},
+    {"<", Comparison::Less, ElementKind::CompareLess, "LT", kOutcomeLess},
+    {"<>", Comparison::NotEqual, ElementKind::CompareNotEqual, "NE",
+     kOutcomeGreater | kOutcomeLess},
+    {"<=", Comparison::LessEqual, ElementKind::CompareLessEqual, "LE",
+     kOutcomeLess | kOutcomeEqual},
+    {">=", Comparison::GreaterEqual, ElementKind::CompareGreaterEqual, "GE",
+     kOutcomeGreater | kOutcomeEqual},
 }};
+
+static_assert(
+    [] {
+        for (size_t i = 0; i < kCompareSigns.size(); ++i) {
+            if (static_cast<size_t>(kCompareSigns[i].comparison) != i)
+                return false;
+        }
+        return true;
+    }(),
+    "kCompareSigns is in the order of Comparison");
+
+// The outcomes a comparison accepts, and the outcome of comparing x with y: branch-free, so
+// that compares cost the scan no mispredicted jumps.
+constexpr uint8_t OutcomesOf(Comparison comparison) {
+    return kCompareSigns[static_cast<size_t>(comparison)].outcomes;
+}
+constexpr uint8_t OutcomeOf(int x, int y) {
+    return static_cast<uint8_t>((x > y) * kOutcomeGreater | (x == y) * kOutcomeEqual |
+                                (x < y) * kOutcomeLess);
+}
 
 namespace instruction_table_detail {
 

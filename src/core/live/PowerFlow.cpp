@@ -49,21 +49,7 @@ int16_t ValueOf(const DeviceImage& image, const Operand& operand) {
 }
 
 bool Holds(Comparison comparison, int16_t x, int16_t y) {
-    switch (comparison) {
-        case Comparison::Equal:
-            return x == y;
-        case Comparison::Greater:
-            return x > y;
-        case Comparison::Less:
-            return x < y;
-        case Comparison::NotEqual:
-            return x != y;
-        case Comparison::LessEqual:
-            return x <= y;
-        case Comparison::GreaterEqual:
-            return x >= y;
-    }
-    return false;
+    return (OutcomesOf(comparison) & OutcomeOf(x, y)) != 0;
 }
 
 bool Passes(const Condition& c, const DeviceImage& now, const DeviceImage& before) {

@@ -46,24 +46,6 @@ Code CodeOf(const Statement& s) {
     }
 }
 
-uint8_t OutcomeMask(Comparison comparison) {
-    switch (comparison) {
-        case Comparison::Equal:
-            return kOutcomeEqual;
-        case Comparison::Greater:
-            return kOutcomeGreater;
-        case Comparison::Less:
-            return kOutcomeLess;
-        case Comparison::NotEqual:
-            return kOutcomeGreater | kOutcomeLess;
-        case Comparison::LessEqual:
-            return kOutcomeLess | kOutcomeEqual;
-        case Comparison::GreaterEqual:
-            return kOutcomeGreater | kOutcomeEqual;
-    }
-    return 0;
-}
-
 // The lines of a text cut where SplitLines cuts them (CR, LF or CR LF; a zero byte ends the
 // text), read in place.
 class TextLines {
@@ -249,7 +231,7 @@ private:
     Instruction Place(const Statement& s, int line) {
         Instruction in;
         in.code = CodeOf(s);
-        in.aux = OutcomeMask(s.comparison);
+        in.aux = OutcomesOf(s.comparison);
         Track(in, s, line);
         TrackZones(in, s, line);
         const CodeLayout& layout = LayoutOf(in.code);

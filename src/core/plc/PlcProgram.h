@@ -22,11 +22,6 @@ inline constexpr int kWordCount = 3 * kDeviceCount;
 int BitIndex(const Operand& device);   // X Y M S T C
 int WordIndex(const Operand& device);  // D, and the values of T and C
 
-// The outcomes of comparing a with b, one bit each; a compare accepts those of its mask.
-inline constexpr uint8_t kOutcomeGreater = 1;
-inline constexpr uint8_t kOutcomeEqual = 2;
-inline constexpr uint8_t kOutcomeLess = 4;
-
 struct Instruction {
     Code code = Code::End;
     uint8_t aux = 0;    // a compare's outcome mask, or the output-stack slot of MPS, MRD, MPP
