@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "device/InstructionTable.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "view/SheetGeometry.h"
@@ -185,15 +186,12 @@ void DrawInstruction(QPainter& canvas, int col, int row, const std::string& mnem
 
 void DrawCompareContact(QPainter& canvas, int col, int row, int kind, const std::string& first,
                         const std::string& second) {
-    struct Sign {
-        const char* text;
-        int x;
-    };
-    static constexpr Sign signs[] = {{"=", 22},  {">", 24},  {"<", 23},
-                                     {"<>", 20}, {"<=", 20}, {">=", 20}};
+    // Where each sign of kCompareSigns starts, to stand centred between the plates.
+    static constexpr int signX[] = {22, 24, 23, 20, 20, 20};
     if (!IsCompare(KindOf(kind)))
         return;
-    const Sign& sign = signs[kind - KindValue(ElementKind::CompareEqual)];
+    const auto k = static_cast<size_t>(kind - KindValue(ElementKind::CompareEqual));
+    const CompareSign& sign = kCompareSigns[k];
     const int x = CellLeft(col);
     const int y = CellTop(row);
     Text(canvas, x + 13, y + 2, first);
@@ -202,7 +200,7 @@ void DrawCompareContact(QPainter& canvas, int col, int row, int kind, const std:
     Line(canvas, x + 15, y + 15, x + 15, y + 29);
     Line(canvas, x + 35, y + 15, x + 35, y + 29);
     Text(canvas, x + 13, y + 28, second);
-    Text(canvas, x + sign.x, y + 15, sign.text);
+    Text(canvas, x + signX[k], y + 15, std::string(sign.sign));
 }
 
 void DrawFunctionBox(QPainter& canvas, int col, int row, const std::string& mnemonic,
