@@ -3,7 +3,6 @@
 #include "command/CommandInterpreter.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
