@@ -36,8 +36,8 @@ bool IsStepOfOne(const InstructionRecord& r) {
 
 template <typename Matches>
 const InstructionRecord* FindRecord(Matches&& matches) {
-    const auto* it = std::ranges::find_if(kInstructions, matches);
-    return it == kInstructions.end() ? nullptr : it;
+    const auto it = std::ranges::find_if(kInstructions, matches);
+    return it == kInstructions.end() ? nullptr : &*it;
 }
 
 // INC and DEC are ADD and SUB of this to the register itself.
