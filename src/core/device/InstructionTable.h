@@ -415,8 +415,8 @@ constexpr auto kCompareRecords = CompareRecords();
 
 }  // namespace instruction_table_detail
 
-// Every instruction: the contacts and block, stack and output instructions, the compares, then
-// the output instructions and function boxes, END last.
+// Every instruction: the contacts, ANB to MPP, INV, OUT and the coil instructions, the
+// compares, then the other output instructions and the function boxes, END last.
 inline constexpr auto kInstructions = [] {
     using namespace instruction_table_detail;
     std::array<InstructionRecord,
@@ -442,6 +442,17 @@ inline constexpr auto kRecordOfOp = [] {
 }();
 }  // namespace instruction_table_detail
 
+static_assert(
+    [] {
+        for (size_t op = 0; op <= static_cast<size_t>(Op::End); ++op) {
+            if (static_cast<size_t>(kInstructions[instruction_table_detail::kRecordOfOp[op]].op) !=
+                op)
+                return false;
+        }
+        return true;
+    }(),
+    "every operation has its record");
+
 // The record of an operation; the compare operations give the first of their six.
 constexpr const InstructionRecord& RecordOf(Op op) {
     return kInstructions[instruction_table_detail::kRecordOfOp[static_cast<size_t>(op)]];
@@ -464,9 +475,9 @@ constexpr const InstructionRecord* RecordOfKind(ElementKind kind, StatementForm 
     return nullptr;
 }
 
-// The mnemonics of the instructions the element kind draws, in the table's order, joined by
-// separator: the command window's hint and its check of a typed mnemonic read them. With
-// operands set, only those that take that many operands.
+// The mnemonics of the instructions the element kind draws, in the table's order: the command
+// window's check of a typed mnemonic reads them. With operands set, only those that take that
+// many operands.
 template <size_t N>
 struct MnemonicList {
     std::array<std::string_view, N> items{};
