@@ -21,6 +21,7 @@
 #include "compiler/TranslationStop.h"
 #include "compiler/WorkBudget.h"
 #include "device/DeviceModel.h"
+#include "device/InstructionTable.h"
 #include "sheet/Errors.h"
 #include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"
@@ -486,7 +487,7 @@ Listing ListEveryRung(CompiledRungs& rungs) {
         Throw(*refused->error, refused->damaged);
     compile.FinishOperands();
     listing.statements = compile.ListedStatements(1);
-    listing.statements.Add("END");
+    listing.statements.Add(MnemonicOf(Op::End));
     listing.summary.statements = static_cast<int>(listing.statements.size());
     if (overflow)
         throw TooLongForTheController(*overflow, listing.statements.size());
