@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/StatementTable.h"
+#include "device/InstructionTable.h"
 #include "sheet/CellCodec.h"
 #include "sheet/Errors.h"
 #include "sheet/IntegerText.h"
@@ -328,7 +329,9 @@ TEST(ElementKindsTest, EachKindKeepsItsStoredNumberAndFamily) {
         EXPECT_EQ(IsTyped(traits->operands.form), c.typed);
         EXPECT_EQ(traits->operands.lastColumn, c.lastColumn);
         EXPECT_EQ(traits->picture >= 0, c.number != 0);
-        EXPECT_EQ(traits->sign.empty(), c.family != F::Compare);
+        EXPECT_EQ(CompareSignOf(c.kind) == nullptr, c.family != F::Compare);
+        EXPECT_EQ(traits->statements.form == LineForm::Condition,
+                  c.family == F::Contact || c.family == F::Compare);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "command/CommandInterpreter.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -31,19 +30,16 @@ struct Element {
     bool outputCell;  // the last column of the cursor's line instead of the cursor cell
 };
 
-bool IsOneOf(const std::string& word, std::span<const std::string_view> words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
-
 Items FirstItems(const Items& items, size_t count) {
     return Items(items.begin(), items.begin() + static_cast<long>(count));
 }
 
 // The items the mnemonic form takes of them; none when no form of the kind fits them.
-std::optional<Items> MnemonicItemsOf(const OperandShape& shape, const Items& items) {
-    for (const MnemonicItems& form : shape.mnemonics) {
+std::optional<Items> MnemonicItemsOf(const ElementTraits& traits, const Items& items) {
+    for (const MnemonicItems& form : traits.operands.mnemonics) {
         const bool fits = form.exact ? items.size() == form.items : items.size() >= form.items;
-        if (fits && IsOneOf(items[0], form.mnemonics))
+        const int operands = form.exact ? static_cast<int>(form.items) - 1 : -1;
+        if (fits && MnemonicsDrawnBy(traits.kind, operands).Contains(items[0]))
             return FirstItems(items, form.items);
     }
     return std::nullopt;
@@ -73,7 +69,7 @@ std::optional<Element> ElementFromItems(const ElementTraits& traits, const std::
                 return std::nullopt;
             return element(FirstItems(items, 2));
         case OperandForm::Mnemonic:
-            if (auto taken = MnemonicItemsOf(shape, items))
+            if (auto taken = MnemonicItemsOf(traits, items))
                 return element(std::move(*taken));
             return std::nullopt;
         default:
@@ -213,6 +209,18 @@ std::string ElementOperandRefusal(ElementKind kind, const std::vector<std::strin
 
 bool IsCounterTimerText(const std::string& text) {
     return text.find_first_of("CT") != std::string::npos;
+}
+
+std::string OutputInstructionHint() {
+    std::string hint = "[";
+    for (const InstructionRecord& r : kInstructions) {
+        if (!r.hinted)
+            continue;
+        if (hint.size() > 1)
+            hint += '.';
+        hint += r.mnemonic;
+    }
+    return hint + "]";
 }
 
 }  // namespace vornlet

@@ -35,4 +35,8 @@ std::string ElementOperandRefusal(ElementKind kind, const std::vector<std::strin
 // True when the text contains an upper-case "C" or "T": the timer/counter coil form.
 bool IsCounterTimerText(const std::string& text);
 
+// The output instructions the command window's hint line names after a device's range, in
+// brackets and joined by dots: "[SET.RST.PLS.PLF.MC.MCR]".
+std::string OutputInstructionHint();
+
 }  // namespace vornlet

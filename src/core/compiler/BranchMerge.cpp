@@ -58,12 +58,12 @@ void EmitChildren(int node, MergeWords& words, ItemStore& store) {
     Emit(children[0], words, store);
     for (size_t i = 1; i < children.size(); ++i) {
         Emit(children[i], words, store);
-        words.words.push_back("ORB");
+        words.words.push_back(MnemonicOf(Op::Orb));
     }
 }
 
 bool IsOrb(std::string_view word) {
-    return word.size() == 3 && word[0] == 'O' && word[1] == 'R' && word[2] == 'B';
+    return word == MnemonicOf(Op::Orb);
 }
 
 // The OR form of a load of that many operands; no value for any other word.
@@ -74,7 +74,7 @@ std::optional<std::string_view> OrFormOf(std::string_view load, int operands) {
     return forms->orForm;
 }
 
-// Passes 2 and 3: an "ORB" whose second branch is a single load of `width` words (the
+// Passes 2 and 3: an ORB whose second branch is a single load of `width` words (the
 // mnemonic and its operands) becomes that load's OR form. Stops at a look-back before the
 // first word.
 StageResult FoldSingleLoads(const Words& words, long long width, Words& out) {
@@ -120,7 +120,7 @@ void AppendRun(std::string& text, const Words& words, WordRun run) {
 }
 
 bool StandsAlone(std::string_view word) {
-    return IsCompareMnemonic(word) || word == "INV" || IsOrb(word);
+    return IsCompareMnemonic(word) || word == MnemonicOf(Op::Inv) || IsOrb(word);
 }
 
 // Whether the item's text, split again at blanks, starts with a word that stands alone. Its
@@ -152,7 +152,7 @@ void JoinCompares(const Words& words, bool plain, WordRuns& items) {
             open = WordRun{i, 1, true};  // a compare mnemonic stays one word: it stands alone
         } else if (plain && !words[i].empty()) {
             // No compare mnemonic, as just seen.
-            items.push_back({i, 1, words[i] == "INV" || IsOrb(words[i])});
+            items.push_back({i, 1, words[i] == MnemonicOf(Op::Inv) || IsOrb(words[i])});
         } else {
             items.push_back({i, 1, ItemStandsAlone(words, {i, 1}, plain)});
         }

@@ -22,6 +22,7 @@
 #include "compiler/TranslationStop.h"
 #include "compiler/WorkBudget.h"
 #include "device/DeviceModel.h"
+#include "device/InstructionTable.h"
 #include "sheet/Errors.h"
 #include "sheet/Invariant.h"
 #include "sheet/LadderSheet.h"

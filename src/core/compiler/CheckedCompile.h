@@ -45,7 +45,7 @@ std::vector<RungReport> CheckLadder();
 // The same with the rungs kept in rungs.
 std::vector<RungReport> CheckLadderWith(CompiledRungs& rungs);
 
-// The listing of the whole sheet, "END" included, with its summary; throws the first rung's
+// The listing of the whole sheet, END included, with its summary; throws the first rung's
 // RungError. Leaves the grid alone. Takes the fragments of unchanged rungs as CheckLadder does.
 Listing CompileListing();
 Listing CompileListingWith(CompiledRungs& rungs);

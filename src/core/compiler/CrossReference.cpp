@@ -37,13 +37,13 @@ public:
             cell.Kind(), column == 0, [&cell](size_t k) { return cell.OperandOrEmpty(k); });
         if (words.count == 0)
             return;
-        const std::vector<OperandRole>* roles = OperandRolesOf(words.words[0]);
-        if (roles == nullptr)
+        const std::span<const OperandRole> roles = OperandRolesOf(words.words[0]);
+        if (roles.empty())
             return;
         const std::string mnemonic(words.words[0]);
-        for (size_t k = 1; k < words.count && k - 1 < roles->size(); ++k) {
+        for (size_t k = 1; k < words.count && k - 1 < roles.size(); ++k) {
             const OperandParse parsed = ParseOperand(words.words[k]);
-            const OperandRole role = (*roles)[k - 1];
+            const OperandRole role = roles[k - 1];
             if (!parsed.operand || !NamesDevice(parsed.operand->type) ||
                 !RoleAccepts(role, parsed.operand->type))
                 continue;

@@ -1,4 +1,4 @@
-// The listing a compile returns: its numbered statements, "END" included, and the figures of
+// The listing a compile returns: its numbered statements, END included, and the figures of
 // the compile that wrote it.
 #pragma once
 

@@ -16,14 +16,15 @@ namespace vornlet {
 
 namespace {
 
-// Whether line is that marker or stack instruction; all of them have three characters, and
-// most lines have more.
+// Whether line is that marker; all of them have three characters, and most lines have more.
 bool Is(const std::string& line, const char (&marker)[4]) {
     return line.size() == 3 && line[0] == marker[0] && line[1] == marker[1] && line[2] == marker[2];
 }
 
+// The output stack's instructions and the continuation marker.
 bool IsContinuationMarker(const std::string& line) {
-    return Is(line, "MPS") || Is(line, "MRD") || Is(line, "MPP") || Is(line, "+++");
+    return line == MnemonicOf(Op::Mps) || line == MnemonicOf(Op::Mrd) ||
+           line == MnemonicOf(Op::Mpp) || line == "+++";
 }
 
 // Whether the first word of line, as the split at blanks reads it, may begin with initial:
@@ -169,7 +170,7 @@ void WriteListingGrid(std::vector<std::string> lines) {
 
 void BuildListing() {
     std::vector<std::string> listing = ResolveMarkers(IntermediateCode);
-    listing.push_back("END");
+    listing.emplace_back(MnemonicOf(Op::End));
     WriteListingGrid(std::move(listing));
 }
 

@@ -15,9 +15,9 @@
 namespace vornlet {
 
 // The four marker stages, in order, over lines (one rung's fragment, or the whole code without
-// the closing "END"):
+// the closing END):
 // 1. every "===" goes;
-// 2. the line after each "MPS", "MRD", "MPP" or "+++" becomes the AND form when it is a load
+// 2. the line after each MPS, MRD, MPP or "+++" becomes the AND form when it is a load
 //    ("LD X000" -> "AND X000", "LD> D000 K5" -> "AND> D000 K5"), the markers staying; a marker
 //    with no line after it fails with the list-index error for linesBefore plus the number of
 //    lines left by stage 1, unless followedByRung says that another rung's "[ ]", which is no
@@ -43,7 +43,7 @@ void WriteListingGrid(const StatementList& statements);
 // more than four operands fails with the list-index error before anything is written.
 void WriteListingGrid(std::vector<std::string> lines);
 
-// Resolves the markers of the whole IntermediateCode, appends "END" and writes the grid. A
+// Resolves the markers of the whole IntermediateCode, appends END and writes the grid. A
 // failure leaves the grid and ListingRowCount as they were.
 void BuildListing();
 

@@ -13,16 +13,15 @@ namespace {
 
 // words: a buffer for the contact's operands.
 std::string ContactRefusal(const NetEdge& edge, std::vector<std::string_view>& words) {
-    const StatementForms* forms = FormsOfKind(edge.kind);
-    const bool compare = IsCompare(edge.kind);
+    const ElementKind kind = edge.kind;
+    const InstructionRecord& load = *RecordOfKind(kind, StatementForm::Load);
+    const std::string_view user = IsCompare(kind) ? "a compare contact" : "a contact";
     StatementWords(edge.operands, words);
-    const auto needed = static_cast<size_t>(forms->operands);
+    const size_t needed = load.operands;
     if (words.size() < needed)
         return "an operand is missing";
     for (size_t i = 0; i < needed; ++i) {
-        std::string reason = compare
-                                 ? OperandRefusal("a compare contact", OperandRole::Word, words[i])
-                                 : OperandRefusal("a contact", OperandRole::Contact, words[i]);
+        std::string reason = OperandRefusal(user, load.roles[i], words[i]);
         if (!reason.empty())
             return reason;
     }

@@ -225,6 +225,13 @@ Mnemonic ReadMnemonic(std::string_view m) {
 
 }  // namespace
 
+CheckedMnemonic ReadCheckedMnemonic(std::string_view mnemonic) {
+    static_assert(static_cast<int>(Mnemonic::Op::Output) ==
+                  static_cast<int>(CheckedMnemonic::Part::Output));
+    const Mnemonic read = ReadMnemonic(mnemonic);
+    return {static_cast<CheckedMnemonic::Part>(read.op), read.kind};
+}
+
 std::string NormalizeLine(const std::string& line) {
     std::vector<std::string> words;
     SplitText(line, ' ', words);

@@ -13,6 +13,7 @@
 #include "compiler/RungSegmentation.h"
 #include "compiler/SeriesTranslation.h"
 #include "compiler/WorkGrid.h"
+#include "device/InstructionTable.h"
 #include "sheet/CellCodec.h"
 #include "sheet/Errors.h"
 #include "sheet/Invariant.h"
@@ -135,9 +136,9 @@ void TranslateOutputBlock(const WorkGrid& block, const Hand& handToWorkRows) {
         if (!IsOutputRow(block, j))
             continue;
         if (p == 0 && count >= 2)
-            IntermediateCode.emplace_back("MPS"sv);
+            IntermediateCode.emplace_back(MnemonicOf(Op::Mps));
         if (p > 0)
-            IntermediateCode.emplace_back(p + 1 == count ? "MPP"sv : "MRD"sv);
+            IntermediateCode.emplace_back(MnemonicOf(p + 1 == count ? Op::Mpp : Op::Mrd));
         AppendWhole([&block, j, count](std::vector<std::string>& code) {
             if (count < 2)
                 code.emplace_back("+++"sv);
@@ -190,7 +191,7 @@ StageResult TranslateInnerBlock(const WorkGrid& block, bool firstBlock, WorkBudg
     if (StageResult stop = TryMergeBranchTree())
         return stop;
     if (!firstBlock)
-        IntermediateCode.emplace_back("ANB"sv);
+        IntermediateCode.emplace_back(MnemonicOf(Op::Anb));
     IntermediateCode.emplace_back("---"sv);
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 // Rung translation: every rung into IntermediateCode, as instruction lines between the
 // structure markers "[ ]" (rung start), "+++" (continue the logic on hand), "---" (end of an
 // inner block) and "===" (end of an output branch or of a one-row rung), with the
-// instructions "MPS", "MRD", "MPP" around several output branches and "ANB" after a parallel
+// instructions MPS, MRD, MPP around several output branches and ANB after a parallel
 // block that is not the rung's first.
 #pragma once
 

@@ -16,7 +16,7 @@ namespace vornlet {
 std::optional<ElementKind> WorkCellKind(int row, int col);
 
 // Appends the instruction line of the WorkRows cell (row, col) to lines, or nothing. Column 0
-// gives a contact its load form ("LD", "LDI", "LD>", ...), every other column its AND form.
+// gives a contact its load form (LD, LDI, LD>, ...), every other column its AND form.
 void TranslateCell(int row, int col, std::vector<std::string>& lines);
 
 // TranslateCell for every column of the row, left to right.

@@ -112,7 +112,9 @@ private:
         }
         for (size_t i = 0; i < count; ++i) {
             if (shared)
-                lines_.emplace_back(i == 0 ? "MPS" : i + 1 == count ? "MPP" : "MRD");
+                lines_.emplace_back(MnemonicOf(i == 0           ? Op::Mps
+                                               : i + 1 == count ? Op::Mpp
+                                                                : Op::Mrd));
             const int level = shared && i + 1 < count ? depth + 1 : depth;
             const Item item = items_[base + i];  // a copy: the subtree's items follow these
             if (item.child) {
@@ -141,12 +143,12 @@ private:
                                     " has nothing to its left in its branch",
                                 item.row, item.col});
                     }
-                    lines_.emplace_back("INV");
+                    lines_.emplace_back(MnemonicOf(Op::Inv));
                     break;
                 case NetItem::Type::Parallel:
                     Parallel(item);
                     if (loaded)
-                        lines_.emplace_back("ANB");
+                        lines_.emplace_back(MnemonicOf(Op::Anb));
                     break;
             }
             loaded = true;
@@ -168,7 +170,7 @@ private:
             }
             Series(branch, true);
             if (i > 0)
-                lines_.emplace_back("ORB");
+                lines_.emplace_back(MnemonicOf(Op::Orb));
         }
     }
 

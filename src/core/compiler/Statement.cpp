@@ -90,7 +90,7 @@ public:
                 const std::string_view text = MnemonicOf(o, comparison);
                 if (text.empty() || text.size() > kLongest || Find(text) != nullptr)
                     continue;
-                const auto roles = static_cast<uint8_t>(OperandRolesOf(text)->size());
+                const auto roles = static_cast<uint8_t>(OperandRolesOf(text).size());
                 size_t slot = SlotOf(KeyOf(text));
                 while (slots_[slot].key != 0)
                     slot = (slot + 1) % kSlots;

@@ -1,12 +1,14 @@
-// The statement forms of the element kinds (their rows in sheet/ElementKinds.h) as the emitters
-// read them: the load, AND and OR mnemonics and operand counts of the contacts and compares, and
-// the words of every cell's instruction line.
-// Series translation, branch merge, listing generation and the sound translation all read it.
+// The statement forms of the element kinds as the emitters read them: the load, AND and OR
+// mnemonics and operand counts of the contacts and compares, as the instruction table gives
+// them, and the words of every cell's instruction line, formed as the kinds' table says
+// (sheet/ElementKinds.h). Series translation, branch merge, listing generation and the sound
+// translation all read it.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "device/InstructionTable.h"
 #include "sheet/CellCodec.h"
 
 namespace vornlet {
@@ -19,25 +21,23 @@ struct StatementForms {
     int operands = 0;          // 1 for a contact, 2 for a compare
 };
 
-namespace statement_forms {
-constexpr size_t CountConditions() {
-    size_t count = 0;
-    for (const ElementTraits& traits : kElementKinds)
-        count += traits.statements.load.empty() ? 0 : 1;
-    return count;
-}
-}  // namespace statement_forms
-
-// The forms of the contacts and compares, as the element kinds' table gives them.
+// One row a contact or compare kind, in the order of their load forms in the instruction table.
 inline constexpr auto kStatementForms = [] {
-    std::array<StatementForms, statement_forms::CountConditions()> forms{};
-    size_t i = 0;
-    for (const ElementTraits& traits : kElementKinds) {
-        const StatementShape& s = traits.statements;
-        if (!s.load.empty())
-            forms[i++] = {traits.kind, s.load, s.andForm, s.orForm, s.operandCount};
+    constexpr size_t rows = [] {
+        size_t n = 0;
+        for (const InstructionRecord& r : kInstructions)
+            n += r.form == StatementForm::Load ? 1 : 0;
+        return n;
+    }();
+    std::array<StatementForms, rows> table{};
+    size_t n = 0;
+    for (const InstructionRecord& r : kInstructions) {
+        if (r.form != StatementForm::Load)
+            continue;
+        table[n++] = {r.drawnBy, r.mnemonic, RecordOfKind(r.drawnBy, StatementForm::And)->mnemonic,
+                      RecordOfKind(r.drawnBy, StatementForm::Or)->mnemonic, r.operands};
     }
-    return forms;
+    return table;
 }();
 
 // The forms of a contact or compare kind; nullptr for every other kind.
@@ -74,8 +74,12 @@ inline constexpr auto kLinePlans = [] {
     for (const ElementTraits& traits : kElementKinds) {
         const StatementShape& s = traits.statements;
         LinePlan& plan = plans[RowOfKind(traits.kind)];
-        plan.load = s.load.empty() ? s.mnemonic : s.load;
-        plan.andForm = s.load.empty() ? s.mnemonic : s.andForm;
+        if (s.form == LineForm::Condition) {
+            plan.load = RecordOfKind(traits.kind, StatementForm::Load)->mnemonic;
+            plan.andForm = RecordOfKind(traits.kind, StatementForm::And)->mnemonic;
+        } else if (s.form == LineForm::Fixed) {
+            plan.load = plan.andForm = RecordOfKind(traits.kind, StatementForm::None)->mnemonic;
+        }
         plan.first = s.firstOperand;
         plan.end = static_cast<uint8_t>(s.firstOperand + s.operandCount);
         plan.lastOptional = s.lastOptional;

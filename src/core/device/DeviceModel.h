@@ -68,7 +68,7 @@ enum class OperandRole : uint8_t {
 };
 
 bool RoleAccepts(OperandRole role, DeviceType type);
-// Why text cannot be an operand in this role of the named user ("OUT", "a contact"); empty
+// Why text cannot be an operand in this role of the named user (OUT, "a contact"); empty
 // when it can.
 std::string OperandRefusal(std::string_view user, OperandRole role, std::string_view text);
 // The same for an operand already parsed.

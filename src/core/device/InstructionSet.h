@@ -1,5 +1,6 @@
-// The controller's instructions: each mnemonic, what it does, and the role of each operand.
-// The compiler's operand check and the controller's loader decode statements with this table.
+// Decoding a statement line with the instruction table: the mnemonic's record, then each
+// operand parsed and held to its role. The compiler's operand check and the controller's
+// loader decode statements with it.
 #pragma once
 
 #include <array>
@@ -11,67 +12,9 @@
 #include <vector>
 
 #include "device/DeviceModel.h"
+#include "device/InstructionTable.h"
 
 namespace vornlet {
-
-enum class Op : uint8_t {
-    Ld,
-    Ldi,
-    Ldp,
-    Ldf,  // push a contact's value, inverted, or its rising or falling edge
-    And,
-    Ani,
-    Andp,
-    Andf,  // the same, combined into the current result
-    Or,
-    Ori,
-    Orp,
-    Orf,
-    LdCompare,
-    AndCompare,
-    OrCompare,
-    Anb,
-    Orb,  // combine the top two results
-    Mps,
-    Mrd,
-    Mpp,  // the output stack
-    Inv,
-    Out,
-    Set,
-    Rst,
-    Pls,
-    Plf,
-    Inc,
-    Dec,
-    Mc,
-    Mcr,
-    Mov,
-    Add,
-    Sub,
-    Mul,
-    Div,
-    Wand,
-    Wor,
-    Wxor,
-    Cmp,
-    Ror,
-    Rol,
-    Shr,
-    Shl,
-    End,
-};
-
-enum class Comparison : uint8_t { Equal, Greater, Less, NotEqual, LessEqual, GreaterEqual };
-
-// What a statement does with the current result.
-enum class OpClass : uint8_t {
-    Load,     // pushes a new result
-    Combine,  // changes the current result: AND, OR forms and INV
-    Block,    // ANB, ORB
-    Stack,    // MPS, MRD, MPP
-    Output,   // acts on the current result and leaves it as it is
-    End,
-};
 
 OpClass ClassOf(Op op);
 
@@ -91,10 +34,10 @@ struct StatementDecode {
 // Decodes the words of a statement line: the mnemonic, then its operands.
 StatementDecode DecodeStatement(std::span<const std::string_view> words);
 // The mnemonic of an operation ("LD", "AND>=", "OUT"); the comparison matters only for the
-// compare forms.
-std::string_view MnemonicOf(Op op, Comparison comparison = Comparison::Equal);
-// The roles of a mnemonic's operands, in the order written; nullptr for no instruction.
-const std::vector<OperandRole>* OperandRolesOf(std::string_view mnemonic);
+// compare forms (MnemonicOf(Op) of device/InstructionTable.h gives the others at compile time).
+std::string_view MnemonicOf(Op op, Comparison comparison);
+// The roles of a mnemonic's operands, in the order written; none for no instruction.
+std::span<const OperandRole> OperandRolesOf(std::string_view mnemonic);
 
 // The words of a line: runs of blanks and control characters separate them.
 std::vector<std::string_view> StatementWords(std::string_view line);

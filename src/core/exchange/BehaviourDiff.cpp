@@ -12,6 +12,7 @@
 #include "compiler/Compiler.h"
 #include "compiler/RungNetwork.h"
 #include "device/DeviceModel.h"
+#include "device/InstructionSet.h"
 #include "proof/Equivalence.h"
 #include "proof/Verification.h"
 #include "sheet/Errors.h"
@@ -90,15 +91,20 @@ std::vector<int> MatchRungs(const ProgramBehaviour& before, const ProgramBehavio
     return match;
 }
 
-// The device an output instruction line writes: "SET M001" M001, "MOV D000 D001" D001.
+// The device an output instruction line writes: its first operand in a role that writes
+// ("SET M001" M001, "MOV D000 D001" D001, "ROR D000 K1" D000), else its last word.
 std::string WrittenDevice(const std::string& line) {
     std::vector<std::string> words;
     SplitText(line, ' ', words);
     std::erase(words, "");
     if (words.size() < 2)
         return line;
-    static const std::set<std::string> coils = {"OUT", "SET", "RST", "PLS", "PLF"};
-    return coils.contains(words[0]) ? words[1] : words.back();
+    const std::span<const OperandRole> roles = OperandRolesOf(words[0]);
+    for (size_t k = 0; k < roles.size() && k + 1 < words.size(); ++k) {
+        if (RoleWrites(roles[k]))
+            return words[k + 1];
+    }
+    return words.back();
 }
 
 // The rungs (indexes into ProgramBehaviour::rungs) that drive each device, in rung order;

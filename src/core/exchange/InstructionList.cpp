@@ -18,7 +18,7 @@
 #include <optional>
 #include <set>
 
-#include "compiler/StatementTable.h"
+#include "device/InstructionTable.h"
 #include "exchange/IecDevices.h"
 #include "sheet/SplitText.h"
 
@@ -31,35 +31,20 @@ struct Statement {
     size_t number = 0;
 };
 
-struct CompareOperator {
-    ElementKind kind;
-    const char* iec;
-};
-
-constexpr CompareOperator kCompareOperators[] = {
-    {ElementKind::CompareEqual, "EQ"},     {ElementKind::CompareGreater, "GT"},
-    {ElementKind::CompareLess, "LT"},      {ElementKind::CompareNotEqual, "NE"},
-    {ElementKind::CompareLessEqual, "LE"}, {ElementKind::CompareGreaterEqual, "GE"},
-};
-
-const char* CompareIec(ElementKind kind) {
-    for (const auto& c : kCompareOperators) {
-        if (c.kind == kind)
-            return c.iec;
-    }
-    return nullptr;
+// The record of a statement's mnemonic; an unknown one is taken as an output, which has no
+// IL form.
+const InstructionRecord* RecordOfWords(const Statement& s) {
+    return FindInstruction(s.words[0]);
 }
 
-// Word operations of the function boxes: LD a, OP b, ST c.
-const std::map<std::string, std::string>& WordOperations() {
-    static const std::map<std::string, std::string> table = {
-        {"ADD", "ADD"},  {"SUB", "SUB"}, {"MUL", "MUL"}, {"DIV", "DIV"},
-        {"WAND", "AND"}, {"WOR", "OR"},  {"WXOR", "XOR"}};
-    return table;
+OpClass ClassOfWords(const Statement& s) {
+    const InstructionRecord* r = RecordOfWords(s);
+    return r == nullptr ? OpClass::Output : r->opClass;
 }
-const std::set<std::string>& Shifts() {
-    static const std::set<std::string> table = {"ROR", "ROL", "SHR", "SHL"};
-    return table;
+
+bool Is(const Statement& s, Op op) {
+    const InstructionRecord* r = RecordOfWords(s);
+    return r != nullptr && r->op == op;
 }
 
 class IlWriter {
@@ -68,7 +53,7 @@ public:
         for (size_t i = 0; i < listing.size(); ++i) {
             Statement s{{}, i};
             SplitText(listing[i], ' ', s.words);
-            if (!s.words.empty() && s.words[0] != "END")
+            if (!s.words.empty() && !Is(s, Op::End))
                 statements_.push_back(std::move(s));
         }
         FindCombiners();
@@ -116,8 +101,9 @@ private:
         bool outputSeen = true;    // a load now starts a rung once the output stack is empty
         int saved = 0;
         for (size_t i = 0; i < statements_.size(); ++i) {
-            const std::string& m = statements_[i].words[0];
-            if (FormsOfLoad(m)) {
+            const Statement& s = statements_[i];
+            const OpClass cls = ClassOfWords(s);
+            if (cls == OpClass::Load) {
                 if (outputSeen && saved == 0) {
                     if (!open.empty())
                         Refuse(open.back(), "a block that no ANB or ORB closes");
@@ -126,31 +112,23 @@ private:
                     open.push_back(i);
                 }
                 outputSeen = false;
-            } else if (m == "ANB" || m == "ORB") {
+            } else if (cls == OpClass::Block) {
                 if (open.empty())
                     Refuse(i, "no block to combine");
-                combiner_[open.back()] = m == "ANB" ? "AND" : "OR";
+                combiner_[open.back()] = std::string(RecordOfWords(s)->il);
                 open.pop_back();
-            } else if (m == "MPS" || m == "MRD" || m == "MPP") {
+            } else if (cls == OpClass::Stack) {
                 // What the output stack gives back is used by the same rung.
-                saved += m == "MPS" ? 1 : m == "MPP" ? -1 : 0;
+                saved += Is(s, Op::Mps) ? 1 : Is(s, Op::Mpp) ? -1 : 0;
                 outputSeen = false;
-            } else if (!FormsOfAnd(m) && !IsOrForm(m) && m != "INV") {
+            } else if (cls != OpClass::Combine) {
                 outputSeen = true;
                 if (!open.empty())
                     Refuse(i, "an output inside an open block");
             }
-            if ((m == "MPS" || m == "MRD" || m == "MPP") && !open.empty())
+            if (cls == OpClass::Stack && !open.empty())
                 Refuse(i, "the output stack inside an open block");
         }
-    }
-
-    static bool IsOrForm(const std::string& m) {
-        for (const auto& forms : kStatementForms) {
-            if (forms.orForm == m)
-                return true;
-        }
-        return false;
     }
 
     std::string Bit(size_t i, const std::string& device) {
@@ -198,13 +176,14 @@ private:
         return "HELD";
     }
 
-    // A contact or compare in one of its three forms: "LD", "AND" or "OR" (or a block opened
+    // A contact or compare in one of its three forms: LD, AND or OR (or a block opened
     // with AND( or OR( when the load starts a block).
-    void Condition(size_t i, const StatementForms& forms, const std::string& form) {
+    void Condition(size_t i, const InstructionRecord& r, const std::string& form) {
         const Statement& s = statements_[i];
-        if (s.words.size() != static_cast<size_t>(forms.operands) + 1)
+        if (s.words.size() != static_cast<size_t>(r.operands) + 1)
             Refuse(i, "operands missing");
-        if (const char* op = CompareIec(forms.kind)) {
+        if (IsCompare(r.drawnBy)) {
+            const std::string_view op = r.il;
             const std::string a = Word(i, s.words[1]);
             const std::string b = Word(i, s.words[2]);
             if (form == "LD") {
@@ -218,8 +197,8 @@ private:
             }
             return;
         }
-        const std::string operand = ContactOperand(i, forms.kind, s.words[1]);
-        const bool negated = forms.kind == ElementKind::NormallyClosed;
+        const std::string operand = ContactOperand(i, r.drawnBy, s.words[1]);
+        const bool negated = r.drawnBy == ElementKind::NormallyClosed;
         if (form == "LD" || !opens_) {
             rung_.push_back(form + (negated ? "N " : " ") + operand);
         } else if (negated) {
@@ -251,34 +230,33 @@ private:
 
     void Translate(size_t i) {
         const Statement& s = statements_[i];
-        const std::string& m = s.words[0];
         if (rungStart_.contains(i)) {
             FlushSegment();
             resultLive_ = false;
         }
         opens_ = false;
-        if (const StatementForms* forms = FormsOfLoad(m)) {
+        const InstructionRecord* r = RecordOfWords(s);
+        const StatementForm form = r == nullptr ? StatementForm::None : r->form;
+        const OpClass cls = ClassOfWords(s);
+        if (form == StatementForm::Load) {
             const auto combiner = combiner_.find(i);
             opens_ = combiner != combiner_.end();
-            Condition(i, *forms, opens_ ? combiner->second : "LD");
-        } else if (const StatementForms* andForms = FormsOfAnd(m)) {
-            Condition(i, *andForms, "AND");
-        } else if (IsOrForm(m)) {
-            for (const auto& forms : kStatementForms) {
-                if (forms.orForm == m)
-                    Condition(i, forms, "OR");
-            }
-        } else if (m == "ANB" || m == "ORB") {
+            Condition(i, *r, opens_ ? combiner->second : "LD");
+        } else if (form == StatementForm::And) {
+            Condition(i, *r, "AND");
+        } else if (form == StatementForm::Or) {
+            Condition(i, *r, "OR");
+        } else if (cls == OpClass::Block) {
             rung_.push_back(")");
-        } else if (m == "INV") {
-            rung_.push_back("NOT");
-        } else if (m == "MPS") {
-            const std::string temp = "MPS" + std::to_string(++stack_);
+        } else if (Is(s, Op::Inv)) {
+            rung_.emplace_back(r->il);
+        } else if (Is(s, Op::Mps)) {
+            const std::string temp = kStackTemp + std::to_string(++stack_);
             declarations_.emplace(temp, "BOOL");
             rung_.push_back("ST " + temp);
-        } else if (m == "MRD" || m == "MPP") {
-            rung_.push_back("LD MPS" + std::to_string(stack_));
-            if (m == "MPP")
+        } else if (cls == OpClass::Stack) {
+            rung_.push_back("LD " + kStackTemp + std::to_string(stack_));
+            if (Is(s, Op::Mpp))
                 --stack_;
         } else {
             Output(i);
@@ -289,11 +267,10 @@ private:
 
     void Output(size_t i) {
         const Statement& s = statements_[i];
-        const std::string& m = s.words[0];
         const auto operand = [&](size_t k) {
             return k < s.words.size() ? s.words[k] : std::string();
         };
-        if (m == "OUT" && s.words.size() <= 3) {
+        if (Is(s, Op::Out) && s.words.size() <= 3) {
             const std::string device = operand(1);
             if (IsTimerDevice(device) || IsCounterDevice(device)) {
                 const bool timer = IsTimerDevice(device);
@@ -315,17 +292,17 @@ private:
             rung_.push_back("ST " + Bit(i, device));
             return;
         }
-        if ((m == "SET" || m == "RST") && s.words.size() == 2) {
+        if ((Is(s, Op::Set) || Is(s, Op::Rst)) && s.words.size() == 2) {
             if (IsTimerDevice(operand(1)) || IsCounterDevice(operand(1)))
                 Refuse(i, "setting or resetting a timer or counter has no IL form here");
-            rung_.push_back((m == "SET" ? "S " : "R ") + Bit(i, operand(1)));
+            rung_.push_back(std::string(RecordOfWords(s)->il) + " " + Bit(i, operand(1)));
             return;
         }
-        if ((m == "PLS" || m == "PLF") && s.words.size() == 2) {
+        if ((Is(s, Op::Pls) || Is(s, Op::Plf)) && s.words.size() == 2) {
             const std::string bit = Bit(i, operand(1));
             const std::string last = Memory("PULSE" + std::to_string(pulses_++));
             const std::string held = Held();
-            if (m == "PLS")
+            if (Is(s, Op::Pls))
                 rung_.insert(rung_.end(), {"ST " + held, "ANDN " + last});
             else
                 rung_.insert(rung_.end(), {"ST " + held, "NOT", "AND " + last});
@@ -367,18 +344,20 @@ private:
     // result kept in EN for the outputs after it.
     void Conditional(size_t i) {
         const Statement& s = statements_[i];
-        const std::string& m = s.words[0];
+        const InstructionRecord* r = RecordOfWords(s);
+        const Op op = r == nullptr ? Op::End : r->op;
+        const std::string il = r == nullptr ? std::string() : std::string(r->il);
         std::vector<std::string> code;
-        if ((m == "INC" || m == "DEC") && s.words.size() == 2) {
+        if ((op == Op::Inc || op == Op::Dec) && s.words.size() == 2) {
             const std::string d = Word(i, s.words[1]);
-            code = {"LD " + d, std::string(m == "INC" ? "ADD" : "SUB") + " 1", "ST " + d};
-        } else if (m == "MOV" && s.words.size() == 3) {
+            code = {"LD " + d, il + " 1", "ST " + d};
+        } else if (op == Op::Mov && s.words.size() == 3) {
             code = {"LD " + Word(i, s.words[1]), "ST " + Word(i, s.words[2])};
-        } else if (Shifts().contains(m) && s.words.size() == 3) {
+        } else if (IsShift(op) && s.words.size() == 3) {
             const std::string d = Word(i, s.words[1]);
-            code = {"LD " + d, m + " " + Word(i, s.words[2]), "ST " + d};
-        } else if (WordOperations().contains(m) && s.words.size() == 4) {
-            code = {"LD " + Word(i, s.words[1]), WordOperations().at(m) + " " + Word(i, s.words[2]),
+            code = {"LD " + d, il + " " + Word(i, s.words[2]), "ST " + d};
+        } else if (IsWordOperation(op) && s.words.size() == 4) {
+            code = {"LD " + Word(i, s.words[1]), il + " " + Word(i, s.words[2]),
                     "ST " + Word(i, s.words[3])};
         } else {
             Refuse(i, "no IEC instruction list form");
@@ -391,6 +370,17 @@ private:
         rung_.push_back(label + ": LD EN");
     }
 
+    // The function boxes that are LD a, OP b, ST c, and those that shift a register in place.
+    static bool IsWordOperation(Op op) {
+        return op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Div || op == Op::Wand ||
+               op == Op::Wor || op == Op::Wxor;
+    }
+    static bool IsShift(Op op) {
+        return op == Op::Ror || op == Op::Rol || op == Op::Shr || op == Op::Shl;
+    }
+
+    // The BOOLs that stand for the output stack are named after the MPS that fills them.
+    inline static const std::string kStackTemp = std::string(MnemonicOf(Op::Mps));
     static constexpr int kTimerUnitMs = 100;
     static constexpr long long kLongestSetMs = 32767LL * kTimerUnitMs;  // K32767
 

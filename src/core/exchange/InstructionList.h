@@ -20,7 +20,7 @@ public:
     explicit InstructionListError(const std::string& text) : VornletError(text, Failure::Refused) {}
 };
 
-// The program text for a compiled listing (its lines as CompileListing gives them, "END"
+// The program text for a compiled listing (its lines as CompileListing gives them, END
 // included or not), each line ended by LF. Its timers' contacts come on in the scan the
 // controller's do when the program runs in a cyclic task of scanMs.
 std::string InstructionListText(const std::vector<std::string>& listing,

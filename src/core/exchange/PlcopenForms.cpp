@@ -6,74 +6,42 @@
 // of 1); CMP, MC and MCR, which have no standard function, are blocks of their mnemonic.
 #include "exchange/PlcopenForms.h"
 
+#include <algorithm>
 #include <array>
+
+#include "device/InstructionTable.h"
 
 namespace vornlet {
 
 namespace {
 
-struct CompareBlock {
-    ElementKind kind;
-    std::string_view typeName;
-};
+// The instruction table's PLCopen forms: an output instruction without a block type is a coil
+// with an edge or storage; one whose block is its own mnemonic (MC, MCR) is a block with an
+// IN1; a function box with inputs is a standard function, the others (CMP) blocks of their own.
+bool IsCoilInstruction(const InstructionRecord& r) {
+    return r.drawnBy == ElementKind::OutputInstruction && r.plcopen.typeName.empty();
+}
 
-constexpr std::array<CompareBlock, 6> kCompareBlocks = {{
-    {ElementKind::CompareEqual, "EQ"},
-    {ElementKind::CompareGreater, "GT"},
-    {ElementKind::CompareLess, "LT"},
-    {ElementKind::CompareNotEqual, "NE"},
-    {ElementKind::CompareLessEqual, "LE"},
-    {ElementKind::CompareGreaterEqual, "GE"},
-}};
+bool IsOwnBlock(const InstructionRecord& r) {
+    return r.drawnBy == ElementKind::OutputInstruction && r.plcopen.typeName == r.mnemonic;
+}
 
-struct CoilInstruction {
-    std::string_view mnemonic;
-    std::string_view edge;
-    std::string_view storage;
-};
+bool IsStandardFunction(const InstructionRecord& r) {
+    return r.drawnBy == ElementKind::FunctionBox && !r.plcopen.inputs[0].empty();
+}
 
-constexpr std::array<CoilInstruction, 4> kCoilInstructions = {{
-    {"SET", "none", "set"},
-    {"RST", "none", "reset"},
-    {"PLS", "rising", "none"},
-    {"PLF", "falling", "none"},
-}};
+bool IsStepOfOne(const InstructionRecord& r) {
+    return r.op == Op::Inc || r.op == Op::Dec;
+}
 
-constexpr std::array<std::string_view, 2> kBlockInstructions = {"MC", "MCR"};
-
-// A function box as a standard function: its operands' inputs, and the one it stores in OUT.
-struct StandardFunction {
-    std::string_view mnemonic;
-    std::string_view typeName;
-    std::array<std::string_view, 2> inputs;
-};
-
-constexpr std::array<StandardFunction, 12> kStandardFunctions = {{
-    {"MOV", "MOVE", {"IN", ""}},
-    {"ADD", "ADD", {"IN1", "IN2"}},
-    {"SUB", "SUB", {"IN1", "IN2"}},
-    {"MUL", "MUL", {"IN1", "IN2"}},
-    {"DIV", "DIV", {"IN1", "IN2"}},
-    {"WAND", "AND", {"IN1", "IN2"}},
-    {"WOR", "OR", {"IN1", "IN2"}},
-    {"WXOR", "XOR", {"IN1", "IN2"}},
-    {"ROR", "ROR", {"IN", "N"}},
-    {"ROL", "ROL", {"IN", "N"}},
-    {"SHR", "SHR", {"IN", "N"}},
-    {"SHL", "SHL", {"IN", "N"}},
-}};
+template <typename Matches>
+const InstructionRecord* FindRecord(Matches&& matches) {
+    const auto it = std::ranges::find_if(kInstructions, matches);
+    return it == kInstructions.end() ? nullptr : &*it;
+}
 
 // INC and DEC are ADD and SUB of this to the register itself.
 constexpr std::string_view kStepOne = "K1";
-
-template <typename List>
-bool Contains(const List& list, std::string_view text) {
-    for (const auto& item : list) {
-        if (item == text)
-            return true;
-    }
-    return false;
-}
 
 LdForm Block(std::string typeName, std::string powerIn, std::string powerOut) {
     LdForm form;
@@ -117,19 +85,20 @@ Result<std::optional<LdForm>> CoilForm(const GridCell& cell) {
 }
 
 std::optional<LdForm> InstructionForm(const GridCell& cell) {
-    for (const auto& coil : kCoilInstructions) {
-        if (cell.op[0] == coil.mnemonic) {
-            LdForm form;
-            form.shape = LdForm::Shape::Coil;
-            form.variable = cell.op[1];
-            form.edge = coil.edge;
-            form.storage = coil.storage;
-            return form;
-        }
+    const InstructionRecord* record = FindInstruction(cell.op[0]);
+    if (record != nullptr && IsCoilInstruction(*record)) {
+        LdForm form;
+        form.shape = LdForm::Shape::Coil;
+        form.variable = cell.op[1];
+        form.edge = record->plcopen.edge;
+        form.storage = record->plcopen.storage;
+        return form;
     }
-    if (cell.op[0] == "INC" || cell.op[0] == "DEC") {
-        LdForm form = Block(cell.op[0] == "INC" ? "ADD" : "SUB", "EN", "ENO");
-        form.inputs = {{"IN1", cell.op[1]}, {"IN2", std::string(kStepOne)}};
+    if (record != nullptr && IsStepOfOne(*record)) {
+        const auto& inputs = record->plcopen.inputs;
+        LdForm form = Block(std::string(record->plcopen.typeName), "EN", "ENO");
+        form.inputs = {{std::string(inputs[0]), cell.op[1]},
+                       {std::string(inputs[1]), std::string(kStepOne)}};
         form.outputs = {{"OUT", cell.op[1]}};
         return form;
     }
@@ -139,9 +108,10 @@ std::optional<LdForm> InstructionForm(const GridCell& cell) {
 }
 
 std::optional<LdForm> FunctionBoxForm(const GridCell& cell) {
-    for (const auto& function : kStandardFunctions) {
-        if (cell.op[0] != function.mnemonic)
+    for (const InstructionRecord& record : kInstructions) {
+        if (!IsStandardFunction(record) || cell.op[0] != record.mnemonic)
             continue;
+        const PlcopenForm& function = record.plcopen;
         LdForm form = Block(std::string(function.typeName), "EN", "ENO");
         const bool binary = !function.inputs[1].empty();
         form.inputs = {{std::string(function.inputs[0]), cell.op[1]}};
@@ -188,43 +158,50 @@ std::optional<GridCell> StandardFunctionCell(const LdForm& form) {
     const std::string& type = form.typeName;
     const std::string in1 = Input(form, "IN1");
     const std::string out = Output(form, "OUT");
-    if ((type == "ADD" || type == "SUB") && Input(form, "IN2") == kStepOne && out == in1 &&
-        out != "0")
+    const InstructionRecord* step = FindRecord([&type](const InstructionRecord& r) {
+        return IsStepOfOne(r) && r.plcopen.typeName == type;
+    });
+    if (step != nullptr && Input(form, "IN2") == kStepOne && out == in1 && out != "0")
         return MakeCell(ElementKind::OutputInstruction,
-                        {type == "ADD" ? "INC" : "DEC", out, "0", "0"});
-    for (const auto& function : kStandardFunctions) {
-        if (type != function.typeName)
+                        {std::string(step->mnemonic), out, "0", "0"});
+    for (const InstructionRecord& record : kInstructions) {
+        if (!IsStandardFunction(record) || type != record.plcopen.typeName)
             continue;
+        const PlcopenForm& function = record.plcopen;
         const std::string first = Input(form, function.inputs[0]);
         if (function.inputs[1].empty())
             return MakeCell(ElementKind::FunctionBox,
-                            {std::string(function.mnemonic), first, out, "0"});
+                            {std::string(record.mnemonic), first, out, "0"});
         const std::string second = Input(form, function.inputs[1]);
         if (function.inputs[1] == "N")
             return MakeCell(ElementKind::FunctionBox,
-                            {std::string(function.mnemonic), first, second, "0"});
+                            {std::string(record.mnemonic), first, second, "0"});
         return MakeCell(ElementKind::FunctionBox,
-                        {std::string(function.mnemonic), first, second, out});
+                        {std::string(record.mnemonic), first, second, out});
     }
     return std::nullopt;
 }
 
 Result<GridCell> BlockCell(const LdForm& form) {
     const std::string& type = form.typeName;
-    if (type == "NOT")
+    if (type == RecordOf(Op::Inv).plcopen.typeName)
         return MakeCell(ElementKind::Inverter, {"0", "0", "0", "0"});
-    for (const auto& compare : kCompareBlocks) {
-        if (type == compare.typeName)
+    for (const CompareSign& compare : kCompareSigns) {
+        if (type == compare.iec)
             return MakeCell(compare.kind, {Input(form, "IN1"), Input(form, "IN2"), "0", "0"});
     }
     if (type == "TON" || type == "CTU")
         return MakeCell(ElementKind::Coil,
                         {form.instanceName, Input(form, type == "TON" ? "PT" : "PV"), "0", "0"});
-    if (Contains(kBlockInstructions, type))
+    if (FindRecord(
+            [&type](const InstructionRecord& r) { return IsOwnBlock(r) && r.mnemonic == type; }))
         return MakeCell(ElementKind::OutputInstruction, {type, Input(form, "IN1"), "0", "0"});
     if (auto cell = StandardFunctionCell(form))
         return *cell;
-    if (type == "CMP") {
+    if (FindRecord([&type](const InstructionRecord& r) {
+            return r.drawnBy == ElementKind::FunctionBox && !IsStandardFunction(r) &&
+                   r.mnemonic == type;
+        })) {
         return MakeCell(ElementKind::FunctionBox,
                         {type, Input(form, "IN1"), Input(form, "IN2"), Input(form, "IN3")});
     }
@@ -241,10 +218,10 @@ Result<std::optional<LdForm>> FormOfCell(const GridCell& cell) {
     if (IsContact(cell.kind))
         return ContactForm(cell);
     if (cell.kind == ElementKind::Inverter)
-        return Block("NOT", "IN", "OUT");
-    for (const auto& compare : kCompareBlocks) {
+        return Block(std::string(RecordOf(Op::Inv).plcopen.typeName), "IN", "OUT");
+    for (const CompareSign& compare : kCompareSigns) {
         if (cell.kind == compare.kind) {
-            LdForm form = Block(std::string(compare.typeName), "EN", "OUT");
+            LdForm form = Block(std::string(compare.iec), "EN", "OUT");
             form.inputs = {{"IN1", cell.op[0]}, {"IN2", cell.op[1]}};
             return form;
         }
@@ -284,8 +261,9 @@ Result<GridCell> CellOfForm(const LdForm& form) {
             if (form.negated) {
                 return Lacking("a negated coil, which Vornlet lacks");
             }
-            for (const auto& coil : kCoilInstructions) {
-                if (form.edge == coil.edge && form.storage == coil.storage)
+            for (const InstructionRecord& coil : kInstructions) {
+                if (IsCoilInstruction(coil) && form.edge == coil.plcopen.edge &&
+                    form.storage == coil.plcopen.storage)
                     return MakeCell(ElementKind::OutputInstruction,
                                     {std::string(coil.mnemonic), form.variable, "0", "0"});
             }

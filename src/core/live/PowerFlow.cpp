@@ -46,21 +46,7 @@ int16_t ValueOf(const DeviceImage& image, const Operand& operand) {
 }
 
 bool Holds(Comparison comparison, int16_t x, int16_t y) {
-    switch (comparison) {
-        case Comparison::Equal:
-            return x == y;
-        case Comparison::Greater:
-            return x > y;
-        case Comparison::Less:
-            return x < y;
-        case Comparison::NotEqual:
-            return x != y;
-        case Comparison::LessEqual:
-            return x <= y;
-        case Comparison::GreaterEqual:
-            return x >= y;
-    }
-    return false;
+    return (OutcomesOf(comparison) & OutcomeOf(x, y)) != 0;
 }
 
 bool Passes(const Condition& c, const DeviceImage& now, const DeviceImage& before) {
@@ -85,12 +71,10 @@ bool Passes(const Condition& c, const DeviceImage& now, const DeviceImage& befor
 std::optional<Op> ZoneOp(const Cell& cell) {
     if (cell.Kind() != ElementKind::OutputInstruction)
         return std::nullopt;
-    const std::string_view mnemonic = cell.OperandOrEmpty(0);
-    if (mnemonic == "MC")
-        return Op::Mc;
-    if (mnemonic == "MCR")
-        return Op::Mcr;
-    return std::nullopt;
+    const InstructionRecord* record = FindInstruction(cell.OperandOrEmpty(0));
+    if (record == nullptr || (record->op != Op::Mc && record->op != Op::Mcr))
+        return std::nullopt;
+    return record->op;
 }
 
 // The device bit an output coil drives, as the image holds it.

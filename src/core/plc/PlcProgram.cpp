@@ -33,138 +33,18 @@ int WordIndex(const Operand& device) {
 
 namespace {
 
+// OUT and RST load as the code of the device they act on.
 Code CodeOf(const Statement& s) {
-    const DeviceType first = s.operands[0].type;
-    switch (s.op) {
-        case Op::Ld:
-            return Code::Ld;
-        case Op::Ldi:
-            return Code::Ldi;
-        case Op::Ldp:
-            return Code::Ldp;
-        case Op::Ldf:
-            return Code::Ldf;
-        case Op::And:
-            return Code::And;
-        case Op::Ani:
-            return Code::Ani;
-        case Op::Andp:
-            return Code::Andp;
-        case Op::Andf:
-            return Code::Andf;
-        case Op::Or:
-            return Code::Or;
-        case Op::Ori:
-            return Code::Ori;
-        case Op::Orp:
-            return Code::Orp;
-        case Op::Orf:
-            return Code::Orf;
-        case Op::LdCompare:
-            return Code::LdCmp;
-        case Op::AndCompare:
-            return Code::AndCmp;
-        case Op::OrCompare:
-            return Code::OrCmp;
-        case Op::Anb:
-            return Code::Anb;
-        case Op::Orb:
-            return Code::Orb;
-        case Op::Mps:
-            return Code::Mps;
-        case Op::Mrd:
-            return Code::Mrd;
-        case Op::Mpp:
-            return Code::Mpp;
-        case Op::Inv:
-            return Code::Inv;
-        case Op::Out:
-            return first == DeviceType::T   ? Code::OutTimer
-                   : first == DeviceType::C ? Code::OutCounter
-                                            : Code::OutBit;
-        case Op::Set:
-            return Code::SetBit;
-        case Op::Rst:
-            return first == DeviceType::T   ? Code::RstTimer
-                   : first == DeviceType::C ? Code::RstCounter
-                   : first == DeviceType::D ? Code::RstWord
-                                            : Code::RstBit;
-        case Op::Pls:
-            return Code::Pls;
-        case Op::Plf:
-            return Code::Plf;
-        case Op::Inc:
-            return Code::Inc;
-        case Op::Dec:
-            return Code::Dec;
-        case Op::Mc:
-            return Code::Mc;
-        case Op::Mcr:
-            return Code::Mcr;
-        case Op::Mov:
-            return Code::Mov;
-        case Op::Add:
-            return Code::Add;
-        case Op::Sub:
-            return Code::Sub;
-        case Op::Mul:
-            return Code::Mul;
-        case Op::Div:
-            return Code::Div;
-        case Op::Wand:
-            return Code::Wand;
-        case Op::Wor:
-            return Code::Wor;
-        case Op::Wxor:
-            return Code::Wxor;
-        case Op::Cmp:
-            return Code::Cmp;
-        case Op::Ror:
-            return Code::Ror;
-        case Op::Rol:
-            return Code::Rol;
-        case Op::Shr:
-            return Code::Shr;
-        case Op::Shl:
-            return Code::Shl;
-        case Op::End:
-            return Code::End;
-    }
-    return Code::End;
-}
-
-uint8_t OutcomeMask(Comparison comparison) {
-    switch (comparison) {
-        case Comparison::Equal:
-            return kOutcomeEqual;
-        case Comparison::Greater:
-            return kOutcomeGreater;
-        case Comparison::Less:
-            return kOutcomeLess;
-        case Comparison::NotEqual:
-            return kOutcomeGreater | kOutcomeLess;
-        case Comparison::LessEqual:
-            return kOutcomeLess | kOutcomeEqual;
-        case Comparison::GreaterEqual:
-            return kOutcomeGreater | kOutcomeEqual;
-    }
-    return 0;
-}
-
-bool RemembersResult(Code code) {
-    switch (code) {
-        case Code::Ldp:
-        case Code::Ldf:
-        case Code::Andp:
-        case Code::Andf:
-        case Code::Orp:
-        case Code::Orf:
-        case Code::Pls:
-        case Code::Plf:
-        case Code::OutCounter:
-            return true;
+    const RuntimeCodes& codes = RecordOf(s.op).codes;
+    switch (s.operands[0].type) {
+        case DeviceType::T:
+            return codes.timer;
+        case DeviceType::C:
+            return codes.counter;
+        case DeviceType::D:
+            return codes.word;
         default:
-            return false;
+            return codes.bit;
     }
 }
 
@@ -329,8 +209,8 @@ private:
             in.aux = static_cast<uint8_t>(saved_++);
         } else {
             if (saved_ == 0)
-                throw ProgramError(line, std::string(op == Op::Mrd ? "MRD" : "MPP") +
-                                             " finds the output stack empty");
+                throw ProgramError(line,
+                                   std::string(MnemonicOf(op)) + " finds the output stack empty");
             in.aux = static_cast<uint8_t>(saved_ - 1);
             saved_ -= op == Op::Mpp ? 1 : 0;
         }
@@ -353,81 +233,34 @@ private:
     Instruction Place(const Statement& s, int line) {
         Instruction in;
         in.code = CodeOf(s);
-        in.aux = OutcomeMask(s.comparison);
+        in.aux = OutcomesOf(s.comparison);
         Track(in, s, line);
         TrackZones(in, s, line);
-        const auto& op = s.operands;
-        switch (ClassOf(s.op)) {
-            case OpClass::Load:
-            case OpClass::Combine:
-                if (s.op == Op::LdCompare || s.op == Op::AndCompare || s.op == Op::OrCompare) {
-                    in.a = Word(op[0], line);
-                    in.b = Word(op[1], line);
-                } else if (s.op != Op::Inv) {
-                    in.a = static_cast<uint16_t>(BitIndex(op[0]));
-                }
-                break;
-            case OpClass::Output:
-                PlaceOutput(in, s, line);
-                break;
-            default:
-                break;
-        }
-        if (RemembersResult(in.code))
-            in.c = static_cast<uint16_t>(program_.memorySlots++);
+        const CodeLayout& layout = LayoutOf(in.code);
+        in.a = Slot(layout.a, s, line);
+        in.b = Slot(layout.b, s, line);
+        in.c = Slot(layout.c, s, line);
         return in;
     }
 
-    void PlaceOutput(Instruction& in, const Statement& s, int line) {
-        const auto& op = s.operands;
-        switch (in.code) {
-            case Code::OutTimer:
-            case Code::OutCounter:
-                in.a = static_cast<uint16_t>(op[0].value);
-                in.b = Word(op[1], line);
-                break;
-            case Code::RstTimer:
-            case Code::RstCounter:
-                in.a = static_cast<uint16_t>(op[0].value);
-                break;
-            case Code::RstWord:
-            case Code::Inc:
-            case Code::Dec:
-                in.a = Word(op[0], line);
-                break;
-            case Code::Mc:
-            case Code::Mcr:
-                break;
-            case Code::Mov:
-                in.a = Word(op[0], line);
-                in.c = Word(op[1], line);
-                break;
-            case Code::Ror:
-            case Code::Rol:
-            case Code::Shr:
-            case Code::Shl:
-                in.c = Word(op[0], line);
-                in.b = Word(op[1], line);
-                break;
-            case Code::Cmp:
-                in.a = Word(op[0], line);
-                in.b = Word(op[1], line);
-                in.c = static_cast<uint16_t>(BitIndex(op[2]));
-                break;
-            case Code::Add:
-            case Code::Sub:
-            case Code::Mul:
-            case Code::Div:
-            case Code::Wand:
-            case Code::Wor:
-            case Code::Wxor:
-                in.a = Word(op[0], line);
-                in.b = Word(op[1], line);
-                in.c = Word(op[2], line);
-                break;
-            default:  // OUT, SET, RST, PLS, PLF of a bit
-                in.a = static_cast<uint16_t>(BitIndex(op[0]));
-                break;
+    // The value the runtime keeps in a slot of the instruction's layout.
+    uint16_t Slot(const CodeSlot& slot, const Statement& s, int line) {
+        if (slot.field == CodeField::Memory)
+            return static_cast<uint16_t>(program_.memorySlots++);
+        if (slot.operand < 0)
+            return 0;
+        const Operand& operand = s.operands[static_cast<size_t>(slot.operand)];
+        switch (slot.field) {
+            case CodeField::Bit:
+            case CodeField::CompareBits:
+                return static_cast<uint16_t>(BitIndex(operand));
+            case CodeField::Word:
+                return Word(operand, line);
+            case CodeField::Timer:
+            case CodeField::Counter:
+                return static_cast<uint16_t>(operand.value);
+            default:
+                return 0;
         }
     }
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/DeviceModel.h"
+#include "device/InstructionTable.h"
 #include "sheet/Errors.h"
 
 namespace vornlet {
@@ -20,63 +21,6 @@ inline constexpr int kWordCount = 3 * kDeviceCount;
 
 int BitIndex(const Operand& device);   // X Y M S T C
 int WordIndex(const Operand& device);  // D, and the values of T and C
-
-enum class Code : uint8_t {
-    Ld,
-    Ldi,
-    Ldp,
-    Ldf,
-    And,
-    Ani,
-    Andp,
-    Andf,
-    Or,
-    Ori,
-    Orp,
-    Orf,
-    LdCmp,
-    AndCmp,
-    OrCmp,
-    Anb,
-    Orb,
-    Mps,
-    Mrd,
-    Mpp,
-    Inv,
-    OutBit,
-    OutTimer,
-    OutCounter,
-    SetBit,
-    RstBit,
-    RstTimer,
-    RstCounter,
-    RstWord,
-    Pls,
-    Plf,
-    Inc,
-    Dec,
-    Mc,
-    Mcr,
-    Mov,
-    Add,
-    Sub,
-    Mul,
-    Div,
-    Wand,
-    Wor,
-    Wxor,
-    Cmp,
-    Ror,
-    Rol,
-    Shr,
-    Shl,
-    End,
-};
-
-// The outcomes of comparing a with b, one bit each; a compare accepts those of its mask.
-inline constexpr uint8_t kOutcomeGreater = 1;
-inline constexpr uint8_t kOutcomeEqual = 2;
-inline constexpr uint8_t kOutcomeLess = 4;
 
 struct Instruction {
     Code code = Code::End;

@@ -41,11 +41,8 @@ uint8_t Fall(uint8_t now, uint8_t& last) {
     return fell;
 }
 
-// Branch-free, so that compares cost the scan no mispredicted jumps.
 uint8_t Compare(uint8_t mask, int16_t x, int16_t y) {
-    const int outcome =
-        (x > y) * kOutcomeGreater | (x == y) * kOutcomeEqual | (x < y) * kOutcomeLess;
-    return (outcome & mask) != 0;
+    return (OutcomeOf(x, y) & mask) != 0;
 }
 
 int16_t Rotate(int16_t d, int16_t n, bool right) {

@@ -22,18 +22,15 @@ constexpr int kTBits = static_cast<int>(DeviceType::T) * kDeviceCount;
 
 using Key = std::tuple<int, int, int>;
 
+// An instruction with a memory of its own remembers its last result: an edge contact the
+// device it reads, a pulse or counter coil its power.
+bool Remembers(Code code) {
+    return LayoutOf(code).c.field == CodeField::Memory;
+}
+
 bool IsEdgeContact(Code code) {
-    switch (code) {
-        case Code::Ldp:
-        case Code::Ldf:
-        case Code::Andp:
-        case Code::Andf:
-        case Code::Orp:
-        case Code::Orf:
-            return true;
-        default:
-            return false;
-    }
+    const CodeSlot& a = LayoutOf(code).a;
+    return Remembers(code) && a.field == CodeField::Bit && (a.access & kFieldRead) != 0;
 }
 
 // Each edge memory of the program by what it remembers (a contact's device, or the power of
@@ -42,9 +39,7 @@ std::map<int, Key> MemoryKeys(const PlcProgram& program) {
     std::map<int, Key> keys;
     std::map<std::pair<int, int>, int> seen;
     for (const Instruction& in : program.code) {
-        const bool remembers = IsEdgeContact(in.code) || in.code == Code::Pls ||
-                               in.code == Code::Plf || in.code == Code::OutCounter;
-        if (!remembers || keys.contains(in.c))
+        if (!Remembers(in.code) || keys.contains(in.c))
             continue;
         const std::pair<int, int> what{IsEdgeContact(in.code) ? -1 : static_cast<int>(in.code),
                                        in.a};

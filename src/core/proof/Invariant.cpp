@@ -149,13 +149,20 @@ private:
         return node;
     }
 
+    // The controller's compare signs, the longer first so that "<=" is not read as "<", and
+    // the C spellings of two of them.
     std::optional<uint8_t> Comparison() {
-        static const std::pair<std::string_view, uint8_t> signs[] = {
-            {"<>", 1 | 4}, {"!=", 1 | 4}, {"<=", 2 | 4}, {">=", 1 | 2},
-            {"==", 2},     {"=", 2},      {"<", 4},      {">", 1}};
-        for (const auto& [sign, mask] : signs) {
+        static constexpr std::pair<std::string_view, uint8_t> spellings[] = {
+            {"!=", kOutcomeGreater | kOutcomeLess}, {"==", kOutcomeEqual}};
+        for (const auto& [sign, outcomes] : spellings) {
             if (Take(sign))
-                return mask;
+                return outcomes;
+        }
+        for (const size_t length : {2, 1}) {
+            for (const CompareSign& sign : kCompareSigns) {
+                if (sign.sign.size() == length && Take(sign.sign))
+                    return sign.outcomes;
+            }
         }
         return std::nullopt;
     }

@@ -29,114 +29,62 @@ int NodeCount(const WordBits& w) {
 // Enough variables for the check's rungs and several models; BuDDy grows as needed.
 constexpr int kFirstProofVariable = 4096;
 
-// The bits an instruction writes, by the runtime's own operand layout.
+// What an instruction reads and writes, by the runtime's own operand layout.
+template <typename Visit>
+void ForEachSlot(const Instruction& in, Visit&& visit) {
+    const CodeLayout& layout = LayoutOf(in.code);
+    visit(layout.a, static_cast<int>(in.a));
+    visit(layout.b, static_cast<int>(in.b));
+    visit(layout.c, static_cast<int>(in.c));
+}
+
+// A timer's contact is a bit the scan writes; a counter's value is a word as well.
 void WrittenBits(const Instruction& in, std::set<int>& bits) {
-    switch (in.code) {
-        case Code::OutBit:
-        case Code::SetBit:
-        case Code::RstBit:
-        case Code::Pls:
-        case Code::Plf:
-            bits.insert(in.a);
-            break;
-        case Code::OutTimer:
-        case Code::RstTimer:
-            bits.insert(kTBits + in.a);
-            break;
-        case Code::OutCounter:
-        case Code::RstCounter:
-            bits.insert(kCBits + in.a);
-            break;
-        case Code::Cmp:
-            for (int k = 0; k < 3; ++k)
-                bits.insert(in.c + k);
-            break;
-        default:
-            break;
-    }
+    ForEachSlot(in, [&bits](const CodeSlot& slot, int value) {
+        if ((slot.access & kFieldWritten) == 0)
+            return;
+        switch (slot.field) {
+            case CodeField::Bit:
+                bits.insert(value);
+                break;
+            case CodeField::Timer:
+                bits.insert(kTBits + value);
+                break;
+            case CodeField::Counter:
+                bits.insert(kCBits + value);
+                break;
+            case CodeField::CompareBits:
+                for (int k = 0; k < 3; ++k)
+                    bits.insert(value + k);
+                break;
+            default:
+                break;
+        }
+    });
 }
 
 void WrittenWords(const Instruction& in, std::set<int>& words) {
-    switch (in.code) {
-        case Code::Inc:
-        case Code::Dec:
-        case Code::RstWord:
-            words.insert(in.a);
-            break;
-        case Code::Mov:
-        case Code::Add:
-        case Code::Sub:
-        case Code::Mul:
-        case Code::Div:
-        case Code::Wand:
-        case Code::Wor:
-        case Code::Wxor:
-        case Code::Ror:
-        case Code::Rol:
-        case Code::Shr:
-        case Code::Shl:
-            words.insert(in.c);
-            break;
-        case Code::OutCounter:
-        case Code::RstCounter:
-            words.insert(kCWords + in.a);
-            break;
-        default:
-            break;
-    }
+    ForEachSlot(in, [&words](const CodeSlot& slot, int value) {
+        if ((slot.access & kFieldWritten) == 0)
+            return;
+        if (slot.field == CodeField::Word)
+            words.insert(value);
+        else if (slot.field == CodeField::Counter)
+            words.insert(kCWords + value);
+    });
 }
 
 // The words an instruction reads as values.
 void ReadWords(const Instruction& in, std::set<int>& words) {
-    switch (in.code) {
-        case Code::LdCmp:
-        case Code::AndCmp:
-        case Code::OrCmp:
-        case Code::Add:
-        case Code::Sub:
-        case Code::Mul:
-        case Code::Div:
-        case Code::Wand:
-        case Code::Wor:
-        case Code::Wxor:
-        case Code::Cmp:
-            words.insert(in.a);
-            words.insert(in.b);
-            break;
-        case Code::Mov:
-            words.insert(in.a);
-            break;
-        case Code::OutTimer:
-        case Code::OutCounter:
-        case Code::Ror:
-        case Code::Rol:
-        case Code::Shr:
-        case Code::Shl:
-            words.insert(in.b);
-            break;
-        default:
-            break;
-    }
+    ForEachSlot(in, [&words](const CodeSlot& slot, int value) {
+        if ((slot.access & kFieldRead) != 0 && slot.field == CodeField::Word)
+            words.insert(value);
+    });
 }
 
 bool ReadsBit(const Instruction& in) {
-    switch (in.code) {
-        case Code::Ld:
-        case Code::Ldi:
-        case Code::Ldp:
-        case Code::Ldf:
-        case Code::And:
-        case Code::Ani:
-        case Code::Andp:
-        case Code::Andf:
-        case Code::Or:
-        case Code::Ori:
-        case Code::Orp:
-        case Code::Orf:
-            return true;
-        default:
-            return false;
-    }
+    const CodeSlot& a = LayoutOf(in.code).a;
+    return a.field == CodeField::Bit && (a.access & kFieldRead) != 0;
 }
 
 bdd Rise(const bdd& now, bdd& last) {

@@ -86,12 +86,13 @@ enum class OperandUse : uint8_t {
     Operand,   // an operand of that instruction
 };
 
-// The mnemonics a Mnemonic form accepts with items typed items (the mnemonic included):
-// exactly that many, or at least that many, of which the first items are stored.
+// A Mnemonic form takes items typed items (the mnemonic included): exactly that many, or at
+// least that many, of which the first items are stored. The mnemonics it accepts are the
+// instruction table's (core/device/InstructionTable.h): those the kind draws with items - 1
+// operands, or with any number where the count is a least one.
 struct MnemonicItems {
     size_t items;
     bool exact;
-    std::span<const std::string_view> mnemonics;
 };
 
 struct OperandShape {
@@ -102,24 +103,25 @@ struct OperandShape {
     std::span<const MnemonicItems> mnemonics;  // of a Mnemonic form
 };
 
-// The statement forms of the kind's instruction line (a contact or compare takes its load form
-// at the start of a block, else its AND form; its OR form when a one-instruction branch is
-// merged), or its one mnemonic, or none: then the first operand is the mnemonic. Then the
-// operands from firstOperand on, operandCount of them, the last left out when it is "0" and
-// lastOptional is set. A kind with neither forms nor mnemonic nor operands yields no line.
+// How the kind's instruction line is formed. Its mnemonics are the instruction table's, in the
+// records of the instructions the kind draws (compiler/StatementTable.h reads them).
+enum class LineForm : uint8_t {
+    None,         // no line
+    Condition,    // a contact or compare: its load form at the start of a block, else its AND
+                  // form; its OR form when a one-instruction branch is merged
+    Fixed,        // the one instruction the kind draws
+    FromOperand,  // the first operand is the mnemonic
+};
+
+// The line's form, then the operands from firstOperand on, operandCount of them, the last left
+// out when it is "0" and lastOptional is set.
 struct StatementShape {
-    std::string_view load;
-    std::string_view andForm;
-    std::string_view orForm;
-    std::string_view mnemonic;
+    LineForm form = LineForm::None;
     uint8_t firstOperand = 0;
     uint8_t operandCount = 0;
     bool lastOptional = false;
 
-    constexpr bool MnemonicFromOperand() const { return firstOperand > 0; }
-    constexpr bool YieldsLine() const {
-        return !load.empty() || !mnemonic.empty() || MnemonicFromOperand();
-    }
+    constexpr bool YieldsLine() const { return form != LineForm::None; }
 };
 
 struct ElementTraits {
@@ -129,22 +131,14 @@ struct ElementTraits {
     std::string_view key;    // the key that chooses the kind in the editor, empty for none
     ElementFamily family;
     ElementSymbol symbol;
-    std::string_view sign;  // a compare's sign, as drawn and as its mnemonics end
     OperandShape operands;
     StatementShape statements;
 };
 
 namespace kinds {
 
-inline constexpr std::array<std::string_view, 8> kOutputMnemonics = {"SET", "RST", "PLS", "PLF",
-                                                                     "INC", "DEC", "MC",  "MCR"};
-inline constexpr std::array<std::string_view, 5> kThreeItemBoxes = {"MOV", "ROR", "ROL", "SHR",
-                                                                    "SHL"};
-inline constexpr std::array<std::string_view, 8> kFourItemBoxes = {"CMP", "ADD",  "SUB", "MUL",
-                                                                   "DIV", "WAND", "WOR", "WXOR"};
-inline constexpr std::array<MnemonicItems, 1> kOutputForms = {{{2, false, kOutputMnemonics}}};
-inline constexpr std::array<MnemonicItems, 2> kBoxForms = {
-    {{3, true, kThreeItemBoxes}, {4, true, kFourItemBoxes}}};
+inline constexpr std::array<MnemonicItems, 1> kOutputForms = {{{2, false}}};
+inline constexpr std::array<MnemonicItems, 2> kBoxForms = {{{3, true}, {4, true}}};
 
 inline constexpr std::array<OperandUse, 4> kNone{};
 inline constexpr std::array<OperandUse, 4> kDevice{OperandUse::Device};
@@ -160,17 +154,16 @@ constexpr OperandShape Untyped(OperandForm form) {
 }
 // No instruction line: an empty cell, a wire, the vertical link.
 inline constexpr StatementShape kNoLine{};
-// The kind's one mnemonic, then count operands.
-constexpr StatementShape OneMnemonic(std::string_view mnemonic, uint8_t count, bool lastOptional) {
-    return {{}, {}, {}, mnemonic, 0, count, lastOptional};
+// The kind's one instruction, then count operands.
+constexpr StatementShape OneMnemonic(uint8_t count, bool lastOptional) {
+    return {LineForm::Fixed, 0, count, lastOptional};
 }
 // The first operand is the mnemonic, then count operands.
 constexpr StatementShape MnemonicFirst(uint8_t count, bool lastOptional) {
-    return {{}, {}, {}, {}, 1, count, lastOptional};
+    return {LineForm::FromOperand, 1, count, lastOptional};
 }
-constexpr StatementShape Conditions(std::string_view load, std::string_view andForm,
-                                    std::string_view orForm, uint8_t operands) {
-    return {load, andForm, orForm, {}, 0, operands, false};
+constexpr StatementShape Conditions(uint8_t operands) {
+    return {LineForm::Condition, 0, operands, false};
 }
 
 }  // namespace kinds
@@ -188,42 +181,38 @@ inline constexpr std::array<ElementTraits, 17> kElementKinds = [] {
     const OperandShape compare = Typed(F::Values, kValues, "two values, e.g. D000,K10");
     const ElementFamily c = ElementFamily::Compare;
     return std::array<ElementTraits, 17>{{
-        {K::Empty, "Empty cell", -1, "", ElementFamily::None, S::None, "", never, kNoLine},
-        {K::HorizontalLine, "Horizontal line", 7, "Space", ElementFamily::Wire, S::HorizontalLine,
-         "", atOnce, kNoLine},
-        {K::Inverter, "INV", 10, "I", ElementFamily::Inverter, S::Inverter, "", atOnce,
-         OneMnemonic("INV", 0, false)},
-        {K::VerticalLink, "Vertical link", 6, "\\", ElementFamily::None, S::None, "",
+        {K::Empty, "Empty cell", -1, "", ElementFamily::None, S::None, never, kNoLine},
+        {K::HorizontalLine, "Horizontal line", 7, "Space", ElementFamily::Wire, S::HorizontalLine, atOnce, kNoLine},
+        {K::Inverter, "INV", 10, "I", ElementFamily::Inverter, S::Inverter, atOnce,
+         OneMnemonic(0, false)},
+        {K::VerticalLink, "Vertical link", 6, "\\", ElementFamily::None, S::None,
          Untyped(F::Link), kNoLine},
         {K::NormallyOpen, "Normally open contact", 2, "N", ElementFamily::Contact,
-         S::NormallyOpenContact, "", contact, Conditions("LD", "AND", "OR", 1)},
+         S::NormallyOpenContact, contact, Conditions(1)},
         {K::NormallyClosed, "Normally closed contact", 3, "C", ElementFamily::Contact,
-         S::NormallyClosedContact, "", contact, Conditions("LDI", "ANI", "ORI", 1)},
-        {K::RisingEdge, "Rising edge contact", 12, "R", ElementFamily::Contact, S::RisingContact,
-         "", contact, Conditions("LDP", "ANDP", "ORP", 1)},
-        {K::FallingEdge, "Falling edge contact", 11, "F", ElementFamily::Contact, S::FallingContact,
-         "", contact, Conditions("LDF", "ANDF", "ORF", 1)},
-        {K::Coil, "Coil", 8, "O", ElementFamily::Output, S::Coil, "",
+         S::NormallyClosedContact, contact, Conditions(1)},
+        {K::RisingEdge, "Rising edge contact", 12, "R", ElementFamily::Contact, S::RisingContact, contact, Conditions(1)},
+        {K::FallingEdge, "Falling edge contact", 11, "F", ElementFamily::Contact, S::FallingContact, contact, Conditions(1)},
+        {K::Coil, "Coil", 8, "O", ElementFamily::Output, S::Coil,
          Typed(F::CoilDevice, {U::Device, U::SetValue}, "device, e.g. Y000, or T000,K10", true),
-         OneMnemonic("OUT", 2, true)},
+         OneMnemonic(2, true)},
         {K::OutputInstruction, "Output instruction", 9, "S", ElementFamily::Output, S::Instruction,
-         "",
          Typed(F::Mnemonic, {U::Mnemonic, U::Device}, "instruction,device, e.g. SET,Y000", true,
                kOutputForms),
          MnemonicFirst(1, false)},
-        {K::CompareEqual, "Compare contact =", 36, "1", c, S::CompareContact, "=", compare,
-         Conditions("LD=", "AND=", "OR=", 2)},
-        {K::CompareGreater, "Compare contact >", 37, "2", c, S::CompareContact, ">", compare,
-         Conditions("LD>", "AND>", "OR>", 2)},
-        {K::CompareLess, "Compare contact <", 38, "3", c, S::CompareContact, "<", compare,
-         Conditions("LD<", "AND<", "OR<", 2)},
-        {K::CompareNotEqual, "Compare contact <>", 39, "4", c, S::CompareContact, "<>", compare,
-         Conditions("LD<>", "AND<>", "OR<>", 2)},
-        {K::CompareLessEqual, "Compare contact <=", 40, "5", c, S::CompareContact, "<=", compare,
-         Conditions("LD<=", "AND<=", "OR<=", 2)},
-        {K::CompareGreaterEqual, "Compare contact >=", 41, "6", c, S::CompareContact, ">=", compare,
-         Conditions("LD>=", "AND>=", "OR>=", 2)},
-        {K::FunctionBox, "Function box", 42, "B", ElementFamily::Output, S::FunctionBox, "",
+        {K::CompareEqual, "Compare contact =", 36, "1", c, S::CompareContact, compare,
+         Conditions(2)},
+        {K::CompareGreater, "Compare contact >", 37, "2", c, S::CompareContact, compare,
+         Conditions(2)},
+        {K::CompareLess, "Compare contact <", 38, "3", c, S::CompareContact, compare,
+         Conditions(2)},
+        {K::CompareNotEqual, "Compare contact <>", 39, "4", c, S::CompareContact, compare,
+         Conditions(2)},
+        {K::CompareLessEqual, "Compare contact <=", 40, "5", c, S::CompareContact, compare,
+         Conditions(2)},
+        {K::CompareGreaterEqual, "Compare contact >=", 41, "6", c, S::CompareContact, compare,
+         Conditions(2)},
+        {K::FunctionBox, "Function box", 42, "B", ElementFamily::Output, S::FunctionBox,
          Typed(F::Mnemonic, {U::Mnemonic, U::Operand, U::Operand, U::Operand},
                "instruction,operands, e.g. MOV,D000,D001", true, kBoxForms),
          MnemonicFirst(3, true)},

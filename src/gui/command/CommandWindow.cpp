@@ -38,8 +38,8 @@ QString HintFor(QChar typed) {
     const std::string range = DeviceRangeHint(typed.toUpper().toLatin1());
     if (range.empty())
         return {};
-    return QStringLiteral("Help:> ") + QString::fromLatin1(range) +
-           QStringLiteral("  [SET.RST.PLS.PLF.MC.MCR]");
+    return QStringLiteral("Help:> ") + QString::fromLatin1(range) + QStringLiteral("  ") +
+           QString::fromLatin1(OutputInstructionHint());
 }
 
 QString ConvertLetters(QString text) {

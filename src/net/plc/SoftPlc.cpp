@@ -25,7 +25,9 @@ SoftPlc::SoftPlc(const SoftPlcSettings& settings, QObject* parent)
             this, [this, line] { emit logLine(line); }, Qt::QueuedConnection);
     };
     scan_ = std::make_unique<ScanLoop>(
-        std::make_unique<PlcRuntime>(LoadProgram({"END"}), settings.scanMs), std::move(hooks));
+        std::make_unique<PlcRuntime>(LoadProgram({std::string(MnemonicOf(Op::End))}),
+                                     settings.scanMs),
+        std::move(hooks));
     statistics_.setInterval(settings.statisticsMs);
     connect(&statistics_, &QTimer::timeout, this, &SoftPlc::TellStatistics);
     connect(listener_, &ProgramListener::programReceived, this, &SoftPlc::Take);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "device/InstructionTable.h"
 #include "sheet/CellCodec.h"
 #include "sheet/LadderSheet.h"
 #include "view/SheetGeometry.h"
@@ -197,9 +198,10 @@ int SignLeft(std::string_view sign) {
 
 void DrawCompareContact(QPainter& canvas, int col, int row, ElementKind kind,
                         const std::string& first, const std::string& second) {
-    if (!IsCompare(kind))
+    const CompareSign* compare = CompareSignOf(kind);
+    if (compare == nullptr)
         return;
-    const std::string sign(TraitsOf(kind)->sign);
+    const std::string sign(compare->sign);
     const int x = CellLeft(col);
     const int y = CellTop(row);
     Text(canvas, x + 13, y + 2, first);
