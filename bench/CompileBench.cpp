@@ -61,7 +61,7 @@ void RunPipeline() {
     }
     std::vector<std::string> listing = ResolveMarkers(IntermediateCode, false, 0);
     listing.emplace_back("END");
-    WriteListingGrid(ListedStatements(listing));
+    WriteListingGrid(std::move(listing));
 }
 
 void MeasureCompile(benchmark::State& state, void (*compile)()) {

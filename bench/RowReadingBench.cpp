@@ -78,10 +78,10 @@ void BM_ReadRungGrids(benchmark::State& state) {
 
 void BM_WriteListing(benchmark::State& state) {
     LoadMixedSheet(static_cast<int>(state.range(0)));
-    const std::vector<std::string> lines = ListingTextLines(CompileListing());
+    const Listing listing = CompileListing();
     for (auto _ : state)
-        WriteListingGrid(ListedStatements(lines));
-    state.counters["statements"] = static_cast<double>(lines.size());
+        WriteListingGrid(listing.statements);
+    state.counters["statements"] = static_cast<double>(listing.statements.size());
 }
 
 BENCHMARK(BM_ReadRows)->ArgName("lines")->Arg(7500)->Arg(60000)->Unit(benchmark::kMillisecond);

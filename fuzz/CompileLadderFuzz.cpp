@@ -209,7 +209,7 @@ void CheckListing(const std::vector<std::string>& sheet, const std::vector<std::
 
 // A listing standing from an earlier compile, which a failing compile must leave alone.
 void ShowEarlierListing() {
-    StatementGrid().WriteListing({{"LD", {"X007"}}, {"END", {}}});
+    StatementGrid().WriteListingLines({"LD X007", "END"});
 }
 
 void ReleaseModuleState() {

@@ -11,18 +11,13 @@ namespace {
 std::string ListingText(const Listing& listing) {
     std::string text;
     for (size_t n = 0; n < listing.statements.size(); ++n) {
-        const StatementView statement = listing.statements[n];
-        size_t cells = statement.operands.size();
-        while (cells > 0 && statement.operands[cells - 1].empty())
-            --cells;
+        const CompiledStatement& statement = listing.statements[n];
         text += std::to_string(n);
-        if (cells > 0 || !statement.mnemonic.empty()) {
+        text += '\t';
+        text += StatementMnemonic(statement);
+        for (size_t k = 0; k < statement.count; ++k) {
             text += '\t';
-            text += statement.mnemonic;
-        }
-        for (size_t k = 0; k < cells; ++k) {
-            text += '\t';
-            text += statement.operands[k];
+            AppendStatementOperand(text, statement, k);
         }
         text += '\n';
     }

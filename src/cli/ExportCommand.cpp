@@ -43,7 +43,7 @@ int ExportCommand(const CommandLine& line) {
         if (line.Has("--il")) {
             const auto scanMs =
                 static_cast<int>(line.Number("--scan-ms", PlcRuntime::kDefaultScanMs));
-            document = InstructionListText(ListingTextLines(CompileListing()), program, scanMs);
+            document = InstructionListText(CompileListing().statements, program, scanMs);
         } else {
             document = ExportPlcopen({program, CreationDateTime()},
                                      NotesOfDeviceComments(LoadedDeviceComments()));

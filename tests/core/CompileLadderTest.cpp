@@ -282,11 +282,8 @@ TEST_F(CompilerTest, AShorterListingLeavesNoTraceOfTheLongerOne) {
 TEST_F(CompilerTest, TheReturnedListingIsTheOneWrittenIntoTheGrid) {
     BuildSheet({"X000 ~~ (Y000)", "", "X001 ~~ (T000,K50)"});
     const Listing listing = CompileLadder();
-    EXPECT_EQ(listing.statements, (std::vector<ListedStatement>{{"LD", {"X000"}},
-                                                                {"OUT", {"Y000"}},
-                                                                {"LD", {"X001"}},
-                                                                {"OUT", {"T000", "K50"}},
-                                                                {"END", {}}}));
+    ASSERT_NE(StatementGrid().ShownStatement(4), nullptr);
+    EXPECT_EQ(*StatementGrid().ShownStatement(4), listing.statements[3]);
     EXPECT_EQ(listing.summary.rungs, 2);
     EXPECT_EQ(listing.summary.statements, 5);
     EXPECT_EQ(GridRows(),
@@ -296,23 +293,50 @@ TEST_F(CompilerTest, TheReturnedListingIsTheOneWrittenIntoTheGrid) {
               (std::vector<std::string>{"LD X000", "OUT Y000", "LD X001", "OUT T000 K50", "END"}));
 }
 
+// Each statement names the rung and the cell that wrote it; the block and stack instructions
+// the rung alone, END nothing.
+TEST_F(CompilerTest, EveryStatementNamesTheRungAndCellThatWroteIt) {
+    BuildSheet({"X000 X001 ~~ (Y000)", "X002|", "", "/X003 X003 ~~ (T000,K50)",
+                "X004 X005 X003 ~~ (Y001)", "X006| X007| .| ~~ (Y002)"});
+    const Listing listing = CompileLadder();
+    ASSERT_EQ(RungRanges, (std::vector<std::string>{"0.1", "2.2", "3.3", "4.5"}));
+    struct Placed {
+        std::string line;
+        SourceCell source;
+    };
+    const std::vector<Placed> expected = {
+        {"LD X000", {0, 0, 0}},       {"OR X002", {0, 1, 0}},   {"AND X001", {0, 0, 1}},
+        {"OUT Y000", {0, 0, 11}},     {"LDI X003", {2, 3, 0}},  {"AND X003", {2, 3, 1}},
+        {"OUT T000 K50", {2, 3, 11}}, {"LD X004", {3, 4, 0}},   {"OR X006", {3, 5, 0}},
+        {"LD X005", {3, 4, 1}},       {"OR X007", {3, 5, 1}},   {"ANB", {3, -1, -1}},
+        {"AND X003", {3, 4, 2}},      {"MPS", {3, -1, -1}},     {"OUT Y001", {3, 4, 11}},
+        {"MPP", {3, -1, -1}},         {"OUT Y002", {3, 5, 11}}, {"END", {-1, -1, -1}}};
+    ASSERT_EQ(listing.statements.size(), expected.size())
+        << ::testing::PrintToString(ListingTextLines(listing));
+    for (size_t n = 0; n < expected.size(); ++n) {
+        EXPECT_EQ(StatementText(listing.statements[n]), expected[n].line) << n;
+        const SourceCell& source = listing.statements[n].source;
+        EXPECT_EQ(source, expected[n].source)
+            << expected[n].line << ": " << source.rung << " " << source.row << " " << source.col;
+    }
+}
+
 // ListingRowCount is the grid's own row count once a listing stands in it; before that the grid
 // shows its one empty row and the count is 1.
 TEST_F(CompilerTest, ListingRowCountIsTheGridsRowCountOnceAListingIsWritten) {
     ListingGrid grid;
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.ListingRowCount(), 1);
-    grid.WriteListing({{"LD", {"X000"}}, {"OUT", {"Y000"}}, {"END", {}}});
+    grid.WriteListingLines({"LD X000", "OUT Y000", "END"});
     EXPECT_EQ(grid.ListingRowCount(), 4);
     EXPECT_EQ(grid.RowCount(), 4);
     grid.SetRowCount(3);
     EXPECT_EQ(grid.ListingRowCount(), 3);
     // Five words do not fit the grid: nothing is written.
-    EXPECT_THROW(grid.WriteListing({{"ADD", {"D000", "D001", "D002", "D003", "D004"}}}),
-                 ListIndexError);
+    EXPECT_THROW(grid.WriteListingLines({"ADD D000 D001 D002 D003 D004"}), ListIndexError);
     EXPECT_EQ(grid.ListingRowCount(), 3);
     EXPECT_EQ(grid.Cell(2, 1), "X000");
-    grid.WriteListing({{"END", {}}});
+    grid.WriteListing({BareStatement(Op::End)});
     EXPECT_EQ(grid.ListingRowCount(), 2);
     EXPECT_EQ(grid.Cell(0, 1), "0");
     EXPECT_EQ(grid.Cell(1, 1), "END");
@@ -325,7 +349,7 @@ TEST_F(CompilerTest, FirstListingReplacesTextTypedIntoTheEmptyRow) {
     ListingGrid grid;
     grid.SetCell(3, 1, "X005");
     grid.SetCell(5, 1, "K9");
-    grid.WriteListing({{"LD", {"X000"}}, {"OUT", {"Y000"}}, {"END", {}}});
+    grid.WriteListingLines({"LD X000", "OUT Y000", "END"});
     for (int col = 3; col < ListingGrid::kColumnCount; ++col)
         EXPECT_EQ(grid.Cell(col, 1), "") << "column " << col;
     EXPECT_EQ(grid.Cell(2, 1), "X000");

@@ -62,7 +62,9 @@ struct CompilerLists {
 
 // Everything one compile leaves, as text.
 struct Left {
-    std::vector<std::string> result;  // listing and summary, or reports, or the error
+    std::vector<std::string> result;   // listing and summary, or reports, or the error
+    StatementList statements;          // the listing's, typed, with their cells
+    std::vector<std::string> sources;  // each statement's text and cell, for the eye
     std::vector<std::string> rungRanges, blockRanges, workRows, code, rungRowRanges,
         blockColumnRanges, tree, grid;
     int listingRows = 0;
@@ -73,13 +75,22 @@ struct Left {
 
 enum class Entry { CompileLadder, CheckLadder };
 
-std::vector<std::string> Run(Entry entry, CompiledRungs& rungs) {
+std::string SourceText(const CompiledStatement& statement) {
+    const SourceCell& cell = statement.source;
+    return StatementText(statement) + " @" + std::to_string(cell.rung) + " " +
+           std::to_string(cell.row) + " " + std::to_string(cell.col);
+}
+
+std::vector<std::string> Run(Entry entry, CompiledRungs& rungs, Left& left) {
     std::vector<std::string> result;
     try {
         if (entry == Entry::CompileLadder) {
             const Listing listing = CompileLadderWith(rungs);
             result = ListingTextLines(listing);
             result.push_back(CompileSummaryText(listing.summary));
+            left.statements = listing.statements;
+            for (const CompiledStatement& statement : listing.statements)
+                left.sources.push_back(SourceText(statement));
         } else {
             for (const RungReport& report : CheckLadderWith(rungs)) {
                 result.push_back(std::to_string(report.firstLine) + "-" +
@@ -99,7 +110,7 @@ std::vector<std::string> Run(Entry entry, CompiledRungs& rungs) {
 
 Left Compile(Entry entry, CompiledRungs& rungs, const std::string& caption) {
     Left left;
-    left.result = Run(entry, rungs);
+    left.result = Run(entry, rungs, left);
     left.rungRanges = RungRanges;
     left.blockRanges = BlockRanges;
     left.workRows = WorkRows;
@@ -127,6 +138,8 @@ protected:
             return;
         SCOPED_TRACE(::testing::PrintToString(LadderSheet));
         EXPECT_EQ(incremental.result, full.result);
+        EXPECT_EQ(incremental.sources, full.sources);
+        EXPECT_TRUE(incremental.statements == full.statements);
         EXPECT_EQ(incremental.rungRanges, full.rungRanges);
         EXPECT_EQ(incremental.blockRanges, full.blockRanges);
         EXPECT_EQ(incremental.workRows, full.workRows);

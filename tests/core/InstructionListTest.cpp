@@ -213,7 +213,8 @@ TEST(InstructionListTest, EveryOutputOfRandomSheetsComputesWhatTheListingCompute
         if (CountConditions(rows) > 12)
             continue;
         PutRows(rows);
-        std::vector<std::string> listing = ListingTextLines(CompileListing());
+        const Listing compiled = CompileListing();
+        std::vector<std::string> listing = ListingTextLines(compiled);
         listing.pop_back();
         std::string il;
         try {
@@ -221,9 +222,12 @@ TEST(InstructionListTest, EveryOutputOfRandomSheetsComputesWhatTheListingCompute
         } catch (const InstructionListError& e) {
             // Two coils on one counter or timer: the one refusal a sheet here can meet.
             EXPECT_NE(std::string(e.what()).find("a second coil of"), std::string::npos);
+            EXPECT_THROW(InstructionListText(compiled.statements, "P"), InstructionListError);
             ++secondCoils;
             continue;
         }
+        // The compiled statements, read as the words they print, give the same program.
+        EXPECT_EQ(InstructionListText(compiled.statements, "P"), il);
         Conditions conditions(CountConditions(rows));
         OutputValues expected;
         ASSERT_TRUE(RunListing(listing, conditions, expected));
@@ -250,7 +254,7 @@ class InstructionListGoldenTest : public CompilerTest {};
 TEST_F(InstructionListGoldenTest, BlocksOutputStackEdgesTimersAndFunctionBoxes) {
     BuildSheet({"X000 ^X001 ~~ (Y000)", "/M002|", "", "X003 >=D001,K7 ~~ (T000,K50)",
                 "X004| ~~ {ADD,D001,D002,D003}", "", "X005 ~~ [SET,Y001]", "| X006 ~~ (Y002)"});
-    const std::string il = InstructionListText(ListingTextLines(CompileListing()), "main");
+    const std::string il = InstructionListText(CompileListing().statements, "main");
     EXPECT_EQ(il,
               "PROGRAM main\n"
               "VAR\n"

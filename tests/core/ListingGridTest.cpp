@@ -20,7 +20,17 @@ std::vector<std::string> RowOf(const ListingGrid& grid, int row) {
 
 using Cells = std::vector<std::string>;
 
-const StatementList kThree = {{"LD", {"X000"}}, {"OUT", {"T000", "K10"}}, {"END", {}}};
+StatementList Statements(const std::vector<std::string>& lines) {
+    StatementList statements;
+    for (const std::string& line : lines) {
+        CompiledStatement statement;
+        EXPECT_TRUE(ReadStatementLine(line, statement)) << line;
+        statements.Add(statement);
+    }
+    return statements;
+}
+
+const StatementList kThree = Statements({"LD X000", "OUT T000 K10", "END"});
 
 TEST(ListingGridTest, TypingIntoAListedRowKeepsItsOtherCells) {
     ListingGrid grid;
@@ -54,12 +64,7 @@ TEST(ListingGridTest, ANewListingReplacesTypedRowsButNotTheHeader) {
     grid.SetRowCount(6);
     grid.SetCell(1, 5, "beyond");
     grid.SetCell(2, 1, "X009");
-    grid.WriteListing({{"LD", {"X001"}},
-                       {"AND", {"X002"}},
-                       {"OR", {"X003"}},
-                       {"OUT", {"Y000"}},
-                       {"NOP", {}},
-                       {"END", {}}});
+    grid.WriteListingLines({"LD X001", "AND X002", "OR X003", "OUT Y000", "NOP", "END"});
     EXPECT_EQ(RowOf(grid, 0), (Cells{"No.", "Op", "Data...", "...", "...", "..."}));
     EXPECT_EQ(RowOf(grid, 1), (Cells{"0", "LD", "X001", "", "", ""}));
     EXPECT_EQ(RowOf(grid, 5), (Cells{"4", "NOP", "", "", "", ""}));
@@ -70,28 +75,41 @@ TEST(ListingGridTest, ANewListingReplacesTypedRowsButNotTheHeader) {
 TEST(ListingGridTest, FiveOperandsAnywhereLeaveTheGridAsItWas) {
     ListingGrid grid;
     grid.WriteListing(kThree);
-    const StatementList wide = {{"LD", {"X000"}},
-                                {"ADD", {"D000", "D001", "D002", "D003", "D004"}},
-                                {"ADD", {"D000", "D001", "D002", "D003"}},
-                                {"END", {}}};
-    EXPECT_THROW(grid.WriteListing(wide), ListIndexError);
+    const std::vector<std::string> wide = {"LD X000", "ADD D000 D001 D002 D003 D004",
+                                           "ADD D000 D001 D002 D003", "END"};
+    EXPECT_THROW(grid.WriteListingLines(wide), ListIndexError);
     EXPECT_EQ(grid.RowCount(), 4);
     EXPECT_EQ(RowOf(grid, 2), (Cells{"1", "OUT", "T000", "K10", "", ""}));
-    const StatementList four = {{"ADD", {"D000", "D001", "D002", "D003"}}, {"END", {}}};
-    grid.WriteListing(four);
+    grid.WriteListingLines({"ADD D000 D001 D002 D003", "END"});
     EXPECT_EQ(RowOf(grid, 1), (Cells{"0", "ADD", "D000", "D001", "D002", "D003"}));
 }
 
 TEST(ListingGridTest, RowsAreNumberedFromZeroUnderTheHeader) {
     StatementList many;
     for (int n = 0; n < 100001; ++n)
-        many.Add("NOP");
+        many.Add(BareStatement(Op::Anb));
     ListingGrid grid;
     grid.WriteListing(many);
     EXPECT_EQ(grid.Cell(0, 1), "0");
     EXPECT_EQ(grid.Cell(0, 100001), "100000");
-    EXPECT_EQ(grid.Cell(1, 100001), "NOP");
+    EXPECT_EQ(grid.Cell(1, 100001), "ANB");
     EXPECT_EQ(grid.Cell(0, 100002), "");
+}
+
+// Lines the pipeline writes as they stand (BuildListing) show their words, whatever they are.
+TEST(ListingGridTest, LinesShowTheirWordsAndAreNoCompiledStatement) {
+    ListingGrid grid;
+    grid.WriteListingLines({"LD ", "OUT  T000\tK10", "END"});
+    EXPECT_EQ(RowOf(grid, 1), (Cells{"0", "LD", "", "", "", ""}));
+    EXPECT_EQ(RowOf(grid, 2), (Cells{"1", "OUT", "T000", "K10", "", ""}));
+    EXPECT_EQ(grid.ShownStatement(1), nullptr);
+    grid.WriteListing(kThree);
+    ASSERT_NE(grid.ShownStatement(2), nullptr);
+    EXPECT_EQ(StatementText(*grid.ShownStatement(2)), "OUT T000 K10");
+    grid.SetCell(3, 2, "K20");
+    EXPECT_EQ(grid.ShownStatement(2), nullptr);
+    EXPECT_EQ(grid.ShownStatement(0), nullptr);
+    EXPECT_EQ(grid.ShownStatement(4), nullptr);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(ClosingDuringSendTest, EndsTheEventLoopAndAbandonsTheSend) {
     form1.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form1));
     // A listing that a compile has just written, so that Send does not ask first.
-    StatementGrid().WriteListing({{"END", {}}});
+    StatementGrid().WriteListing({BareStatement(Op::End)});
     ListingChanged();
     TestPeer peer(PeerKind::NeverAccept);
     form3.show();

@@ -36,7 +36,7 @@ using Rows = std::vector<std::vector<std::string>>;
 // Puts rows into the grid as a compile would, cell for cell, and tells the window.
 void SetListing(const Rows& rows) {
     ListingGrid& grid = StatementGrid();
-    grid.WriteListing(std::vector<ListedStatement>(rows.size()));
+    grid.WriteListingLines(std::vector<std::string>(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r) {
         for (size_t c = 0; c < ListingGrid::kColumnCount; ++c) {
             grid.SetCell(static_cast<int>(c), static_cast<int>(r) + 1,
@@ -192,6 +192,43 @@ INSTANTIATE_TEST_SUITE_P(
                  " LD X000   extra\r\n"},
         WireCase{"EightBitBytesAsStored", {{"0", "LD", "\xB5", "", "", ""}}, " LD \xB5   \r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A grid nobody typed into sends the compiled statements as printed, the constants as the
+// cells wrote them; a compile after an edit sends its statements again.
+TEST_F(StlWindowTest, SendsTheCompiledStatementsOfAnUneditedGrid) {
+    std::vector<std::string> first(12, std::string(HLineCellText));
+    first[0] = "10@0&0@D000&K007&0&0@0";
+    first[1] = "5@0&0@X001&0&0&0@0";
+    first[11] = "8@0&0@T000&K50&0&0@0";
+    std::vector<std::string> second(12, std::string(HLineCellText));
+    second[0] = "4@0&0@X002&0&0&0@0";
+    second[11] = "16@0&0@ADD&D000&K-1&D002@0";
+    PutRows({JoinText(first, ';'), JoinText(second, ';')});
+    const Listing listing = CompileLadder();
+    const std::string expected =
+        " LD= D000 K007  \r\n ANI X001   \r\n OUT T000 K50  \r\n LD X002   \r\n"
+        " ADD D000 K-1 D002 \r\n END    \r\n";
+    std::string printed;
+    for (const CompiledStatement& statement : listing.statements)
+        printed += WireLine(statement);
+    EXPECT_EQ(printed, expected);
+
+    TestPeer peer(PeerKind::ReadAll);
+    EXPECT_EQ(ClickSend(peer), "6 lines sent to " + peer.Destination());
+    EXPECT_EQ(peer.Finish(), std::vector<std::string>{expected});
+
+    StatementGrid().SetCell(2, 2, "X005");
+    ListingChanged();
+    TestPeer edited(PeerKind::ReadAll);
+    ClickSend(edited);
+    EXPECT_EQ(edited.Finish(),
+              std::vector<std::string>{" LD= D000 K007  \r\n ANI X005   \r\n OUT T000 K50  \r\n"
+                                       " LD X002   \r\n ADD D000 K-1 D002 \r\n END    \r\n"});
+    CompileLadder();
+    TestPeer again(PeerKind::ReadAll);
+    ClickSend(again);
+    EXPECT_EQ(again.Finish(), std::vector<std::string>{expected});
+}
 
 TEST_F(StlWindowTest, SendsAnEditedCellAsEdited) {
     SetListing({{"0", "LD", "X000", "", "", ""},

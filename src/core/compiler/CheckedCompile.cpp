@@ -14,6 +14,7 @@
 #include "compiler/OperandCheck.h"
 #include "compiler/RungCheck.h"
 #include "compiler/RungGrid.h"
+#include "compiler/RungListing.h"
 #include "compiler/RungNetwork.h"
 #include "compiler/RungSegmentation.h"
 #include "compiler/RungTranslation.h"
@@ -67,10 +68,10 @@ std::optional<RungError> RowsAboveFirstRung() {
 }
 
 struct PipelineFragment {
-    std::optional<RungLines> lines;  // resolved, without the rung marker
-    std::string error;               // the pipeline's own message
-    size_t codeLines = 0;            // its lines other than "===", once resolved
-    bool unresolved = false;         // the markers failed: error may count the lines before
+    std::optional<std::vector<std::string>> lines;  // resolved, without the rung marker
+    std::string error;                              // the pipeline's own message
+    size_t codeLines = 0;                           // its lines other than "===", once resolved
+    bool unresolved = false;  // the markers failed: error may count the lines before
 };
 
 PipelineFragment TranslateWithPipeline(int k, size_t codeLinesBefore, const RungGrid& grid,
@@ -91,7 +92,7 @@ PipelineFragment TranslateWithPipeline(int k, size_t codeLinesBefore, const Rung
     }
     try {
         const bool followed = k + 1 < static_cast<int>(RungRanges.size());
-        RungLines lines;
+        std::vector<std::string> lines;
         result.codeLines = ResolveRungMarkers(std::span(IntermediateCode).subspan(start), followed,
                                               codeLinesBefore, lines);
         result.lines = std::move(lines);
@@ -112,6 +113,7 @@ struct RungCompiler {
     RungTranslationState translation;
     std::string caption;  // the last one a translation set
     int captions = 0;     // how many it set
+    RungStatementReader statements;
 };
 
 // The caption hook, watched for the whole compile: a rung whose one-line blocks set the
@@ -134,10 +136,11 @@ private:
     std::function<void(const std::string&)> saved_;
 };
 
-// A rung's compile: its fragment and statements.
+// A rung's compile: its fragment, and its statements, typed, each with its cell, appended to
+// the statements of the rungs compiled before it (the kept rungs' pool, written in place).
 struct CompiledRung {
     RungFragment fragment;
-    RungLines lines;
+    std::vector<CompiledStatement>& statements;
 };
 
 // The pipeline's translation of rung k, with what it wrote besides its code noted in the
@@ -169,10 +172,29 @@ void Refuse(RungFragment& fragment, const RungRange& range, std::string message,
         fragment.firstRow = range.first;
 }
 
+// The rung's accepted lines, read into statements with their cells, and its operands read for
+// the check. A line that is no controller statement refuses the rung once its operands pass
+// the check (after which none is left).
+void Accept(int k, const std::vector<std::string>& lines, const RungNetwork& network,
+            RungCompiler& compiler, CompiledRung& rung) {
+    RungFragment& fragment = rung.fragment;
+    fragment.operands = compiler.operands.Read(network);
+    const size_t begin = rung.statements.size();
+    if (std::string reason = compiler.statements.Read(lines, network, k, rung.statements);
+        !reason.empty()) {
+        fragment.outcome = RungOutcome::Refused;
+        fragment.refusal = RungRefusal{"", {std::move(reason), -1, -1}, false, false, true};
+        rung.statements.resize(begin);
+        return;
+    }
+    fragment.statementCount = rung.statements.size() - begin;
+}
+
 // The rung's fragment: its statements and outcome, or its refusal, placed nowhere yet. The
 // reasons of the network and of the sound translation name the rung's sheet lines.
-CompiledRung CompileRung(int k, size_t codeLinesBefore, RungCompiler& compiler) {
-    CompiledRung rung;
+CompiledRung CompileRung(int k, size_t codeLinesBefore, RungCompiler& compiler,
+                         std::vector<CompiledStatement>& statements) {
+    CompiledRung rung{{}, statements};
     RungFragment& fragment = rung.fragment;
     fragment.last = k + 1 == static_cast<int>(RungRanges.size());
     const RungRange range = RangeOf(k);
@@ -207,9 +229,7 @@ CompiledRung CompileRung(int k, size_t codeLinesBefore, RungCompiler& compiler) 
     compiler.meaning.Read(network);
     // Operands are checked once the statements are proven to be the diagram's.
     if (pipeline.lines && compiler.meaning.Check(*pipeline.lines) == CheckVerdict::Same) {
-        fragment.operands = compiler.operands.Read(network);
-        rung.lines = std::move(*pipeline.lines);
-        fragment.statementCount = rung.lines.size();
+        Accept(k, *pipeline.lines, network, compiler, rung);
         return rung;
     }
     if (!compiler.meaning.Known()) {
@@ -228,9 +248,7 @@ CompiledRung CompileRung(int k, size_t codeLinesBefore, RungCompiler& compiler) 
         return rung;
     }
     fragment.outcome = RungOutcome::Rewritten;
-    fragment.operands = compiler.operands.Read(network);
-    rung.lines = std::move(written.lines);
-    fragment.statementCount = rung.lines.size();
+    Accept(k, written.lines, network, compiler, rung);
     return rung;
 }
 
@@ -319,7 +337,7 @@ public:
     }
 
     void FinishOperands() const { operands_.Finish(); }
-    AssembledStatements ListedStatements(size_t spare) { return rungs_.ListedStatements(spare); }
+    StatementList ListedStatements(size_t spare) { return rungs_.ListedStatements(spare); }
 
 private:
     RungCompiler& Compiler() {
@@ -338,9 +356,10 @@ private:
             return Judge(k, *kept, true);
         }
         const size_t codeBegin = IntermediateCode.size();
-        CompiledRung rung = CompileRung(k, codeLinesBefore_, Compiler());
+        const size_t statementsBegin = rungs_.Statements().size();
+        CompiledRung rung = CompileRung(k, codeLinesBefore_, Compiler(), rungs_.Statements());
         RungVerdict verdict = Judge(k, rung.fragment, false);
-        rungs_.Store(k, std::move(rung.fragment), codeBegin, rung.lines);
+        rungs_.Store(k, std::move(rung.fragment), codeBegin, statementsBegin);
         return verdict;
     }
 
@@ -351,12 +370,14 @@ private:
         tree_.Note(fragment.buildsBranchTree, k, reused);
         const RungRange range = RangeOf(k);
         RungVerdict verdict;
-        if (fragment.refusal) {
+        const auto refused = [&](const RungRefusal& refusal) {
             verdict.outcome = RungOutcome::Refused;
-            verdict.error = fragment.refusal->At(range);
-            verdict.damaged = fragment.refusal->damaged;
+            verdict.error = refusal.At(range);
+            verdict.damaged = refusal.damaged;
             return verdict;
-        }
+        };
+        if (fragment.refusal && !fragment.refusal->afterOperands)
+            return refused(*fragment.refusal);
         try {
             operands_.Apply(fragment.operands, range.first + 1, range.last + 1, range.first);
         } catch (const RungError& e) {
@@ -364,6 +385,8 @@ private:
             verdict.error = e;
             return verdict;
         }
+        if (fragment.refusal)
+            return refused(*fragment.refusal);
         verdict.outcome = fragment.outcome;
         verdict.statements = fragment.statementCount;
         return verdict;
@@ -487,7 +510,7 @@ Listing ListEveryRung(CompiledRungs& rungs) {
         Throw(*refused->error, refused->damaged);
     compile.FinishOperands();
     listing.statements = compile.ListedStatements(1);
-    listing.statements.Add(MnemonicOf(Op::End));
+    listing.statements.Add(BareStatement(Op::End));
     listing.summary.statements = static_cast<int>(listing.statements.size());
     if (overflow)
         throw TooLongForTheController(*overflow, listing.statements.size());

@@ -10,7 +10,6 @@
 #include "compiler/RungSegmentation.h"
 #include "sheet/LadderSheet.h"
 #include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
 
 namespace vornlet {
 
@@ -108,7 +107,7 @@ void CompiledRungs::ForgetOld() {
     // The pools' storage stays: the next sheet's first compile fills it without asking the
     // system for fresh pages.
     code_.Clear();
-    statements_.Clear();
+    statements_.clear();
     fragments_.clear();
 }
 
@@ -166,7 +165,7 @@ void CompiledRungs::Segment() {
     compiledFrom_ = kNone;
     if (!keep_ || !valid_) {
         code_.Clear();
-        statements_.Clear();
+        statements_.clear();
     }
 }
 
@@ -292,6 +291,7 @@ const RungFragment* CompiledRungs::Reusable(int k, size_t linesBefore) {
 void CompiledRungs::TakeOver(int k, size_t old) {
     Entry& from = rungs_[old];
     Entry entry;
+    entry.rung = k;
     entry.rows = RungRowRanges[static_cast<size_t>(k)];
     entry.bytes = from.bytes;
     entry.hash = from.hash;
@@ -302,6 +302,8 @@ void CompiledRungs::TakeOver(int k, size_t old) {
     entry.codeCount = from.codeCount;
     entry.statementsBegin = from.statementsBegin;
     entry.statementsCount = from.statementsCount;
+    entry.statementsRung = from.statementsRung;
+    entry.statementsFirstRow = from.statementsFirstRow;
     if (from.movedTo == kNone)
         from.movedTo = newRungs_.size();
     newRungs_.push_back(std::move(entry));
@@ -324,16 +326,13 @@ void CompiledRungs::Reuse(int k) {
     ++counts_.reused;
 }
 
-void CompiledRungs::Store(int k, RungFragment fragment, size_t codeBegin, const RungLines& lines) {
+void CompiledRungs::Store(int k, RungFragment fragment, size_t codeBegin, size_t statementsBegin) {
     ++counts_.compiled;
-    const size_t statementsBegin = statements_.size();
-    TextItems words;
-    for (const std::string& line : lines)
-        statements_.AddLine(line, words);
     if (!keep_)
         return;
     const IndexRange rows = RungRowRanges[static_cast<size_t>(k)];
     Entry entry;
+    entry.rung = k;
     entry.rows = rows;
     // The hash waits until a search needs it, unless a search made it already.
     if (hashedRung_ == k) {
@@ -353,7 +352,9 @@ void CompiledRungs::Store(int k, RungFragment fragment, size_t codeBegin, const 
     entry.codeBegin = code_.size() + (codeBegin - compiledFrom_);
     entry.codeCount = IntermediateCode.size() - codeBegin;
     entry.statementsBegin = statementsBegin;
-    entry.statementsCount = lines.size();
+    entry.statementsCount = statements_.size() - statementsBegin;
+    entry.statementsRung = k;
+    entry.statementsFirstRow = rows.first;
     newRungs_.push_back(std::move(entry));
 }
 
@@ -372,7 +373,8 @@ void CompiledRungs::CompactPools() {
         fragments_.size() <= 2 * rungs_.size() + kSlack)
         return;
     TextLines code;
-    AssembledStatements statements;
+    std::vector<CompiledStatement> statements;
+    statements.reserve(liveStatements);
     std::vector<RungFragment> fragments;
     std::vector<size_t> moved(fragments_.size(), kNone);  // rungs of the same rows share one
     for (Entry& entry : rungs_) {
@@ -388,7 +390,8 @@ void CompiledRungs::CompactPools() {
         code.AppendRange(code_, entry.codeBegin, entry.codeCount);
         entry.codeBegin = codeBegin;
         const size_t statementsBegin = statements.size();
-        statements.AppendRange(statements_, entry.statementsBegin, entry.statementsCount);
+        const auto from = statements_.begin() + static_cast<long>(entry.statementsBegin);
+        statements.insert(statements.end(), from, from + static_cast<long>(entry.statementsCount));
         entry.statementsBegin = statementsBegin;
     }
     code_ = std::move(code);
@@ -398,7 +401,7 @@ void CompiledRungs::CompactPools() {
 
 void CompiledRungs::Finish(int visited) {
     if (!keep_ || lines_ <= 0) {
-        AssembledStatements statements = std::move(statements_);
+        std::vector<CompiledStatement> statements = std::move(statements_);
         Clear();
         statements_ = std::move(statements);
         return;
@@ -428,28 +431,55 @@ void CompiledRungs::Finish(int visited) {
     valid_ = true;
 }
 
-AssembledStatements CompiledRungs::ListedStatements(size_t spare) {
+StatementList CompiledRungs::ListedStatements(size_t spare) {
+    StatementList listed;
     if (!keep_) {
-        AssembledStatements statements = std::move(statements_);
-        statements_ = AssembledStatements();
-        return statements;
+        std::vector<CompiledStatement> statements = std::move(statements_);
+        statements_ = {};
+        listed.Append(std::move(statements));
+        return listed;
     }
-    AssembledStatements statements;
-    statements.Reserve(statements_, spare);
-    // Rungs whose statements follow each other in the pool are copied at once.
+    std::vector<CompiledStatement> statements;
+    statements.reserve(statements_.size() + spare);
+    // Rungs whose statements follow each other in the pool, where they stand as they stood
+    // when compiled, are copied at once; a rung that moved has its statements' cells moved.
     size_t runBegin = 0;
     size_t runEnd = 0;
+    const auto copyRun = [&] {
+        const auto from = statements_.begin();
+        statements.insert(statements.end(), from + static_cast<long>(runBegin),
+                          from + static_cast<long>(runEnd));
+    };
     for (const Entry& entry : rungs_) {
         if (entry.statementsCount == 0)
             continue;
-        if (entry.statementsBegin != runEnd) {
-            statements.AppendRange(statements_, runBegin, runEnd - runBegin);
-            runBegin = entry.statementsBegin;
+        const int rungShift = entry.rung - entry.statementsRung;
+        const int rowShift = entry.rows.first - entry.statementsFirstRow;
+        if (rungShift == 0 && rowShift == 0 && entry.statementsBegin == runEnd) {
+            runEnd += entry.statementsCount;
+            continue;
         }
-        runEnd = entry.statementsBegin + entry.statementsCount;
+        copyRun();
+        runBegin = runEnd = entry.statementsBegin;
+        if (rungShift == 0 && rowShift == 0) {
+            runEnd += entry.statementsCount;
+            continue;
+        }
+        const size_t moved = statements.size();
+        runBegin = runEnd = entry.statementsBegin + entry.statementsCount;
+        statements.insert(statements.end(),
+                          statements_.begin() + static_cast<long>(entry.statementsBegin),
+                          statements_.begin() + static_cast<long>(runEnd));
+        for (size_t n = moved; n < statements.size(); ++n) {
+            SourceCell& source = statements[n].source;
+            source.rung += rungShift;
+            if (source.row >= 0)
+                source.row += rowShift;
+        }
     }
-    statements.AppendRange(statements_, runBegin, runEnd - runBegin);
-    return statements;
+    copyRun();
+    listed.Append(std::move(statements));
+    return listed;
 }
 
 CompiledRungs& SheetCompiledRungs() {

@@ -14,6 +14,7 @@
 
 #include "compiler/CompilerState.h"
 #include "compiler/RungFragment.h"
+#include "compiler/Statement.h"
 
 namespace vornlet {
 
@@ -63,16 +64,20 @@ public:
     // Rung k takes the fragment Reusable last gave: its intermediate code is appended to
     // IntermediateCode, its statements to the assembled ones.
     void Reuse(int k);
+    // Where a rung compiled writes its statements (their cells on the rows the rung stands on
+    // now): appended to the end, after the statements of the rungs before it.
+    std::vector<CompiledStatement>& Statements() { return statements_; }
     // Rung k was compiled into fragment; its intermediate code is IntermediateCode from
-    // codeBegin on, its statements lines.
-    void Store(int k, RungFragment fragment, size_t codeBegin, const RungLines& lines);
+    // codeBegin on, its statements Statements() from statementsBegin on.
+    void Store(int k, RungFragment fragment, size_t codeBegin, size_t statementsBegin);
 
     // Ends the compile after `visited` rungs: the later rungs keep their fragments where their
     // rows stayed where they were.
     void Finish(int visited);
     // After Finish: the statements of every rung, in order (a copy, unless nothing is kept),
-    // with room for `spare` statements more.
-    AssembledStatements ListedStatements(size_t spare);
+    // with room for `spare` statements more; each names its rung and cell where the rung
+    // stands now.
+    StatementList ListedStatements(size_t spare);
 
     // How many rungs the last compile took from the one before, and how many it compiled.
     struct Counts {
@@ -85,6 +90,7 @@ private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
 
     struct Entry {
+        int rung = -1;  // its index in the compile that made the entry
         IndexRange rows;
         size_t bytes = 0;   // of its rows
         uint64_t hash = 0;  // of its rows, once hashed
@@ -95,6 +101,10 @@ private:
         size_t codeCount = 0;
         size_t statementsBegin = 0;  // in statements_
         size_t statementsCount = 0;
+        // The rung and first row its statements in the pool name: those of the compile that
+        // wrote them, which a rung reused elsewhere shifts as they are listed.
+        int statementsRung = -1;
+        int statementsFirstRow = 0;
     };
 
     void ForgetOld();
@@ -124,7 +134,7 @@ private:
     std::vector<Entry> rungs_;
     std::vector<uint64_t> fingerprints_;  // rungs_'s, side by side, for the search by rows
     TextLines code_;
-    AssembledStatements statements_;
+    std::vector<CompiledStatement> statements_;
     std::vector<RungFragment> fragments_;
 
     // The compile under way: rows [0, same_) and the last sameEnd_ rows are the last compile's.

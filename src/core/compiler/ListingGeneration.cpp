@@ -157,25 +157,21 @@ size_t ResolveRungMarkers(std::span<const std::string> fragment, bool followedBy
         [&resolved](std::string&& line) { resolved.push_back(std::move(line)); });
 }
 
-StatementList ListedStatements(const std::vector<std::string>& lines) {
-    StatementList statements;
-    TextItems words;
-    for (const std::string& line : lines) {
-        if (line != "[ ]")
-            statements.AddLine(line, words);
-    }
-    return statements;
-}
-
 void WriteListingGrid(const StatementList& statements) {
     StatementGrid().WriteListing(statements);
+    ListingChanged();
+}
+
+void WriteListingGrid(std::vector<std::string> lines) {
+    std::erase_if(lines, [](const std::string& line) { return Is(line, "[ ]"); });
+    StatementGrid().WriteListingLines(std::move(lines));
     ListingChanged();
 }
 
 void BuildListing() {
     std::vector<std::string> listing = ResolveMarkers(IntermediateCode);
     listing.emplace_back(MnemonicOf(Op::End));
-    WriteListingGrid(ListedStatements(listing));
+    WriteListingGrid(std::move(listing));
 }
 
 }  // namespace vornlet

@@ -36,13 +36,12 @@ std::vector<std::string> ResolveMarkers(std::span<const std::string> lines,
 size_t ResolveRungMarkers(std::span<const std::string> fragment, bool followedByRung,
                           size_t linesBefore, std::vector<std::string>& resolved);
 
-// The statements of resolved lines: every line but "[ ]", split into its words.
-StatementList ListedStatements(const std::vector<std::string>& lines);
-
 // The grid stage: writes the listing into the statement grid (ListingGrid::WriteListing),
-// which sets ListingRowCount, and tells the user interface. A statement of more than four
-// operands fails with the list-index error before anything is written.
+// which sets ListingRowCount, and tells the user interface.
 void WriteListingGrid(const StatementList& statements);
+// The same for resolved lines: every line but "[ ]", its words in the row's cells. A line of
+// more than four operands fails with the list-index error before anything is written.
+void WriteListingGrid(std::vector<std::string> lines);
 
 // Resolves the markers of the whole IntermediateCode, appends END and writes the grid. A
 // failure leaves the grid and ListingRowCount as they were.

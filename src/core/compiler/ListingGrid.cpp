@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "sheet/Errors.h"
+#include "sheet/SplitText.h"
 
 namespace vornlet {
 
@@ -18,13 +19,26 @@ std::string NumberText(int n) {
 }
 
 // A listed statement's cells as the grid shows them: number, mnemonic, operands.
-std::string StatementCell(const StatementView& statement, int n, int col) {
+std::string StatementCell(const CompiledStatement& statement, int n, int col) {
     if (col == 0)
         return NumberText(n);
     if (col == 1)
-        return std::string(statement.mnemonic);
-    const size_t k = static_cast<size_t>(col) - 2;
-    return k < statement.operands.size() ? std::string(statement.operands[k]) : std::string();
+        return std::string(StatementMnemonic(statement));
+    return StatementOperand(statement, static_cast<size_t>(col) - 2);
+}
+
+// The same for a line: its words in columns 1 on.
+std::string LineCell(std::string_view line, int n, int col) {
+    if (col == 0)
+        return NumberText(n);
+    const TextItems words(line, ' ');
+    const size_t w = static_cast<size_t>(col) - 1;
+    return w < words.Size() ? std::string(words[w]) : std::string();
+}
+
+// Cells a line's words fill after the number.
+size_t LineCells(std::string_view line) {
+    return TextItems(line, ' ').Size();
 }
 
 }  // namespace
@@ -49,7 +63,7 @@ std::string ListingGrid::Cell(int col, int row) const {
     if (row < 0 || row >= RowCount() || col < 0 || col >= kColumnCount)
         return {};
     if (ShowsStatement(row))
-        return StatementCell(statements_[static_cast<size_t>(row) - 1], row - 1, col);
+        return ShownCell(row, col);
     if (static_cast<size_t>(row) >= typed_.size())
         return {};
     const Row& cells = typed_[static_cast<size_t>(row)];
@@ -63,12 +77,24 @@ ListingGrid::Row& ListingGrid::TypedRow(int row) {
         typed_.resize(static_cast<size_t>(row) + 1);
     Row& cells = typed_[static_cast<size_t>(row)];
     if (statement) {
-        const StatementView shown = statements_[static_cast<size_t>(row) - 1];
-        cells.resize(shown.operands.size() + 2);
+        const size_t n = static_cast<size_t>(row) - 1;
+        cells.resize(showsLines_ ? LineCells(lines_[n]) + 1 : statements_[n].count + 2u);
         for (size_t col = 0; col < cells.size(); ++col)
-            cells[col] = StatementCell(shown, row - 1, static_cast<int>(col));
+            cells[col] = ShownCell(row, static_cast<int>(col));
     }
     return cells;
+}
+
+std::string ListingGrid::ShownCell(int row, int col) const {
+    const size_t n = static_cast<size_t>(row) - 1;
+    return showsLines_ ? LineCell(lines_[n], row - 1, col)
+                       : StatementCell(statements_[n], row - 1, col);
+}
+
+const CompiledStatement* ListingGrid::ShownStatement(int row) const {
+    if (showsLines_ || !ShowsStatement(row))
+        return nullptr;
+    return &statements_[static_cast<size_t>(row) - 1];
 }
 
 void ListingGrid::SetCell(int col, int row, std::string text) {
@@ -85,16 +111,29 @@ void ListingGrid::SetCell(int col, int row, std::string text) {
     cells[static_cast<size_t>(col)] = std::move(text);
 }
 
+// Every row below the header is written over whole, the empty row shown before the first
+// listing too: text typed there would otherwise stay beside the first statement and be sent
+// with it.
 void ListingGrid::WriteListing(const StatementList& statements) {
-    if (statements.WidestOperands() + 1 >= kColumnCount)
-        throw ListIndexError(static_cast<long long>(kColumnCount));
-    // Every row below the header is written over whole, the empty row shown before the first
-    // listing too: text typed there would otherwise stay beside the first statement and be
-    // sent with it. The copy is made whole before it takes the old list's place, so that
-    // running out of memory leaves the grid as it was.
-    statements_ = StatementList(statements);
+    statements_ = statements;
+    lines_.clear();
+    showsLines_ = false;
     typed_.resize(1);
     shown_ = static_cast<int>(statements.size());
+    rowCount_ = shown_ + 1;
+    listed_ = true;
+}
+
+void ListingGrid::WriteListingLines(std::vector<std::string> lines) {
+    for (const std::string& line : lines) {
+        if (LineCells(line) + 1 > static_cast<size_t>(kColumnCount))
+            throw ListIndexError(static_cast<long long>(kColumnCount));
+    }
+    lines_ = std::move(lines);
+    statements_ = StatementList();
+    showsLines_ = true;
+    typed_.resize(1);
+    shown_ = static_cast<int>(lines_.size());
     rowCount_ = shown_ + 1;
     listed_ = true;
 }

@@ -25,11 +25,16 @@ public:
     std::string Cell(int col, int row) const;
     void SetCell(int col, int row, std::string text);
 
-    // Blanks the rows of the previous listing, then writes each statement as a numbered row
-    // (number in column 0, mnemonic in column 1, operands after it) and cuts the grid to them.
-    // A statement of more than four operands fails with the list-index error before anything
-    // is written.
+    // Blanks the rows of the previous listing, then shows each statement as a numbered row
+    // (number in column 0, mnemonic in column 1, operands after it, as printed) and cuts the
+    // grid to them. The grid keeps the list, which shares its store with the caller's.
     void WriteListing(const StatementList& statements);
+    // The same for instruction lines, whatever words they hold, each row a line's words: a
+    // line of more than five words fails with the list-index error before anything is written.
+    void WriteListingLines(std::vector<std::string> lines);
+
+    // The compiled statement row shows, when it shows one and no cell of it was typed into.
+    const CompiledStatement* ShownStatement(int row) const;
 
     // Rows in use, header included: listed statements + 1; 1 until a listing is written, while
     // the grid shows its one empty row.
@@ -43,10 +48,13 @@ private:
     // The row's own cells, made from its statement when it shows one, for a cell typed into it.
     Row& TypedRow(int row);
 
-    // Rows 1 to shown_ show the listing's statements, numbered from 0, until a cell is typed
-    // into them; a listing of a hundred thousand statements so costs its words, not a string
-    // per cell.
+    // Rows 1 to shown_ show the listing's statements (or, written as lines, its lines),
+    // numbered from 0, until a cell is typed into them; a listing of a hundred thousand
+    // statements so costs the statements, not a string per cell.
+    std::string ShownCell(int row, int col) const;
     StatementList statements_;
+    std::vector<std::string> lines_;
+    bool showsLines_ = false;
     int shown_ = 0;
     // The header in row 0, then the rows typed into: an empty row here shows its statement, or
     // nothing. Rows past the end are empty.

@@ -411,8 +411,8 @@ public:
     // The number of the condition at place i.
     int& NumberAt(size_t i) { return entries_[i].number; }
     int NumberAt(size_t i) const { return entries_[i].number; }
-    std::string KeyAt(size_t i) const {
-        return ContactConditionKey(entries_[i].family, std::string(OperandsOf(entries_[i])));
+    ConditionKey KeyAt(size_t i) const {
+        return ContactConditionKey(entries_[i].family, OperandsOf(entries_[i]));
     }
 
 private:
@@ -577,12 +577,12 @@ struct RungMeaning::Impl {
         const auto [place, added] = vars.Place(family, operands);
         if (added && table)
             vars.NumberAt(static_cast<size_t>(place)) =
-                Shared(ContactConditionKey(family, std::string(operands)));
+                Shared(ContactConditionKey(family, operands));
         return place;
     }
 
     // The key's variable in the shared table, numbered when first met by any meaning.
-    int Shared(const std::string& key) {
+    int Shared(const ConditionKey& key) {
         const auto [it, added] = table->index.emplace(key, static_cast<int>(table->keys.size()));
         if (added)
             table->keys.push_back(key);

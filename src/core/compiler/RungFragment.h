@@ -1,5 +1,5 @@
 // What compiling one rung gives, apart from where the rung stands and what the rungs before it
-// gave: its outcome, its statements, its operand findings and what it depends on besides its
+// gave: its outcome, its statement count, its operand findings and what it depends on besides its
 // rows. A compile keeps these from one run to the next (CompiledRungs).
 #pragma once
 
@@ -10,7 +10,6 @@
 
 #include "compiler/CompileError.h"
 #include "compiler/CompilerState.h"
-#include "compiler/Listing.h"
 #include "compiler/OperandCheck.h"
 #include "compiler/RungNetwork.h"
 
@@ -22,17 +21,15 @@ enum class RungOutcome {
     Refused,
 };
 
-// The statements of one rung as its compile writes them, and the statements of the listing as
-// assembled from the rungs': the one place that names their form.
-using RungLines = std::vector<std::string>;
-using AssembledStatements = StatementList;
-
 // A refusal made at no place: the compile places it where the rung stands.
 struct RungRefusal {
     std::string message;      // the pipeline's message, or empty for the refusal's own text
     RungFault fault;          // the reason; row within the rung and column, -1 when unknown
     bool damaged = false;     // a cell of the rung cannot be read
     bool emptySheet = false;  // the one range of a sheet without lines
+    // Made after its operands were read: it holds only once they pass the check, whose
+    // refusal comes first.
+    bool afterOperands = false;
 
     // The refusal of the rung on the sheet rows of range.
     RungError At(IndexRange range) const;

@@ -21,8 +21,8 @@ enum class CheckVerdict {
 // One decision-diagram variable per condition key (ContactConditionKey), shared by the
 // meanings that are to be compared with each other.
 struct ConditionTable {
-    std::unordered_map<std::string, int> index;
-    std::vector<std::string> keys;  // by variable number
+    std::unordered_map<ConditionKey, int, ConditionKeyHash> index;
+    std::vector<ConditionKey> keys;  // by variable number
 };
 
 class RungMeaning {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <string_view>
@@ -845,12 +846,12 @@ std::optional<RungFault> BackflowThroughLines(const RungNetwork& net,
 
 }  // namespace
 
-std::string ContactConditionKey(ElementKind kind, const std::string& operands) {
-    // The family's row in the kinds' table names it: a key only tells families apart.
-    std::string key = std::to_string(RowOfKind(ConditionFamily(kind)));
-    key += '|';
-    key += operands;
-    return key;
+ConditionKey ContactConditionKey(ElementKind kind, std::string_view operands) {
+    return {ConditionFamily(kind), std::string(operands)};
+}
+
+size_t ConditionKeyHash::operator()(const ConditionKey& key) const {
+    return std::hash<std::string_view>()(key.operands) * 31 + static_cast<size_t>(key.family);
 }
 
 std::string CellPlace(const RungNetwork& network, int row, int col) {

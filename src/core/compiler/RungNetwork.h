@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sheet/CellCodec.h"
@@ -84,8 +85,18 @@ struct RungNetwork {
     std::optional<RungFault> backflow;
 };
 
-// Condition key of a contact: its family (ConditionFamily) and its operands.
-std::string ContactConditionKey(ElementKind kind, const std::string& operands);
+// The condition a contact reads: its family (ConditionFamily) and its operands ("X000",
+// "D000 K5").
+struct ConditionKey {
+    ElementKind family = ElementKind::Empty;
+    std::string operands;
+
+    bool operator==(const ConditionKey&) const = default;
+};
+struct ConditionKeyHash {
+    size_t operator()(const ConditionKey& key) const;
+};
+ConditionKey ContactConditionKey(ElementKind kind, std::string_view operands);
 
 // Reads rung after rung, keeping its working buffers from one to the next: one per compile.
 // Row 0 is the rung's first line, sheet row firstRow. Fails with the conversion error when a

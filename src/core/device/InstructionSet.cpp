@@ -84,6 +84,28 @@ StatementDecode DecodeStatement(std::span<const std::string_view> words) {
     return {s, {}};
 }
 
+std::string_view MnemonicOf(Op op, Comparison comparison) {
+    // Indexed by operation and comparison, from the table: every printed statement asks.
+    static const auto index = [] {
+        constexpr size_t kOps = static_cast<size_t>(Op::End) + 1;
+        std::array<std::array<std::string_view, 6>, kOps> byOp{};
+        for (const InstructionRecord& record : kInstructions) {
+            std::string_view& form =
+                byOp[static_cast<size_t>(record.op)][static_cast<size_t>(record.comparison)];
+            if (form.empty())
+                form = record.mnemonic;
+        }
+        for (auto& forms : byOp) {
+            for (std::string_view& form : forms) {
+                if (form.empty())
+                    form = forms[0];
+            }
+        }
+        return byOp;
+    }();
+    return index[static_cast<size_t>(op)][static_cast<size_t>(comparison)];
+}
+
 std::span<const OperandRole> OperandRolesOf(std::string_view mnemonic) {
     const InstructionRecord* entry = RecordOfMnemonic(mnemonic);
     if (entry == nullptr)

@@ -33,6 +33,9 @@ struct StatementDecode {
 
 // Decodes the words of a statement line: the mnemonic, then its operands.
 StatementDecode DecodeStatement(std::span<const std::string_view> words);
+// The mnemonic of an operation ("LD", "AND>=", "OUT"); the comparison matters only for the
+// compare forms (MnemonicOf(Op) of device/InstructionTable.h gives the others at compile time).
+std::string_view MnemonicOf(Op op, Comparison comparison);
 // The roles of a mnemonic's operands, in the order written; none for no instruction.
 std::span<const OperandRole> OperandRolesOf(std::string_view mnemonic);
 

@@ -16,9 +16,7 @@
 #include "proof/Equivalence.h"
 #include "proof/Verification.h"
 #include "sheet/Errors.h"
-#include "sheet/IntegerText.h"
 #include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
 #include "sheet/SplitText.h"
 
 namespace vornlet {
@@ -225,12 +223,8 @@ ProgramBehaviour ReadProgramBehaviour(const std::shared_ptr<ConditionTable>& tab
     }
     if (!program.refused.empty())
         return program;
-    // The check has cut the sheet into RungRanges.
-    for (const std::string& range : RungRanges) {
-        std::vector<std::string> ends;
-        SplitText(range, '.', ends);
-        const int first = StrToInt(ListItem(ends, 0));
-        const int last = StrToInt(ListItem(ends, 1));
+    // The check has cut the sheet into rungs.
+    for (const auto [first, last] : RungRowRanges) {
         if (last < first)
             continue;
         const std::span<const std::string> rows(LadderSheet.data() + first,

@@ -59,6 +59,19 @@ public:
         FindCombiners();
     }
 
+    IlWriter(const StatementList& listing, int scanMs) : scanMs_(scanMs) {
+        for (size_t i = 0; i < listing.size(); ++i) {
+            const CompiledStatement& compiled = listing[i];
+            if (compiled.op == Op::End)
+                continue;
+            Statement s{{std::string(StatementMnemonic(compiled))}, i};
+            for (size_t k = 0; k < compiled.count; ++k)
+                s.words.push_back(StatementOperand(compiled, k));
+            statements_.push_back(std::move(s));
+        }
+        FindCombiners();
+    }
+
     std::string Program(const std::string& name) {
         for (size_t i = 0; i < statements_.size(); ++i)
             Translate(i);
@@ -392,6 +405,13 @@ private:
 
 std::string InstructionListText(const std::vector<std::string>& listing,
                                 const std::string& programName, int scanMs) {
+    if (scanMs < 1)
+        throw InstructionListError("the scan time must be at least 1 ms");
+    return IlWriter(listing, scanMs).Program(programName);
+}
+
+std::string InstructionListText(const StatementList& listing, const std::string& programName,
+                                int scanMs) {
     if (scanMs < 1)
         throw InstructionListError("the scan time must be at least 1 ms");
     return IlWriter(listing, scanMs).Program(programName);

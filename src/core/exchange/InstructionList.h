@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/Statement.h"
 #include "plc/PlcRuntime.h"
 #include "sheet/Errors.h"
 
@@ -24,6 +25,9 @@ public:
 // controller's do when the program runs in a cyclic task of scanMs.
 std::string InstructionListText(const std::vector<std::string>& listing,
                                 const std::string& programName,
+                                int scanMs = PlcRuntime::kDefaultScanMs);
+// The same for the statements of a compile, each read as the words it prints.
+std::string InstructionListText(const StatementList& listing, const std::string& programName,
                                 int scanMs = PlcRuntime::kDefaultScanMs);
 
 }  // namespace vornlet

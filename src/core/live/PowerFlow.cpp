@@ -14,10 +14,7 @@
 #include "compiler/StatementTable.h"
 #include "device/InstructionSet.h"
 #include "sheet/CellCodec.h"
-#include "sheet/IntegerText.h"
 #include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
 
 namespace vornlet {
 namespace {
@@ -117,11 +114,9 @@ CellPower MonitoredPower(const CellPower& diagram, const Cell& cell, const Devic
 std::vector<RungRows> SheetRungs() {
     SegmentRungs();
     std::vector<RungRows> rungs;
-    std::vector<std::string> parts;
-    for (const std::string& range : RungRanges) {
-        SplitText(range, '.', parts);
-        rungs.push_back({StrToInt(ListItem(parts, 0)), StrToInt(ListItem(parts, 1))});
-    }
+    rungs.reserve(RungRowRanges.size());
+    for (const IndexRange range : RungRowRanges)
+        rungs.push_back({range.first, range.last});
     return rungs;
 }
 

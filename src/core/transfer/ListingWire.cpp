@@ -3,7 +3,22 @@
 
 namespace vornlet {
 
+std::string WireLine(const CompiledStatement& statement) {
+    std::string line;
+    line.reserve(24);
+    line += ' ';
+    line += StatementMnemonic(statement);
+    for (size_t k = 0; k + 2 < ListingGrid::kColumnCount; ++k) {
+        line += ' ';
+        AppendStatementOperand(line, statement, k);
+    }
+    line += "\r\n";
+    return line;
+}
+
 std::string ListingLine(const ListingGrid& grid, int row) {
+    if (const CompiledStatement* statement = grid.ShownStatement(row))
+        return WireLine(*statement);
     std::string line;
     for (int col = 1; col < ListingGrid::kColumnCount; ++col) {
         line += ' ';

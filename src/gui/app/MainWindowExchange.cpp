@@ -22,11 +22,8 @@
 #include "exchange/PlcopenVariables.h"
 #include "sheet/Errors.h"
 #include "sheet/FileSystem.h"
-#include "sheet/IntegerText.h"
 #include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
 #include "sheet/SheetMetrics.h"
-#include "sheet/SplitText.h"
 #include "sheet/UiHooks.h"
 #include "view/SheetPicture.h"
 
@@ -42,13 +39,9 @@ std::string Local(const QString& text) {
 std::vector<LineRange> Pages(int linesPerPage) {
     std::vector<LineRange> rungs;
     SegmentRungs();
-    for (const std::string& range : RungRanges) {
-        std::vector<std::string> ends;
-        SplitText(range, '.', ends);
-        const int first = StrToInt(ListItem(ends, 0)) + 1;
-        const int last = StrToInt(ListItem(ends, 1)) + 1;
-        if (last >= first)
-            rungs.push_back({first, last});
+    for (const IndexRange range : RungRowRanges) {
+        if (range.last >= range.first)
+            rungs.push_back({range.first + 1, range.last + 1});
     }
     const int endLine = static_cast<int>(LadderSheet.size()) + 1;
     if (rungs.empty() || rungs.back().last < endLine - 1)
