@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet/CellCodec.h"
-#include "sheet/SplitText.h"
+#include "core/codec/CellCodec.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet::bench {
 

@@ -15,17 +15,17 @@
 #include <vector>
 
 #include "BenchSheets.h"
-#include "compiler/CompilerState.h"
-#include "compiler/ListingGeneration.h"
-#include "compiler/OperandCheck.h"
-#include "compiler/RungCheck.h"
-#include "compiler/RungGrid.h"
-#include "compiler/RungNetwork.h"
-#include "compiler/RungSegmentation.h"
-#include "compiler/RungTranslation.h"
-#include "compiler/SoundTranslation.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderSheet.h"
+#include "core/base/Errors.h"
+#include "core/compiler/CompilerState.h"
+#include "core/compiler/ListingGeneration.h"
+#include "core/compiler/OperandCheck.h"
+#include "core/compiler/RungCheck.h"
+#include "core/compiler/RungGrid.h"
+#include "core/compiler/RungNetwork.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/compiler/RungTranslation.h"
+#include "core/compiler/SoundTranslation.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace {
 

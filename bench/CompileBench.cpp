@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "BenchSheets.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/CompiledRungs.h"
-#include "compiler/Compiler.h"
-#include "compiler/ListingGeneration.h"
-#include "compiler/RungSegmentation.h"
-#include "compiler/RungTranslation.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/CompiledRungs.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ListingGeneration.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/compiler/RungTranslation.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "BenchSheets.h"
-#include "exchange/BehaviourDiff.h"
-#include "sheet/LadderSheet.h"
+#include "core/exchange/BehaviourDiff.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace {
 

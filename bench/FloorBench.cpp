@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "BenchSheets.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/CompiledRungs.h"
-#include "compiler/Compiler.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/CompiledRungs.h"
+#include "core/compiler/Compiler.h"
+#include "core/io/FileSystem.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace {
 

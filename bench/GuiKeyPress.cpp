@@ -9,14 +9,14 @@
 #include <QKeyEvent>
 
 #include "BenchSheets.h"
-#include "app/EditorWindows.h"
-#include "compiler/Compiler.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SheetDocument.h"
-#include "sheet/UiHooks.h"
-#include "view/LadderScrollArea.h"
-#include "view/LadderView.h"
-#include "view/RungMarkCheck.h"
+#include "core/base/UiHooks.h"
+#include "core/compiler/Compiler.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/sheet/SheetDocument.h"
+#include "gui/app/EditorWindows.h"
+#include "gui/view/LadderScrollArea.h"
+#include "gui/view/LadderView.h"
+#include "gui/view/RungMarkCheck.h"
 
 namespace {
 

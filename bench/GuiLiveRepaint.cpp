@@ -8,13 +8,13 @@
 #include <QTableWidget>
 #include <QToolBar>
 
-#include "compiler/Compiler.h"
-#include "live/LiveMode.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
-#include "view/LadderView.h"
-#include "view/SheetPainter.h"
-#include "view/ViewFonts.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/Compiler.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/live/LiveMode.h"
+#include "gui/view/LadderView.h"
+#include "paint/view/SheetPainter.h"
+#include "paint/view/ViewFonts.h"
 
 namespace {
 

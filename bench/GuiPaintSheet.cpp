@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "sheet/LadderSheet.h"
-#include "view/SheetPainter.h"
-#include "view/ViewFonts.h"
+#include "core/sheet/LadderSheet.h"
+#include "paint/view/SheetPainter.h"
+#include "paint/view/ViewFonts.h"
 
 namespace {
 

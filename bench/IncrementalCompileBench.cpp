@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "BenchSheets.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/CompiledRungs.h"
-#include "compiler/Compiler.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/CompiledRungs.h"
+#include "core/compiler/Compiler.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "BenchSheets.h"
-#include "compiler/Compiler.h"
-#include "compiler/ListingGeneration.h"
-#include "compiler/RungGrid.h"
-#include "compiler/RungSegmentation.h"
-#include "compiler/RungTranslation.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ListingGeneration.h"
+#include "core/compiler/RungGrid.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/compiler/RungTranslation.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plc/PlcRuntime.h"
+#include "core/plc/PlcRuntime.h"
 
 namespace vornlet {
 namespace {

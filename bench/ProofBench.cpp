@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "plc/PlcProgram.h"
-#include "proof/Verification.h"
+#include "core/plc/PlcProgram.h"
+#include "core/proof/Verification.h"
 
 namespace vornlet::proof {
 namespace {

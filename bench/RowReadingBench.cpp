@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "BenchSheets.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/CompiledRungs.h"
-#include "compiler/Compiler.h"
-#include "compiler/CompilerState.h"
-#include "compiler/Listing.h"
-#include "compiler/ListingGeneration.h"
-#include "compiler/RungGrid.h"
-#include "compiler/RungSegmentation.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/CompiledRungs.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/CompilerState.h"
+#include "core/compiler/Listing.h"
+#include "core/compiler/ListingGeneration.h"
+#include "core/compiler/RungGrid.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "BenchSheets.h"
-#include "compiler/RungNetwork.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/RungNetwork.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 namespace {

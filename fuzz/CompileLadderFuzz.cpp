@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/Compiler.h"
-#include "compiler/ListingGrid.h"
-#include "compiler/RungCheck.h"
-#include "compiler/RungNetwork.h"
-#include "sheet/CellCodec.h"
-#include "sheet/Errors.h"
-#include "sheet/IntegerText.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
+#include "core/base/Errors.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/compiler/RungCheck.h"
+#include "core/compiler/RungNetwork.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/IntegerText.h"
+#include "core/text/ListItem.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet::fuzz {
 namespace {

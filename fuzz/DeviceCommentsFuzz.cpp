@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "FuzzInput.h"
-#include "device/DeviceComments.h"
+#include "core/device/DeviceComments.h"
 
 namespace {
 

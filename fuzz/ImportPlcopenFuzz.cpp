@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "compiler/CompilerState.h"
-#include "exchange/PlcopenExport.h"
-#include "exchange/PlcopenImport.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "core/base/Errors.h"
+#include "core/compiler/CompilerState.h"
+#include "core/exchange/PlcopenExport.h"
+#include "core/exchange/PlcopenImport.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet::fuzz {
 namespace {

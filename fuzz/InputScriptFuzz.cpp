@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "device/DeviceModel.h"
-#include "device/InstructionSet.h"
-#include "plc/Simulation.h"
-#include "sheet/LadderFile.h"
+#include "core/device/DeviceModel.h"
+#include "core/device/InstructionSet.h"
+#include "core/plc/Simulation.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet::fuzz {
 namespace {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "device/DeviceModel.h"
-#include "device/InstructionSet.h"
-#include "plc/PlcProgram.h"
-#include "plc/PlcRuntime.h"
-#include "sheet/LadderFile.h"
+#include "core/device/DeviceModel.h"
+#include "core/device/InstructionSet.h"
+#include "core/plc/PlcProgram.h"
+#include "core/plc/PlcRuntime.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet::fuzz {
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "sheet/Errors.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
+#include "core/base/Errors.h"
+#include "core/io/FileSystem.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::fuzz {
 namespace {

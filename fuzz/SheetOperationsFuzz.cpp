@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "command/CommandInterpreter.h"
-#include "sheet/CellCodec.h"
-#include "sheet/EditOperations.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
-#include "sheet/UiHooks.h"
+#include "core/base/Errors.h"
+#include "core/base/UiHooks.h"
+#include "core/codec/CellCodec.h"
+#include "core/command/CommandInterpreter.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet::fuzz {
 namespace {

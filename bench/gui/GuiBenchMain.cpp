@@ -3,7 +3,7 @@
 // benchmarks.
 #include <benchmark/benchmark.h>
 
-#include "app/VornletApplication.h"
+#include "gui/app/VornletApplication.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

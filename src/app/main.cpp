@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/EditorWindows.h"
-#include "app/VornletApplication.h"
-#include "compiler/Compiler.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/Compiler.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/app/EditorWindows.h"
+#include "gui/app/VornletApplication.h"
 
 namespace {
 

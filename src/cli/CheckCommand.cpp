@@ -2,9 +2,9 @@
 // line per rung saying whether the pipeline's statements were kept, rewritten or refused.
 #include <algorithm>
 
-#include "CliCommands.h"
-#include "compiler/CheckedCompile.h"
-#include "sheet/Errors.h"
+#include "cli/CliCommands.h"
+#include "core/base/Errors.h"
+#include "core/compiler/CheckedCompile.h"
 
 namespace vornlet::cli {
 

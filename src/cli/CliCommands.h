@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "CommandLine.h"
-#include "ExitStatus.h"
-#include "compiler/Listing.h"
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
+#include "core/compiler/Listing.h"
 
 namespace vornlet {
 class DeviceComments;

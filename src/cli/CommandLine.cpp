@@ -1,5 +1,5 @@
 // The command-line reader and the two streams every command line program writes.
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "ExitStatus.h"
+#include "cli/ExitStatus.h"
 
 namespace vornlet::cli {
 

@@ -2,10 +2,10 @@
 // reader, every command's --help and vornletc --help are made from.
 #include <climits>
 
-#include "CliCommands.h"
-#include "sheet/SheetMetrics.h"
-#include "transfer/ListingSendJob.h"
-#include "transfer/NetworkDefaults.h"
+#include "cli/CliCommands.h"
+#include "core/base/SheetMetrics.h"
+#include "core/transfer/NetworkDefaults.h"
+#include "net/transfer/ListingSendJob.h"
 
 namespace vornlet::cli {
 

@@ -1,6 +1,6 @@
 // vornletc compile: a ladder file (or a plain rows file) through the compiler, the listing to
 // standard output as the grid shows it.
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 namespace vornlet::cli {
 

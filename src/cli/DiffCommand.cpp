@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "CliCommands.h"
-#include "ExitStatus.h"
-#include "device/DeviceModel.h"
-#include "exchange/BehaviourDiff.h"
-#include "proof/ScanModel.h"
+#include "cli/CliCommands.h"
+#include "cli/ExitStatus.h"
+#include "core/device/DeviceModel.h"
+#include "core/exchange/BehaviourDiff.h"
+#include "core/proof/ScanModel.h"
 
 namespace vornlet::cli {
 

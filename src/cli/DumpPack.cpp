@@ -3,10 +3,10 @@
 #include <new>
 #include <optional>
 
-#include "CliCommands.h"
-#include "sheet/Errors.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderFile.h"
+#include "cli/CliCommands.h"
+#include "core/base/Errors.h"
+#include "core/io/FileSystem.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet::cli {
 

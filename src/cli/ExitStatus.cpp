@@ -1,5 +1,5 @@
 // The table from failures to exit statuses.
-#include "ExitStatus.h"
+#include "cli/ExitStatus.h"
 
 namespace vornlet::cli {
 

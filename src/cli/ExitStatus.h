@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
 
 namespace vornlet::cli {
 

@@ -4,15 +4,15 @@
 #include <ctime>
 #include <filesystem>
 
-#include "CliCommands.h"
-#include "ExitStatus.h"
-#include "compiler/CheckedCompile.h"
-#include "exchange/IecDevices.h"
-#include "exchange/InstructionList.h"
-#include "exchange/PlcopenExport.h"
-#include "exchange/PlcopenVariables.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderSheet.h"
+#include "cli/CliCommands.h"
+#include "cli/ExitStatus.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/exchange/IecDevices.h"
+#include "core/exchange/InstructionList.h"
+#include "core/exchange/PlcopenExport.h"
+#include "core/exchange/PlcopenVariables.h"
+#include "core/io/FileSystem.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::cli {
 

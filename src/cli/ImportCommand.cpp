@@ -1,10 +1,10 @@
 // vornletc import: a PLCopen TC6 XML LD body as a ladder file, or the reason it does not fit.
-#include "CliCommands.h"
-#include "ExitStatus.h"
-#include "exchange/PlcopenImport.h"
-#include "exchange/PlcopenVariables.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderFile.h"
+#include "cli/CliCommands.h"
+#include "cli/ExitStatus.h"
+#include "core/exchange/PlcopenImport.h"
+#include "core/exchange/PlcopenVariables.h"
+#include "core/io/FileSystem.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet::cli {
 

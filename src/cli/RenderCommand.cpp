@@ -2,13 +2,13 @@
 #include <QGuiApplication>
 #include <charconv>
 
-#include "CliCommands.h"
-#include "ExitStatus.h"
-#include "sheet/Errors.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
-#include "view/SheetPicture.h"
+#include "cli/CliCommands.h"
+#include "cli/ExitStatus.h"
+#include "core/base/Errors.h"
+#include "core/io/FileSystem.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
+#include "paint/view/SheetPicture.h"
 
 namespace vornlet::cli {
 

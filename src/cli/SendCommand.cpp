@@ -2,8 +2,8 @@
 // exactly as the STL view's Send button does.
 #include <QCoreApplication>
 
-#include "CliCommands.h"
-#include "transfer/ListingSender.h"
+#include "cli/CliCommands.h"
+#include "net/transfer/ListingSender.h"
 
 namespace vornlet::cli {
 

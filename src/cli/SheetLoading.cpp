@@ -2,13 +2,13 @@
 // plain rows file) into LadderSheet, and compiling it with the refusal reported.
 #include <iostream>
 
-#include "CliCommands.h"
-#include "compiler/Compiler.h"
-#include "device/DeviceComments.h"
-#include "sheet/Errors.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
+#include "cli/CliCommands.h"
+#include "core/base/Errors.h"
+#include "core/compiler/Compiler.h"
+#include "core/device/DeviceComments.h"
+#include "core/io/FileSystem.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::cli {
 

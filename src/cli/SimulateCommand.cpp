@@ -3,12 +3,12 @@
 #include <iostream>
 #include <sstream>
 
-#include "CliCommands.h"
-#include "ExitStatus.h"
-#include "compiler/Listing.h"
-#include "plc/Simulation.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderFile.h"
+#include "cli/CliCommands.h"
+#include "cli/ExitStatus.h"
+#include "core/compiler/Listing.h"
+#include "core/io/FileSystem.h"
+#include "core/plc/Simulation.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet::cli {
 

@@ -3,11 +3,11 @@
 #include <iostream>
 #include <sstream>
 
-#include "CliCommands.h"
-#include "ExitStatus.h"
-#include "compiler/Listing.h"
-#include "plc/PlcProgram.h"
-#include "proof/Verification.h"
+#include "cli/CliCommands.h"
+#include "cli/ExitStatus.h"
+#include "core/compiler/Listing.h"
+#include "core/plc/PlcProgram.h"
+#include "core/proof/Verification.h"
 
 namespace vornlet::cli {
 

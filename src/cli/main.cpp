@@ -2,9 +2,9 @@
 #include <csignal>
 #include <cstring>
 
-#include "CliCommands.h"
-#include "compiler/CompileError.h"
-#include "compiler/CompiledRungs.h"
+#include "cli/CliCommands.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/CompiledRungs.h"
 
 namespace vornlet::cli {
 

@@ -4,10 +4,10 @@
 #include <climits>
 #include <cstdio>
 
-#include "CommandLine.h"
-#include "ExitStatus.h"
-#include "plc/SoftPlc.h"
-#include "transfer/NetworkDefaults.h"
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
+#include "core/transfer/NetworkDefaults.h"
+#include "net/plc/SoftPlc.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
-#include "compiler/Compiler.h"
-#include "compiler/RungSegmentation.h"
-#include "compiler/RungTranslation.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/compiler/RungTranslation.h"
 
 namespace vornlet::testing {
 namespace {

@@ -4,9 +4,9 @@
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
 #include "SheetTestAccess.h"
-#include "compiler/BranchAnalysis.h"
-#include "compiler/BranchMerge.h"
-#include "compiler/BranchTree.h"
+#include "core/compiler/BranchAnalysis.h"
+#include "core/compiler/BranchMerge.h"
+#include "core/compiler/BranchTree.h"
 
 namespace vornlet::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "HookRecorder.h"
 #include "SheetTestRows.h"
-#include "sheet/CellBlock.h"
+#include "core/sheet/CellBlock.h"
 
 namespace vornlet {
 namespace {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "compiler/StatementTable.h"
-#include "device/InstructionTable.h"
-#include "sheet/CellCodec.h"
-#include "sheet/Errors.h"
-#include "sheet/IntegerText.h"
-#include "sheet/ListItem.h"
-#include "sheet/SheetRows.h"
-#include "sheet/SplitText.h"
+#include "core/base/Errors.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/StatementTable.h"
+#include "core/device/InstructionTable.h"
+#include "core/sheet/SheetRows.h"
+#include "core/text/IntegerText.h"
+#include "core/text/ListItem.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 namespace {

@@ -5,8 +5,8 @@
 #include "HookRecorder.h"
 #include "SheetTestAccess.h"
 #include "SheetTestRows.h"
-#include "command/CommandInterpreter.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/command/CommandInterpreter.h"
 
 namespace vornlet {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
-#include "compiler/CompileError.h"
-#include "compiler/Compiler.h"
-#include "compiler/ListingGrid.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ListingGrid.h"
 
 namespace vornlet::testing {
 namespace {

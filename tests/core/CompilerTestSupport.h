@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "compiler/Compiler.h"
-#include "compiler/ListingGrid.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/UiHooks.h"
+#include "core/base/Errors.h"
+#include "core/base/UiHooks.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::testing {
 

@@ -1,15 +1,15 @@
 // The device comment table, its CSV file (round trip, damaged files) and the devices a sheet
 // names.
-#include "device/DeviceComments.h"
+#include "core/device/DeviceComments.h"
 
 #include <gtest/gtest.h>
 
 #include "SheetTestRows.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
-#include "sheet/CellCodec.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderFile.h"
+#include "core/codec/CellCodec.h"
+#include "core/io/FileSystem.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {

@@ -4,9 +4,9 @@
 #include "HookRecorder.h"
 #include "SheetTestAccess.h"
 #include "SheetTestRows.h"
-#include "command/CommandInterpreter.h"
-#include "command/DeviceSearch.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/command/CommandInterpreter.h"
+#include "core/command/DeviceSearch.h"
 
 namespace vornlet {
 namespace {

@@ -7,7 +7,7 @@
 #include "SheetBuilder.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
-#include "sheet/LadderFile.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet::testing {
 namespace {

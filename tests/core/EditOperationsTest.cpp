@@ -5,8 +5,8 @@
 #include "HookRecorder.h"
 #include "SheetTestAccess.h"
 #include "SheetTestRows.h"
-#include "sheet/EditOperations.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/sheet/EditOperations.h"
 
 namespace vornlet {
 namespace {

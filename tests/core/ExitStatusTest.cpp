@@ -5,20 +5,20 @@
 #include <functional>
 #include <new>
 
-#include "ExitStatus.h"
 #include "TempFolder.h"
-#include "compiler/CompileError.h"
-#include "compiler/WorkBudget.h"
-#include "device/DeviceComments.h"
-#include "exchange/InstructionList.h"
-#include "exchange/PlcopenExport.h"
-#include "exchange/PlcopenImport.h"
-#include "plc/PlcProgram.h"
-#include "plc/Simulation.h"
-#include "proof/Invariant.h"
-#include "proof/ScanModel.h"
-#include "sheet/Errors.h"
-#include "sheet/FileSystem.h"
+#include "cli/ExitStatus.h"
+#include "core/base/Errors.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/WorkBudget.h"
+#include "core/device/DeviceComments.h"
+#include "core/exchange/InstructionList.h"
+#include "core/exchange/PlcopenExport.h"
+#include "core/exchange/PlcopenImport.h"
+#include "core/io/FileSystem.h"
+#include "core/plc/PlcProgram.h"
+#include "core/plc/Simulation.h"
+#include "core/proof/Invariant.h"
+#include "core/proof/ScanModel.h"
 
 namespace vornlet {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "sheet/UiHooks.h"
+#include "core/base/UiHooks.h"
 
 namespace vornlet {
 

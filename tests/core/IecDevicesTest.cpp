@@ -1,7 +1,7 @@
 // The device table of the IEC exchange read backwards, and IEC TIME literals.
 #include <gtest/gtest.h>
 
-#include "exchange/IecDevices.h"
+#include "core/exchange/IecDevices.h"
 
 namespace vornlet::testing {
 namespace {

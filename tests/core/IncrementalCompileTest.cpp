@@ -10,14 +10,14 @@
 #include "SeriesParallelSheets.h"
 #include "SheetBuilder.h"
 #include "SheetTestAccess.h"
-#include "compiler/BranchTree.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/CompiledRungs.h"
-#include "compiler/Compiler.h"
-#include "compiler/CompilerState.h"
-#include "compiler/ListingGrid.h"
-#include "sheet/CellCodec.h"
-#include "sheet/SplitText.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/BranchTree.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/CompiledRungs.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/CompilerState.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet::testing {
 namespace {

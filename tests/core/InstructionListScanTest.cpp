@@ -15,13 +15,13 @@
 #include "IlInterpreter.h"
 #include "SeriesParallelSheets.h"
 #include "SheetTestAccess.h"
-#include "compiler/CheckedCompile.h"
-#include "exchange/IecDevices.h"
-#include "exchange/InstructionList.h"
-#include "plc/PlcProgram.h"
-#include "plc/PlcRuntime.h"
-#include "plc/Simulation.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/exchange/IecDevices.h"
+#include "core/exchange/InstructionList.h"
+#include "core/plc/PlcProgram.h"
+#include "core/plc/PlcRuntime.h"
+#include "core/plc/Simulation.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::testing {
 namespace {

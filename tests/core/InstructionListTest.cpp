@@ -17,10 +17,10 @@
 #include "SheetTestAccess.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
-#include "compiler/CheckedCompile.h"
-#include "exchange/IecDevices.h"
-#include "exchange/InstructionList.h"
-#include "sheet/LadderFile.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/exchange/IecDevices.h"
+#include "core/exchange/InstructionList.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "command/CommandInterpreter.h"
-#include "compiler/RungCheck.h"
-#include "compiler/StatementTable.h"
-#include "device/InstructionSet.h"
+#include "core/command/CommandInterpreter.h"
+#include "core/compiler/RungCheck.h"
+#include "core/compiler/StatementTable.h"
+#include "core/device/InstructionSet.h"
 
 namespace vornlet {
 namespace {

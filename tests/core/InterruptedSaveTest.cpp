@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "TempFolder.h"
-#include "sheet/LadderFile.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {

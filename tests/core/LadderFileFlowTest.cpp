@@ -10,9 +10,9 @@
 #include "SheetTestRows.h"
 #include "TempFolder.h"
 #include "ZlibStreams.h"
-#include "sheet/EditOperations.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderFile.h"
+#include "core/base/Errors.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "SheetTestAccess.h"
-#include "sheet/Errors.h"
-#include "sheet/IntegerText.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "core/base/Errors.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/IntegerText.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 namespace {

@@ -4,9 +4,9 @@
 #include <climits>
 
 #include "ZlibStreams.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
+#include "core/base/Errors.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "sheet/LadderFile.h"
-#include "sheet/LineCutter.h"
+#include "core/sheet/LadderFile.h"
+#include "core/text/LineCutter.h"
 
 namespace vornlet {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "RungTruth.h"
-#include "compiler/CheckedCompile.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::testing {
 

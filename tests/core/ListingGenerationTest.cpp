@@ -3,9 +3,9 @@
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
-#include "compiler/ListingGeneration.h"
-#include "compiler/RungSegmentation.h"
-#include "compiler/RungTranslation.h"
+#include "core/compiler/ListingGeneration.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/compiler/RungTranslation.h"
 
 namespace vornlet::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/ListingGrid.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/compiler/ListingGrid.h"
 
 namespace vornlet {
 namespace {

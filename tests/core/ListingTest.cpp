@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/Listing.h"
-#include "compiler/ListingGrid.h"
-#include "transfer/ListingWire.h"
+#include "core/compiler/Listing.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/transfer/ListingWire.h"
 
 namespace vornlet {
 namespace {

@@ -1,9 +1,9 @@
 // The wire lines of a listing and the sentence that reports a Send.
 #include <gtest/gtest.h>
 
-#include "compiler/ListingGrid.h"
-#include "transfer/ListingWire.h"
-#include "transfer/SendResult.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/transfer/ListingWire.h"
+#include "core/transfer/SendResult.h"
 
 namespace vornlet {
 namespace {

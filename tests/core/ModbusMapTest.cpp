@@ -2,8 +2,8 @@
 // the device it stands for; the program registers read last.
 #include <gtest/gtest.h>
 
-#include "live/LiveImages.h"
-#include "plc/ModbusMap.h"
+#include "core/live/LiveImages.h"
+#include "core/plc/ModbusMap.h"
 
 namespace vornlet {
 namespace {

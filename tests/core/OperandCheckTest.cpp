@@ -5,10 +5,10 @@
 #include "SheetBuilder.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
-#include "compiler/CompileError.h"
-#include "compiler/Compiler.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/Compiler.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "plc/PlcProgram.h"
-#include "plc/Simulation.h"
+#include "core/plc/PlcProgram.h"
+#include "core/plc/Simulation.h"
 
 namespace vornlet {
 namespace {

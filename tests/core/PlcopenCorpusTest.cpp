@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "compiler/CheckedCompile.h"
-#include "compiler/Listing.h"
-#include "exchange/PlcopenImport.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/Listing.h"
+#include "core/exchange/PlcopenImport.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::testing {
 namespace {

@@ -16,14 +16,14 @@
 #include "SheetBuilder.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/CompileError.h"
-#include "compiler/Listing.h"
-#include "exchange/PlcopenExport.h"
-#include "exchange/PlcopenImport.h"
-#include "plc/PlcRuntime.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/Listing.h"
+#include "core/exchange/PlcopenExport.h"
+#include "core/exchange/PlcopenImport.h"
+#include "core/plc/PlcRuntime.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::testing {
 namespace {

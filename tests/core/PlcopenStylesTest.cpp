@@ -15,12 +15,12 @@
 #include "PlcopenStyles.h"
 #include "SeriesParallelSheets.h"
 #include "SheetBuilder.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/Listing.h"
-#include "exchange/PlcopenExport.h"
-#include "exchange/PlcopenImport.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/Listing.h"
+#include "core/exchange/PlcopenExport.h"
+#include "core/exchange/PlcopenImport.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::testing {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
-#include "compiler/CheckedCompile.h"
-#include "live/LiveSimulation.h"
-#include "sheet/CellCodec.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/live/LiveSimulation.h"
 
 namespace vornlet::testing {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
-#include "compiler/CrossReference.h"
-#include "compiler/ProgramCheck.h"
+#include "core/compiler/CrossReference.h"
+#include "core/compiler/ProgramCheck.h"
 
 namespace vornlet::testing {
 namespace {

@@ -3,8 +3,8 @@
 // the bytes of a Send; and the four input registers that carry it, high word first.
 #include <gtest/gtest.h>
 
-#include "plc/ModbusMap.h"
-#include "plc/ProgramStamp.h"
+#include "core/plc/ModbusMap.h"
+#include "core/plc/ProgramStamp.h"
 
 namespace vornlet {
 namespace {

@@ -12,9 +12,9 @@
 #include "SheetBuilder.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
-#include "plc/PlcProgram.h"
-#include "proof/ScanModel.h"
-#include "proof/Verification.h"
+#include "core/plc/PlcProgram.h"
+#include "core/proof/ScanModel.h"
+#include "core/proof/Verification.h"
 
 namespace vornlet::proof {
 namespace {

@@ -4,9 +4,9 @@
 #include "HookRecorder.h"
 #include "SheetTestAccess.h"
 #include "SheetTestRows.h"
-#include "sheet/EditOperations.h"
-#include "sheet/Errors.h"
-#include "sheet/RowSplice.h"
+#include "core/base/Errors.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/RowSplice.h"
 
 namespace vornlet {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
-#include "compiler/CheckedCompile.h"
-#include "view/RungMarks.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/view/RungMarks.h"
 
 namespace vornlet::testing {
 namespace {

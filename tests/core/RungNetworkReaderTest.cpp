@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SheetBuilder.h"
-#include "compiler/RungNetwork.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/compiler/RungNetwork.h"
 
 namespace vornlet {
 namespace {

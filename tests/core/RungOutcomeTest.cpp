@@ -10,12 +10,12 @@
 #include "ListingConducts.h"
 #include "RungTruth.h"
 #include "SheetBuilder.h"
-#include "compiler/BranchAnalysis.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/CompileError.h"
-#include "compiler/RungSegmentation.h"
-#include "compiler/RungTranslation.h"
-#include "compiler/WorkBudget.h"
+#include "core/compiler/BranchAnalysis.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/compiler/RungTranslation.h"
+#include "core/compiler/WorkBudget.h"
 
 namespace vornlet::testing {
 namespace {

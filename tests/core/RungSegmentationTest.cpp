@@ -3,8 +3,8 @@
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
-#include "compiler/BlockAnalysis.h"
-#include "compiler/RungSegmentation.h"
+#include "core/compiler/BlockAnalysis.h"
+#include "core/compiler/RungSegmentation.h"
 
 namespace vornlet::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "plc/ScanLoop.h"
+#include "core/plc/ScanLoop.h"
 
 namespace vornlet {
 namespace {

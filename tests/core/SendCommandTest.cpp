@@ -7,8 +7,8 @@
 #include "TempFolder.h"
 #include "TestPeer.h"
 #include "VornletcProcess.h"
-#include "device/DeviceModel.h"
-#include "sheet/LadderFile.h"
+#include "core/device/DeviceModel.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "CompilerTestSupport.h"
 #include "SheetBuilder.h"
-#include "compiler/SeriesTranslation.h"
+#include "core/compiler/SeriesTranslation.h"
 
 namespace vornlet::testing {
 namespace {

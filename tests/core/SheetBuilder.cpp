@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "sheet/LadderSheet.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::testing {
 

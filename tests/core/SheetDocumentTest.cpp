@@ -9,12 +9,12 @@
 #include "SheetTestAccess.h"
 #include "SheetTestRows.h"
 #include "TempFolder.h"
-#include "sheet/EditHistory.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderFile.h"
-#include "sheet/SheetCommands.h"
-#include "sheet/SheetDocument.h"
-#include "sheet/SheetEditCommand.h"
+#include "core/base/Errors.h"
+#include "core/sheet/EditHistory.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/SheetCommands.h"
+#include "core/sheet/SheetDocument.h"
+#include "core/sheet/SheetEditCommand.h"
 
 namespace vornlet {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "SheetTestAccess.h"
-#include "sheet/LadderSheet.h"
-#include "view/SheetGeometry.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
 
 namespace vornlet {
 namespace {

@@ -1,6 +1,6 @@
 // The rows container: the cells it keeps read as the row's text reads, and stay with their
 // texts through every writer.
-#include "sheet/SheetRows.h"
+#include "core/sheet/SheetRows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "sheet/CellCodec.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "core/base/Errors.h"
+#include "core/codec/CellCodec.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 namespace {

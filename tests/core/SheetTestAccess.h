@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "sheet/LadderSheet.h"
-#include "sheet/SheetDocument.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/sheet/SheetDocument.h"
 
 namespace vornlet {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -12,10 +12,10 @@
 #include "SheetTestAccess.h"
 #include "TempFolder.h"
 #include "VornletcProcess.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/Compiler.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/Compiler.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet::testing {
 namespace {

@@ -11,13 +11,13 @@
 #include "ListingConducts.h"
 #include "RungTruth.h"
 #include "SheetBuilder.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/CompileError.h"
-#include "compiler/Compiler.h"
-#include "compiler/RungCheck.h"
-#include "compiler/RungNetwork.h"
-#include "compiler/SoundTranslation.h"
-#include "device/DeviceModel.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/RungCheck.h"
+#include "core/compiler/RungNetwork.h"
+#include "core/compiler/SoundTranslation.h"
+#include "core/device/DeviceModel.h"
 
 namespace vornlet::testing {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "sheet/Errors.h"
-#include "sheet/SplitText.h"
+#include "core/base/Errors.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 namespace {

@@ -7,7 +7,7 @@
 #include "TempFolder.h"
 #include "VornletcProcess.h"
 #include "ZlibStreams.h"
-#include "sheet/LadderFile.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {

@@ -11,11 +11,11 @@
 #include <memory>
 
 #include "TestPeer.h"
-#include "app/EditorWindows.h"
-#include "compiler/Compiler.h"
-#include "compiler/ListingGrid.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/UiHooks.h"
+#include "core/base/UiHooks.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/app/EditorWindows.h"
 
 namespace vornlet::test {
 namespace {

@@ -10,9 +10,9 @@
 #include <QToolButton>
 
 #include "SheetTestAccess.h"
-#include "command/CommandWindow.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/UiHooks.h"
+#include "core/base/UiHooks.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/command/CommandWindow.h"
 
 namespace vornlet {
 namespace {

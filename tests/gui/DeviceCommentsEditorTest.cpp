@@ -16,14 +16,14 @@
 #include "ModalAnswers.h"
 #include "SheetImage.h"
 #include "SheetTestAccess.h"
-#include "device/DeviceComments.h"
-#include "devices/DevicesWindow.h"
-#include "sheet/CellCodec.h"
-#include "sheet/EditOperations.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderFile.h"
-#include "view/ElementSymbols.h"
-#include "view/SheetPainter.h"
+#include "core/codec/CellCodec.h"
+#include "core/device/DeviceComments.h"
+#include "core/io/FileSystem.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/LadderFile.h"
+#include "gui/devices/DevicesWindow.h"
+#include "paint/view/ElementSymbols.h"
+#include "paint/view/SheetPainter.h"
 
 namespace vornlet {
 namespace {

@@ -21,8 +21,8 @@
 
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
-#include "sheet/CellBlock.h"
-#include "sheet/LadderFile.h"
+#include "core/sheet/CellBlock.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {

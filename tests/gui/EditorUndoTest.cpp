@@ -10,8 +10,8 @@
 
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
-#include "app/SheetEditCommand.h"
-#include "sheet/EditOperations.h"
+#include "core/sheet/EditOperations.h"
+#include "gui/app/SheetEditCommand.h"
 
 namespace vornlet {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "SheetImage.h"
 #include "SheetTestAccess.h"
-#include "sheet/LadderSheet.h"
-#include "view/ElementSymbols.h"
-#include "view/SheetGeometry.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
+#include "paint/view/ElementSymbols.h"
 
 namespace vornlet {
 namespace {

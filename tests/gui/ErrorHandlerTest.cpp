@@ -11,9 +11,9 @@
 #include <stdexcept>
 
 #include "ModalAnswers.h"
-#include "app/VornletApplication.h"
-#include "compiler/CompileError.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/compiler/CompileError.h"
+#include "gui/app/VornletApplication.h"
 
 namespace vornlet {
 namespace {

@@ -2,7 +2,7 @@
 // for all of them.
 #include <gtest/gtest.h>
 
-#include "app/VornletApplication.h"
+#include "gui/app/VornletApplication.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

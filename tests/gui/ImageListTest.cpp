@@ -4,7 +4,7 @@
 #include <QSet>
 #include <vector>
 
-#include "view/ImageList.h"
+#include "gui/view/ImageList.h"
 
 namespace vornlet {
 namespace {

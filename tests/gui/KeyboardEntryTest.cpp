@@ -14,8 +14,8 @@
 
 #include "MainWindowFixture.h"
 #include "SheetTestAccess.h"
-#include "command/CommandWindow.h"
-#include "sheet/LadderSheet.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/command/CommandWindow.h"
 
 namespace vornlet {
 namespace {

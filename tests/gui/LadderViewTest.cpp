@@ -7,10 +7,10 @@
 
 #include "SheetImage.h"
 #include "SheetTestAccess.h"
-#include "sheet/LadderSheet.h"
-#include "view/LadderView.h"
-#include "view/SheetGeometry.h"
-#include "view/SheetPainter.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
+#include "gui/view/LadderView.h"
+#include "paint/view/SheetPainter.h"
 
 namespace vornlet {
 namespace {

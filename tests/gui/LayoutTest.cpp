@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "LiveFixture.h"
-#include "dialogs/SaveFileDialog.h"
-#include "live/InputPanel.h"
+#include "gui/dialogs/SaveFileDialog.h"
+#include "gui/live/InputPanel.h"
 
 namespace vornlet::test {
 namespace {

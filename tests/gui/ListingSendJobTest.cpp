@@ -8,7 +8,7 @@
 #include <future>
 
 #include "TestPeer.h"
-#include "transfer/ListingSendJob.h"
+#include "net/transfer/ListingSendJob.h"
 
 namespace vornlet {
 namespace {

@@ -8,9 +8,9 @@
 #include "MainWindowFixture.h"
 #include "SheetImage.h"
 #include "SheetTestAccess.h"
-#include "live/LiveMode.h"
-#include "sheet/CellCodec.h"
-#include "view/LiveSymbols.h"
+#include "core/codec/CellCodec.h"
+#include "gui/live/LiveMode.h"
+#include "paint/view/LiveSymbols.h"
 
 namespace vornlet::test {
 

@@ -16,9 +16,9 @@
 #include <QUndoStack>
 
 #include "LiveFixture.h"
-#include "live/InputPanel.h"
-#include "live/TimingChart.h"
-#include "sheet/LadderFile.h"
+#include "core/sheet/LadderFile.h"
+#include "gui/live/InputPanel.h"
+#include "gui/live/TimingChart.h"
 
 namespace vornlet::test {
 namespace {

@@ -12,11 +12,11 @@
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
 #include "TestPeer.h"
-#include "command/CommandWindow.h"
-#include "compiler/CompileError.h"
-#include "compiler/ListingGrid.h"
-#include "sheet/LadderSheet.h"
-#include "transfer/StlWindow.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/command/CommandWindow.h"
+#include "gui/transfer/StlWindow.h"
 
 namespace vornlet {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
-#include "sheet/EditOperations.h"
-#include "sheet/LadderFile.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {

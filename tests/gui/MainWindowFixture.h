@@ -16,12 +16,12 @@
 #include <memory>
 
 #include "ModalAnswers.h"
-#include "app/EditorWindows.h"
-#include "compiler/Compiler.h"
-#include "sheet/LadderSheet.h"
-#include "view/LadderScrollArea.h"
-#include "view/LadderView.h"
-#include "view/SheetGeometry.h"
+#include "core/compiler/Compiler.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
+#include "gui/app/EditorWindows.h"
+#include "gui/view/LadderScrollArea.h"
+#include "gui/view/LadderView.h"
 
 namespace vornlet::test {
 

@@ -18,8 +18,8 @@
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
 #include "SheetTestAccess.h"
-#include "sheet/EditOperations.h"
-#include "view/ImageList.h"
+#include "core/sheet/EditOperations.h"
+#include "gui/view/ImageList.h"
 
 namespace vornlet {
 namespace {

@@ -9,10 +9,10 @@
 #include "MainWindowFixture.h"
 #include "SheetBuilder.h"
 #include "SheetImage.h"
-#include "app/MainWindow.h"
-#include "sheet/LadderFile.h"
-#include "view/RungMarkCheck.h"
-#include "view/RungMarks.h"
+#include "core/sheet/LadderFile.h"
+#include "core/view/RungMarks.h"
+#include "gui/app/MainWindow.h"
+#include "gui/view/RungMarkCheck.h"
 
 namespace vornlet::test {
 namespace {

@@ -16,13 +16,13 @@
 
 #include "MainWindowFixture.h"
 #include "SheetTestAccess.h"
-#include "app/VerifyWindow.h"
-#include "compiler/Compiler.h"
-#include "sheet/EditOperations.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
-#include "transfer/StlWindow.h"
+#include "core/base/Errors.h"
+#include "core/compiler/Compiler.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/app/VerifyWindow.h"
+#include "gui/transfer/StlWindow.h"
 
 namespace vornlet {
 namespace {

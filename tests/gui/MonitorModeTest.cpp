@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "LiveFixture.h"
-#include "compiler/ListingGrid.h"
-#include "live/InputPanel.h"
-#include "live/MonitorDialog.h"
-#include "live/TimingChart.h"
-#include "monitor/ControllerMonitor.h"
+#include "core/compiler/ListingGrid.h"
+#include "gui/live/InputPanel.h"
+#include "gui/live/MonitorDialog.h"
+#include "gui/live/TimingChart.h"
+#include "net/monitor/ControllerMonitor.h"
 
 namespace vornlet::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QRgb>
 
-#include "view/ViewFonts.h"
+#include "paint/view/ViewFonts.h"
 
 namespace vornlet::test {
 

@@ -11,12 +11,12 @@
 
 #include "SheetImage.h"
 #include "SheetTestAccess.h"
-#include "app/MainWindowExchange.h"
-#include "device/DeviceComments.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
-#include "view/LadderView.h"
-#include "view/SheetPicture.h"
+#include "core/device/DeviceComments.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/app/MainWindowExchange.h"
+#include "gui/view/LadderView.h"
+#include "paint/view/SheetPicture.h"
 
 namespace vornlet {
 namespace {

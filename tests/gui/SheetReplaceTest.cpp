@@ -11,8 +11,8 @@
 #include "MainWindowFixture.h"
 #include "ModalAnswers.h"
 #include "SheetTestAccess.h"
-#include "exchange/PlcopenExport.h"
-#include "sheet/LadderFile.h"
+#include "core/exchange/PlcopenExport.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {

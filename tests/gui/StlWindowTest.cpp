@@ -16,13 +16,13 @@
 #include "ModalAnswers.h"
 #include "SheetTestAccess.h"
 #include "TestPeer.h"
-#include "compiler/Compiler.h"
-#include "compiler/ListingGrid.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
-#include "sheet/UiHooks.h"
-#include "transfer/ListingWire.h"
-#include "transfer/StlWindow.h"
+#include "core/base/UiHooks.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
+#include "core/transfer/ListingWire.h"
+#include "gui/transfer/StlWindow.h"
 
 namespace vornlet {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "MainWindowFixture.h"
 #include "SheetImage.h"
-#include "compiler/Listing.h"
-#include "sheet/LadderFile.h"
-#include "sheet/UiHooks.h"
+#include "core/base/UiHooks.h"
+#include "core/compiler/Listing.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {

@@ -9,8 +9,8 @@
 #include "MainWindowFixture.h"
 #include "SheetBuilder.h"
 #include "SheetTestAccess.h"
-#include "app/CrossReferenceWindow.h"
-#include "app/MainWindow.h"
+#include "gui/app/CrossReferenceWindow.h"
+#include "gui/app/MainWindow.h"
 
 namespace vornlet::test {
 namespace {

@@ -12,13 +12,13 @@
 #include <iterator>
 
 #include "LiveFixture.h"
-#include "app/VerifyWindow.h"
-#include "live/InputPanel.h"
-#include "live/LiveSimulation.h"
-#include "live/TimingChart.h"
-#include "proof/Invariant.h"
-#include "proof/InvariantFile.h"
-#include "sheet/LadderFile.h"
+#include "core/live/LiveSimulation.h"
+#include "core/proof/Invariant.h"
+#include "core/proof/InvariantFile.h"
+#include "core/sheet/LadderFile.h"
+#include "gui/app/VerifyWindow.h"
+#include "gui/live/InputPanel.h"
+#include "gui/live/TimingChart.h"
 
 namespace vornlet::test {
 namespace {

@@ -1,36 +1,21 @@
 #!/usr/bin/env bash
-# Fails when folders of the libraries include each other in a cycle. Each quoted include is
-# resolved as its library's include path finds it: a gui file looks in gui, paint, net and core, a
-# paint file in paint and core, a net file in net and core, a core file in core.
+# Fails when folders include each other in a cycle. Every include names its library
+# ("core/sheet/LadderSheet.h"), so a header's folder is its path without the file name.
 set -u
 src=${1:?usage: check_folder_cycles.sh SRC_DIR}
 edges=$(mktemp)
-trap 'rm -f "$edges"' EXIT
-for library in core net paint gui; do
-    case $library in
-        core) path="core" ;;
-        net) path="net core" ;;
-        paint) path="paint core" ;;
-        gui) path="gui paint net core" ;;
-    esac
-    while IFS= read -r file; do
-        from="$library/$(dirname "${file#"$src/$library/"}")"
-        while IFS= read -r header; do
-            for root in $path; do
-                if [ -e "$src/$root/$header" ]; then
-                    to="$root/$(dirname "$header")"
-                    [ "$from" != "$to" ] && echo "$from $to" >>"$edges"
-                    break
-                fi
-            done
-        done < <(sed -nE 's/^\s*#\s*include\s*"([^"]+)".*/\1/p' "$file")
-    done < <(find "$src/$library" -name '*.cpp' -o -name '*.h')
-done
+trap 'rm -f "$edges" "$edges.err"' EXIT
+while IFS= read -r file; do
+    from=$(dirname "${file#"$src/"}")
+    while IFS= read -r header; do
+        [ -e "$src/$header" ] || continue
+        to=$(dirname "$header")
+        [ "$from" != "$to" ] && echo "$from $to" >>"$edges"
+    done < <(sed -nE 's/^\s*#\s*include\s*"([^"]+)".*/\1/p' "$file")
+done < <(find "$src" -name '*.cpp' -o -name '*.h')
 if ! sort -u "$edges" | tsort >/dev/null 2>"$edges.err"; then
     echo "folders include each other in a cycle:"
     grep -v 'input contains a loop' "$edges.err" | sed 's/^tsort: /  /'
-    rm -f "$edges.err"
     exit 1
 fi
-rm -f "$edges.err"
 echo "no include cycle between folders"

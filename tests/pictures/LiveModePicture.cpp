@@ -9,14 +9,14 @@
 
 #include "SheetBuilder.h"
 #include "SheetTestAccess.h"
-#include "app/EditorWindows.h"
-#include "app/VornletApplication.h"
-#include "compiler/Compiler.h"
-#include "live/InputPanel.h"
-#include "sheet/LadderSheet.h"
-#include "view/LadderScrollArea.h"
-#include "view/LadderView.h"
-#include "view/SheetGeometry.h"
+#include "core/compiler/Compiler.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
+#include "gui/app/EditorWindows.h"
+#include "gui/app/VornletApplication.h"
+#include "gui/live/InputPanel.h"
+#include "gui/view/LadderScrollArea.h"
+#include "gui/view/LadderView.h"
 
 namespace {
 

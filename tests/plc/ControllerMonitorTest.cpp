@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "EventWait.h"
-#include "monitor/ControllerMonitor.h"
-#include "plc/ModbusImageServer.h"
+#include "net/monitor/ControllerMonitor.h"
+#include "net/plc/ModbusImageServer.h"
 
 namespace vornlet {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "EventWait.h"
-#include "plc/ModbusImageServer.h"
+#include "net/plc/ModbusImageServer.h"
 
 namespace vornlet {
 namespace {

@@ -21,7 +21,7 @@
 #include "EventWait.h"
 #include "SheetBuilder.h"
 #include "TempFolder.h"
-#include "sheet/LadderFile.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 namespace {

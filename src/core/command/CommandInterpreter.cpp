@@ -1,6 +1,6 @@
 // The command interpreter: splits the typed text into items and writes the element that the
 // pending kind names into the cursor cell or the output cell of the cursor's line.
-#include "command/CommandInterpreter.h"
+#include "core/command/CommandInterpreter.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/StatementTable.h"
-#include "device/DeviceComments.h"
-#include "device/InstructionSet.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
-#include "sheet/UiHooks.h"
+#include "core/base/UiHooks.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/StatementTable.h"
+#include "core/device/DeviceComments.h"
+#include "core/device/InstructionSet.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/ListItem.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

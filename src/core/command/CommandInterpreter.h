@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/CellCodec.h"
+#include "core/codec/CellCodec.h"
 
 namespace vornlet {
 

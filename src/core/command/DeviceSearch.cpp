@@ -1,18 +1,18 @@
 // Find and replace over the operands of the sheet's cells, read through the cell codec and
 // the device model.
-#include "command/DeviceSearch.h"
+#include "core/command/DeviceSearch.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
 
-#include "command/CommandInterpreter.h"
-#include "device/DeviceModel.h"
-#include "sheet/CellCodec.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/UiHooks.h"
+#include "core/base/Errors.h"
+#include "core/base/UiHooks.h"
+#include "core/codec/CellCodec.h"
+#include "core/command/CommandInterpreter.h"
+#include "core/device/DeviceModel.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 

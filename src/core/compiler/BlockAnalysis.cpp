@@ -1,14 +1,14 @@
 // Block analysis: link marks (an R mark at column c closes branches to its left, an L mark
 // opens branches to its right), their pairing from the right, and the block ranges between
 // the chosen marks.
-#include "compiler/BlockAnalysis.h"
+#include "core/compiler/BlockAnalysis.h"
 
 #include <vector>
 
-#include "compiler/Compiler.h"
-#include "compiler/ScratchArena.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ScratchArena.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/ListItem.h"
 
 namespace vornlet {
 

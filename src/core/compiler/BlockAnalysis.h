@@ -1,8 +1,8 @@
 // Cutting a rung of two or more rows into column blocks at the vertical links of its second row.
 #pragma once
 
-#include "compiler/RungGrid.h"
-#include "compiler/TranslationStop.h"
+#include "core/compiler/RungGrid.h"
+#include "core/compiler/TranslationStop.h"
 
 namespace vornlet {
 

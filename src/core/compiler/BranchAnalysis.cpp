@@ -1,18 +1,18 @@
 // Parallel branch analysis. The stages read the block's typed work rows and stop, as a value,
 // at a read outside a row or past the budget; the entries that name no rows read WorkRows into
 // such rows first and raise what the stages stop with.
-#include "compiler/BranchAnalysis.h"
+#include "core/compiler/BranchAnalysis.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "compiler/Compiler.h"
-#include "compiler/ScratchArena.h"
-#include "compiler/SeriesTranslation.h"
-#include "sheet/IntegerText.h"
-#include "sheet/Invariant.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "core/base/Invariant.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ScratchArena.h"
+#include "core/compiler/SeriesTranslation.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/IntegerText.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -1,15 +1,15 @@
 // Branch merge translation and the five passes that finish the merged code.
-#include "compiler/BranchMerge.h"
+#include "core/compiler/BranchMerge.h"
 
 #include <optional>
 
-#include "compiler/BranchAnalysis.h"
-#include "compiler/BranchTree.h"
-#include "compiler/Compiler.h"
-#include "compiler/ScratchArena.h"
-#include "compiler/StatementTable.h"
-#include "sheet/CellCodec.h"
-#include "sheet/SplitText.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/BranchAnalysis.h"
+#include "core/compiler/BranchTree.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ScratchArena.h"
+#include "core/compiler/StatementTable.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

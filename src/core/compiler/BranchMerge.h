@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/TranslationStop.h"
+#include "core/compiler/TranslationStop.h"
 
 namespace vornlet {
 

@@ -1,13 +1,13 @@
 // The branch tree.
-#include "compiler/BranchTree.h"
+#include "core/compiler/BranchTree.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 
-#include "compiler/BranchAnalysis.h"
-#include "sheet/CellCodec.h"
-#include "sheet/SplitText.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/BranchAnalysis.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/StatementTable.h"
-#include "sheet/Invariant.h"
+#include "core/base/Invariant.h"
+#include "core/compiler/StatementTable.h"
 
 namespace vornlet {
 

@@ -1,33 +1,33 @@
 // Each rung is translated by the pipeline and read as a network; the exact check decides
 // between the two, and the refusal names the rung's lines, the reason and the cell at fault.
-#include "compiler/CheckedCompile.h"
+#include "core/compiler/CheckedCompile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "compiler/BranchTree.h"
-#include "compiler/CompiledRungs.h"
-#include "compiler/Compiler.h"
-#include "compiler/ListingGeneration.h"
-#include "compiler/OperandCheck.h"
-#include "compiler/RungCheck.h"
-#include "compiler/RungGrid.h"
-#include "compiler/RungListing.h"
-#include "compiler/RungNetwork.h"
-#include "compiler/RungSegmentation.h"
-#include "compiler/RungTranslation.h"
-#include "compiler/SoundTranslation.h"
-#include "compiler/TranslationStop.h"
-#include "compiler/WorkBudget.h"
-#include "device/DeviceModel.h"
-#include "device/InstructionTable.h"
-#include "sheet/Errors.h"
-#include "sheet/Invariant.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
-#include "sheet/UiHooks.h"
+#include "core/base/Errors.h"
+#include "core/base/Invariant.h"
+#include "core/base/UiHooks.h"
+#include "core/compiler/BranchTree.h"
+#include "core/compiler/CompiledRungs.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ListingGeneration.h"
+#include "core/compiler/OperandCheck.h"
+#include "core/compiler/RungCheck.h"
+#include "core/compiler/RungGrid.h"
+#include "core/compiler/RungListing.h"
+#include "core/compiler/RungNetwork.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/compiler/RungTranslation.h"
+#include "core/compiler/SoundTranslation.h"
+#include "core/compiler/TranslationStop.h"
+#include "core/compiler/WorkBudget.h"
+#include "core/device/DeviceModel.h"
+#include "core/device/InstructionTable.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CompileError.h"
-#include "compiler/Listing.h"
-#include "compiler/RungFragment.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/Listing.h"
+#include "core/compiler/RungFragment.h"
 
 namespace vornlet {
 

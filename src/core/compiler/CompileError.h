@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
 
 namespace vornlet {
 

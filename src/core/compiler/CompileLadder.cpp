@@ -1,10 +1,10 @@
 // The compile command: every rung checked, the grid written once the whole listing stands.
-#include "compiler/Compiler.h"
+#include "core/compiler/Compiler.h"
 
-#include "compiler/CheckedCompile.h"
-#include "compiler/CompileError.h"
-#include "compiler/CompiledRungs.h"
-#include "compiler/ListingGeneration.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/CompiledRungs.h"
+#include "core/compiler/ListingGeneration.h"
 
 namespace vornlet {
 

@@ -2,14 +2,14 @@
 // only the rows between the first and the last difference are read again, a rung whose rows lie
 // outside them is found at its old place, and a rung among them by the hash of its rows and a
 // full comparison.
-#include "compiler/CompiledRungs.h"
+#include "core/compiler/CompiledRungs.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "compiler/RungSegmentation.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/ListItem.h"
 
 namespace vornlet {
 

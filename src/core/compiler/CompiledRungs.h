@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "compiler/CompilerState.h"
-#include "compiler/RungFragment.h"
-#include "compiler/Statement.h"
+#include "core/compiler/CompilerState.h"
+#include "core/compiler/RungFragment.h"
+#include "core/compiler/Statement.h"
 
 namespace vornlet {
 

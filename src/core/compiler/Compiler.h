@@ -1,8 +1,8 @@
 // The compiler's one entry, CompileLadder, with the state its stages share.
 #pragma once
 
-#include "compiler/CompilerState.h"
-#include "compiler/Listing.h"
+#include "core/compiler/CompilerState.h"
+#include "core/compiler/Listing.h"
 
 namespace vornlet {
 

@@ -1,12 +1,12 @@
 // The compiler's state and its start-up.
-#include "compiler/CompilerState.h"
+#include "core/compiler/CompilerState.h"
 
 #include <charconv>
 
-#include "compiler/BranchTree.h"
-#include "compiler/CompiledRungs.h"
-#include "compiler/ListingGrid.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/BranchTree.h"
+#include "core/compiler/CompiledRungs.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 

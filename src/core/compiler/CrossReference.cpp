@@ -1,16 +1,16 @@
 // The cross reference: each cell's instruction words, as the compile would write them, read
 // with the roles of the instruction set.
-#include "compiler/CrossReference.h"
+#include "core/compiler/CrossReference.h"
 
 #include <algorithm>
 #include <map>
 #include <utility>
 
-#include "compiler/RungSegmentation.h"
-#include "compiler/StatementTable.h"
-#include "device/InstructionSet.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/compiler/StatementTable.h"
+#include "core/device/InstructionSet.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CompilerState.h"
-#include "device/DeviceModel.h"
+#include "core/compiler/CompilerState.h"
+#include "core/device/DeviceModel.h"
 
 namespace vornlet {
 

@@ -1,5 +1,5 @@
 // The listing's instruction lines and the summary's line.
-#include "compiler/Listing.h"
+#include "core/compiler/Listing.h"
 
 namespace vornlet {
 

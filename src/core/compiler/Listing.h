@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/Statement.h"
+#include "core/compiler/Statement.h"
 
 namespace vornlet {
 

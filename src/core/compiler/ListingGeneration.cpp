@@ -1,16 +1,16 @@
 // Listing generation: the marker passes and the grid stage.
-#include "compiler/ListingGeneration.h"
+#include "core/compiler/ListingGeneration.h"
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 
-#include "compiler/Compiler.h"
-#include "compiler/ListingGrid.h"
-#include "compiler/StatementTable.h"
-#include "sheet/Errors.h"
-#include "sheet/SplitText.h"
-#include "sheet/UiHooks.h"
+#include "core/base/Errors.h"
+#include "core/base/UiHooks.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/compiler/StatementTable.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -1,12 +1,12 @@
 // The statement-list grid.
-#include "compiler/ListingGrid.h"
+#include "core/compiler/ListingGrid.h"
 
 #include <algorithm>
 #include <charconv>
 #include <iterator>
 
-#include "sheet/Errors.h"
-#include "sheet/SplitText.h"
+#include "core/base/Errors.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

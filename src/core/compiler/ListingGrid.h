@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/Listing.h"
+#include "core/compiler/Listing.h"
 
 namespace vornlet {
 

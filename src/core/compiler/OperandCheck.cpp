@@ -1,11 +1,11 @@
 // Each contact's and output's operands decoded with the controller's tables; the first
 // refusal names the rung, the cell and the reason.
-#include "compiler/OperandCheck.h"
+#include "core/compiler/OperandCheck.h"
 
 #include <utility>
 
-#include "compiler/StatementTable.h"
-#include "device/DeviceModel.h"
+#include "core/compiler/StatementTable.h"
+#include "core/device/DeviceModel.h"
 
 namespace vornlet {
 

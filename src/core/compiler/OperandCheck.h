@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/CompileError.h"
-#include "compiler/RungNetwork.h"
-#include "device/InstructionSet.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/RungNetwork.h"
+#include "core/device/InstructionSet.h"
 
 namespace vornlet {
 

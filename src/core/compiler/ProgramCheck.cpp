@@ -1,5 +1,5 @@
 // The program check's rules over the cross reference.
-#include "compiler/ProgramCheck.h"
+#include "core/compiler/ProgramCheck.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CrossReference.h"
-#include "device/DeviceModel.h"
+#include "core/compiler/CrossReference.h"
+#include "core/device/DeviceModel.h"
 
 namespace vornlet {
 

@@ -1,7 +1,7 @@
 // Builds each output's function from the rung's network, and runs a fragment symbolically as
 // the controller does: a block stack for loads, ANB and ORB, an output stack for MPS, MRD
 // and MPP, INV on the current result.
-#include "compiler/RungCheck.h"
+#include "core/compiler/RungCheck.h"
 
 #include <bdd.h>
 
@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "device/DeviceModel.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "core/codec/CellCodec.h"
+#include "core/device/DeviceModel.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "compiler/RungMeaning.h"
-#include "sheet/ElementKinds.h"
+#include "core/codec/ElementKinds.h"
+#include "core/compiler/RungMeaning.h"
 
 namespace vornlet {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CompileError.h"
-#include "compiler/CompilerState.h"
-#include "compiler/OperandCheck.h"
-#include "compiler/RungNetwork.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/CompilerState.h"
+#include "core/compiler/OperandCheck.h"
+#include "core/compiler/RungNetwork.h"
 
 namespace vornlet {
 

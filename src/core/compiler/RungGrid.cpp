@@ -1,10 +1,10 @@
 // Reading a rung's rows into typed cells.
-#include "compiler/RungGrid.h"
+#include "core/compiler/RungGrid.h"
 
 #include <algorithm>
 
-#include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/ListItem.h"
 
 namespace vornlet {
 

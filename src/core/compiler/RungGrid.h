@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "compiler/CompilerState.h"
-#include "sheet/CellCodec.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/CompilerState.h"
 
 namespace vornlet {
 

@@ -1,10 +1,10 @@
 // Reading a rung's lines into typed statements and finding the cell of each.
-#include "compiler/RungListing.h"
+#include "core/compiler/RungListing.h"
 
 #include <array>
 
-#include "compiler/StatementTable.h"
-#include "sheet/CellCodec.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/StatementTable.h"
 
 namespace vornlet {
 

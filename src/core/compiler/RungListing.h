@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/RungNetwork.h"
-#include "compiler/Statement.h"
+#include "core/compiler/RungNetwork.h"
+#include "core/compiler/Statement.h"
 
 namespace vornlet {
 

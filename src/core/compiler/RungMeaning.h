@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "compiler/RungNetwork.h"
+#include "core/compiler/RungNetwork.h"
 
 namespace vornlet {
 

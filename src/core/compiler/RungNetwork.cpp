@@ -1,6 +1,6 @@
 // Builds the junction graph of a rung, prunes what leads nowhere, and reduces the rest by
 // series and parallel steps to a tree of shared paths; what cannot be reduced is a bridge.
-#include "compiler/RungNetwork.h"
+#include "core/compiler/RungNetwork.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,9 @@
 #include <numeric>
 #include <string_view>
 
-#include "compiler/StatementTable.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "core/compiler/StatementTable.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

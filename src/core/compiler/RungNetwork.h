@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/CellCodec.h"
+#include "core/codec/CellCodec.h"
 
 namespace vornlet {
 

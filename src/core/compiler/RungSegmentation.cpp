@@ -1,13 +1,13 @@
 // Rung segmentation: classifying the sheet's rows into break rows and continuation rows.
-#include "compiler/RungSegmentation.h"
+#include "core/compiler/RungSegmentation.h"
 
 #include <algorithm>
 
-#include "compiler/Compiler.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/Compiler.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/ListItem.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/CompilerState.h"
-#include "sheet/CellCodec.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/CompilerState.h"
 
 namespace vornlet {
 

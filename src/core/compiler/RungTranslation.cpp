@@ -1,26 +1,26 @@
 // Rung translation: one-row rungs, and the blocks of a rung of several rows moved one by one
 // to column 0 and translated as a one-line block, a parallel block or the output block.
-#include "compiler/RungTranslation.h"
+#include "core/compiler/RungTranslation.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "compiler/BlockAnalysis.h"
-#include "compiler/BranchAnalysis.h"
-#include "compiler/BranchMerge.h"
-#include "compiler/BranchTree.h"
-#include "compiler/Compiler.h"
-#include "compiler/RungSegmentation.h"
-#include "compiler/SeriesTranslation.h"
-#include "compiler/WorkGrid.h"
-#include "device/InstructionTable.h"
-#include "sheet/CellCodec.h"
-#include "sheet/Errors.h"
-#include "sheet/Invariant.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
-#include "sheet/UiHooks.h"
+#include "core/base/Errors.h"
+#include "core/base/Invariant.h"
+#include "core/base/UiHooks.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/BlockAnalysis.h"
+#include "core/compiler/BranchAnalysis.h"
+#include "core/compiler/BranchMerge.h"
+#include "core/compiler/BranchTree.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/compiler/SeriesTranslation.h"
+#include "core/compiler/WorkGrid.h"
+#include "core/device/InstructionTable.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/ListItem.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/RungGrid.h"
-#include "compiler/TranslationStop.h"
-#include "compiler/WorkBudget.h"
-#include "compiler/WorkGrid.h"
+#include "core/compiler/RungGrid.h"
+#include "core/compiler/TranslationStop.h"
+#include "core/compiler/WorkBudget.h"
+#include "core/compiler/WorkGrid.h"
 
 namespace vornlet {
 

@@ -1,12 +1,12 @@
 // Series chain translation: each cell of a row into its instruction line.
-#include "compiler/SeriesTranslation.h"
+#include "core/compiler/SeriesTranslation.h"
 
-#include "compiler/Compiler.h"
-#include "compiler/StatementTable.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/StatementTable.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/ListItem.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/StatementTable.h"
-#include "compiler/WorkGrid.h"
-#include "sheet/CellCodec.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/StatementTable.h"
+#include "core/compiler/WorkGrid.h"
 
 namespace vornlet {
 

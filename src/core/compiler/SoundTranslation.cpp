@@ -1,13 +1,13 @@
 // Emission walks the tree of shared paths: each fork saves the power on the output stack,
 // each parallel item is a fresh block joined by ORB, or by ANB to the path before it.
-#include "compiler/SoundTranslation.h"
+#include "core/compiler/SoundTranslation.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "compiler/StatementTable.h"
-#include "device/DeviceModel.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/compiler/StatementTable.h"
+#include "core/device/DeviceModel.h"
 
 namespace vornlet {
 

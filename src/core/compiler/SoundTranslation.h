@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/RungNetwork.h"
+#include "core/compiler/RungNetwork.h"
 
 namespace vornlet {
 

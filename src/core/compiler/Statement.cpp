@@ -1,5 +1,5 @@
 // Compiled statements: read from the compiler's instruction lines, printed for every reader.
-#include "compiler/Statement.h"
+#include "core/compiler/Statement.h"
 
 #include <algorithm>
 #include <charconv>

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "device/InstructionSet.h"
+#include "core/device/InstructionSet.h"
 
 namespace vornlet {
 

@@ -1,6 +1,6 @@
 // Look-ups in the table of statement forms. The emitters ask for every cell they write, so the
 // look-up by kind is an index, and the compare test first looks at a word's last character.
-#include "compiler/StatementTable.h"
+#include "core/compiler/StatementTable.h"
 
 namespace vornlet {
 

@@ -1,15 +1,15 @@
 // The statement forms of the element kinds as the emitters read them: the load, AND and OR
 // mnemonics and operand counts of the contacts and compares, as the instruction table gives
 // them, and the words of every cell's instruction line, formed as the kinds' table says
-// (sheet/ElementKinds.h). Series translation, branch merge, listing generation and the sound
+// (core/codec/ElementKinds.h). Series translation, branch merge, listing generation and the sound
 // translation all read it.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-#include "device/InstructionTable.h"
-#include "sheet/CellCodec.h"
+#include "core/codec/CellCodec.h"
+#include "core/device/InstructionTable.h"
 
 namespace vornlet {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "compiler/WorkBudget.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/compiler/WorkBudget.h"
 
 namespace vornlet {
 

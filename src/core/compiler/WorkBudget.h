@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "sheet/Errors.h"
-#include "sheet/LadderSheet.h"
+#include "core/base/Errors.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 

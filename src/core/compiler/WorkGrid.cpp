@@ -1,8 +1,8 @@
 // The typed work rows: read from text, or moved from a rung's grid without any text at all.
-#include "compiler/WorkGrid.h"
+#include "core/compiler/WorkGrid.h"
 
-#include "sheet/Errors.h"
-#include "sheet/LadderSheet.h"
+#include "core/base/Errors.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/RungGrid.h"
+#include "core/compiler/RungGrid.h"
 
 namespace vornlet {
 

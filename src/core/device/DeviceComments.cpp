@@ -1,12 +1,12 @@
 // Device comments: the table, its CSV file and the devices a sheet names.
-#include "device/DeviceComments.h"
+#include "core/device/DeviceComments.h"
 
 #include <algorithm>
 #include <array>
 #include <set>
 
-#include "sheet/CellCodec.h"
-#include "sheet/FileSystem.h"
+#include "core/codec/CellCodec.h"
+#include "core/io/FileSystem.h"
 
 namespace vornlet {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "device/DeviceModel.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/device/DeviceModel.h"
 
 namespace vornlet {
 

@@ -1,5 +1,5 @@
 // Device letters, ranges and operand roles.
-#include "device/DeviceModel.h"
+#include "core/device/DeviceModel.h"
 
 #include <array>
 #include <charconv>

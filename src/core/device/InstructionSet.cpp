@@ -1,5 +1,5 @@
 // The decoding of a statement line with the instruction table.
-#include "device/InstructionSet.h"
+#include "core/device/InstructionSet.h"
 
 #include <unordered_map>
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "device/DeviceModel.h"
-#include "device/InstructionTable.h"
+#include "core/device/DeviceModel.h"
+#include "core/device/InstructionTable.h"
 
 namespace vornlet {
 

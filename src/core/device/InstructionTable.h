@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "device/DeviceModel.h"
-#include "sheet/CellCodec.h"
+#include "core/codec/CellCodec.h"
+#include "core/device/DeviceModel.h"
 
 namespace vornlet {
 

@@ -2,22 +2,22 @@
 // Equivalence). Where it does, the rungs that drive it tell "unchanged" from "moved": rungs are
 // matched in order by their logic (a longest common subsequence), and an output whose rungs
 // are matched, or stand at the same places among the rungs, is unchanged.
-#include "exchange/BehaviourDiff.h"
+#include "core/exchange/BehaviourDiff.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <span>
 
-#include "compiler/Compiler.h"
-#include "compiler/RungNetwork.h"
-#include "device/DeviceModel.h"
-#include "device/InstructionSet.h"
-#include "proof/Equivalence.h"
-#include "proof/Verification.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "core/base/Errors.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/RungNetwork.h"
+#include "core/device/DeviceModel.h"
+#include "core/device/InstructionSet.h"
+#include "core/proof/Equivalence.h"
+#include "core/proof/Verification.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CheckedCompile.h"
-#include "compiler/RungMeaning.h"
-#include "plc/PlcProgram.h"
-#include "proof/StateSearch.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/RungMeaning.h"
+#include "core/plc/PlcProgram.h"
+#include "core/proof/StateSearch.h"
 
 namespace vornlet {
 

@@ -1,5 +1,5 @@
 // The device table of the instruction list.
-#include "exchange/IecDevices.h"
+#include "core/exchange/IecDevices.h"
 
 #include <array>
 #include <cctype>

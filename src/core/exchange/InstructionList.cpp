@@ -11,16 +11,16 @@
 // A timer is a TON whose PT is one scan shorter than the set value: the controller counts the
 // scan in which the coil comes on, a TON starts at 0 there. At the stated scan time both come
 // on in the same scan.
-#include "exchange/InstructionList.h"
+#include "core/exchange/InstructionList.h"
 
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 
-#include "device/InstructionTable.h"
-#include "exchange/IecDevices.h"
-#include "sheet/SplitText.h"
+#include "core/device/InstructionTable.h"
+#include "core/exchange/IecDevices.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

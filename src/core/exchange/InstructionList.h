@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/Statement.h"
-#include "plc/PlcRuntime.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/compiler/Statement.h"
+#include "core/plc/PlcRuntime.h"
 
 namespace vornlet {
 

@@ -1,8 +1,8 @@
 // Reading rows into grid cells through the cell codec, and writing them back.
-#include "exchange/LadderGrid.h"
+#include "core/exchange/LadderGrid.h"
 
-#include "sheet/LadderSheet.h"
-#include "sheet/SplitText.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/CellCodec.h"
+#include "core/codec/CellCodec.h"
 
 namespace vornlet {
 

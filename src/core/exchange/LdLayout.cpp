@@ -5,7 +5,7 @@
 // rail; what is left otherwise is no series-parallel network. Each rung is then drawn the way
 // a Vornlet user draws one: a group's branches one below the other, padded to the group's
 // width with lines and joined by links at its edges; the outputs end their lines.
-#include "exchange/LdLayout.h"
+#include "core/exchange/LdLayout.h"
 
 #include <algorithm>
 #include <map>
@@ -13,9 +13,9 @@
 #include <set>
 #include <tuple>
 
-#include "exchange/PlcopenImport.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
+#include "core/codec/CellCodec.h"
+#include "core/exchange/PlcopenImport.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/LadderGrid.h"
+#include "core/exchange/LadderGrid.h"
 
 namespace vornlet {
 

@@ -1,7 +1,7 @@
 // A walk over the rung's tree that knows, at each point of a series, whether the series'
 // result so far is the power at that point: it is on a path from the rail, and in a branch
 // only where the branch starts at the rail.
-#include "exchange/NegationScope.h"
+#include "core/exchange/NegationScope.h"
 
 namespace vornlet {
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "compiler/RungNetwork.h"
+#include "core/compiler/RungNetwork.h"
 
 namespace vornlet {
 

@@ -4,7 +4,7 @@
 // reading to write. Power is traced as the compiler reads it, through lines from left to right
 // only, so that a line off every path never leads an element's own output, or one right of
 // it, into its input.
-#include "exchange/PlcopenExport.h"
+#include "core/exchange/PlcopenExport.h"
 
 #include <pugixml.hpp>
 
@@ -15,17 +15,17 @@
 #include <span>
 #include <sstream>
 
-#include "compiler/CheckedCompile.h"
-#include "compiler/CompilerState.h"
-#include "compiler/RungNetwork.h"
-#include "exchange/LadderGrid.h"
-#include "exchange/NegationScope.h"
-#include "exchange/PlcopenForms.h"
-#include "exchange/PlcopenVariables.h"
-#include "exchange/WireTrace.h"
-#include "sheet/Invariant.h"
-#include "sheet/LadderSheet.h"
-#include "view/SheetGeometry.h"
+#include "core/base/Invariant.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/CompilerState.h"
+#include "core/compiler/RungNetwork.h"
+#include "core/exchange/LadderGrid.h"
+#include "core/exchange/NegationScope.h"
+#include "core/exchange/PlcopenForms.h"
+#include "core/exchange/PlcopenVariables.h"
+#include "core/exchange/WireTrace.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
 
 namespace vornlet {
 

@@ -4,12 +4,12 @@
 // PLF are coils with storage or edge; the function boxes are the IEC 61131-3 standard
 // functions with EN and ENO, their OUT wired to the destination (INC and DEC are ADD and SUB
 // of 1); CMP, MC and MCR, which have no standard function, are blocks of their mnemonic.
-#include "exchange/PlcopenForms.h"
+#include "core/exchange/PlcopenForms.h"
 
 #include <algorithm>
 #include <array>
 
-#include "device/InstructionTable.h"
+#include "core/device/InstructionTable.h"
 
 namespace vornlet {
 

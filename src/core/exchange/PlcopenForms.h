@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/LadderGrid.h"
-#include "sheet/Result.h"
+#include "core/base/Result.h"
+#include "core/exchange/LadderGrid.h"
 
 namespace vornlet {
 

@@ -4,7 +4,7 @@
 // the controller before it enters a cell: the cell texts have no escaping, and a name with
 // their separators would make other cells. Blocks take and pass their power where IEC 61131-3
 // has them do it for the element they stand for.
-#include "exchange/PlcopenImport.h"
+#include "core/exchange/PlcopenImport.h"
 
 #include <pugixml.hpp>
 
@@ -17,18 +17,18 @@
 #include <span>
 #include <tuple>
 
-#include "compiler/RungNetwork.h"
-#include "compiler/StatementTable.h"
-#include "device/InstructionSet.h"
-#include "exchange/LadderGrid.h"
-#include "exchange/LdLayout.h"
-#include "exchange/NegationScope.h"
-#include "exchange/PlcopenExport.h"
-#include "exchange/PlcopenForms.h"
-#include "exchange/PlcopenVariables.h"
-#include "exchange/WireTrace.h"
-#include "sheet/LadderSheet.h"
-#include "view/SheetGeometry.h"
+#include "core/compiler/RungNetwork.h"
+#include "core/compiler/StatementTable.h"
+#include "core/device/InstructionSet.h"
+#include "core/exchange/LadderGrid.h"
+#include "core/exchange/LdLayout.h"
+#include "core/exchange/NegationScope.h"
+#include "core/exchange/PlcopenExport.h"
+#include "core/exchange/PlcopenForms.h"
+#include "core/exchange/PlcopenVariables.h"
+#include "core/exchange/WireTrace.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
 
 namespace vornlet {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/PlcopenVariables.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/exchange/PlcopenVariables.h"
 
 namespace vornlet {
 

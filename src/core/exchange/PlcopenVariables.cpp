@@ -1,14 +1,14 @@
 // Declared variables with an AT location take the device of the location's table entry; TON
 // and CTU instances take the T or C device they are named after, else the first one the body
 // leaves free; a plain name of a device stands for that device.
-#include "exchange/PlcopenVariables.h"
+#include "core/exchange/PlcopenVariables.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "exchange/IecDevices.h"
-#include "exchange/PlcopenExport.h"
-#include "exchange/PlcopenImport.h"
+#include "core/exchange/IecDevices.h"
+#include "core/exchange/PlcopenExport.h"
+#include "core/exchange/PlcopenImport.h"
 
 namespace vornlet {
 

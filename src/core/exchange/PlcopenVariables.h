@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "device/DeviceComments.h"
+#include "core/device/DeviceComments.h"
 
 namespace vornlet {
 

@@ -1,10 +1,10 @@
 // A breadth-first walk over the junctions, so that each feed's route is a shortest one.
-#include "exchange/WireTrace.h"
+#include "core/exchange/WireTrace.h"
 
 #include <deque>
 #include <unordered_map>
 
-#include "sheet/LadderSheet.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 

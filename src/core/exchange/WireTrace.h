@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "exchange/LadderGrid.h"
+#include "core/exchange/LadderGrid.h"
 
 namespace vornlet {
 

@@ -1,7 +1,7 @@
 // Live images: the two last images, the history and the operand values read from them.
-#include "live/LiveImages.h"
+#include "core/live/LiveImages.h"
 
-#include "device/InstructionSet.h"
+#include "core/device/InstructionSet.h"
 
 namespace vornlet {
 

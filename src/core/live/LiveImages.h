@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "live/PowerFlow.h"
-#include "plc/PlcRuntime.h"
+#include "core/live/PowerFlow.h"
+#include "core/plc/PlcRuntime.h"
 
 namespace vornlet {
 

@@ -1,5 +1,5 @@
 // The editor's simulation: scans on request, their images handed to the live images.
-#include "live/LiveSimulation.h"
+#include "core/live/LiveSimulation.h"
 
 namespace vornlet {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "live/LiveSource.h"
-#include "plc/PlcProgram.h"
-#include "plc/PlcRuntime.h"
+#include "core/live/LiveSource.h"
+#include "core/plc/PlcProgram.h"
+#include "core/plc/PlcRuntime.h"
 
 namespace vornlet {
 

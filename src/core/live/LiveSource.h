@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "live/LiveImages.h"
+#include "core/live/LiveImages.h"
 
 namespace vornlet {
 

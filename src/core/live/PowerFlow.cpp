@@ -2,19 +2,19 @@
 // the rung's meaning (INV negates the result before it, a branch starts afresh and is ANDed
 // with the power at its start), and the junctions take the power their cells bring from the
 // left. MC zones are followed across rungs in sheet order.
-#include "live/PowerFlow.h"
+#include "core/live/PowerFlow.h"
 
 #include <algorithm>
 #include <optional>
 #include <span>
 
-#include "compiler/Compiler.h"
-#include "compiler/RungNetwork.h"
-#include "compiler/RungSegmentation.h"
-#include "compiler/StatementTable.h"
-#include "device/InstructionSet.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/RungNetwork.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/compiler/StatementTable.h"
+#include "core/device/InstructionSet.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 namespace {

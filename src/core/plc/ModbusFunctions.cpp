@@ -1,6 +1,6 @@
 // The checks run in the order the protocol gives: the function code, then the quantities and
 // values, then the addresses; a request that fails one changes nothing.
-#include "plc/ModbusFunctions.h"
+#include "core/plc/ModbusFunctions.h"
 
 namespace vornlet {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "plc/ModbusMap.h"
+#include "core/plc/ModbusMap.h"
 
 namespace vornlet {
 

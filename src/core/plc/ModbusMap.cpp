@@ -1,5 +1,5 @@
 // The Modbus map of the device image and the program: blocks for a poll and their decoding.
-#include "plc/ModbusMap.h"
+#include "core/plc/ModbusMap.h"
 
 #include <algorithm>
 

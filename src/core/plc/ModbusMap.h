@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "plc/PlcRuntime.h"
-#include "plc/ProgramStamp.h"
-#include "transfer/NetworkDefaults.h"
+#include "core/plc/PlcRuntime.h"
+#include "core/plc/ProgramStamp.h"
+#include "core/transfer/NetworkDefaults.h"
 
 namespace vornlet {
 

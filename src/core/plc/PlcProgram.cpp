@@ -1,12 +1,12 @@
 // Loading a statement list: decoding each line with the instruction table, then following
 // the block stack, the output stack and the MC zones through the list once, so that a
 // listing that would use a result that is not there never reaches a scan.
-#include "plc/PlcProgram.h"
+#include "core/plc/PlcProgram.h"
 
 #include <algorithm>
 #include <map>
 
-#include "device/InstructionSet.h"
+#include "core/device/InstructionSet.h"
 
 namespace vornlet {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "device/DeviceModel.h"
-#include "device/InstructionTable.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/device/DeviceModel.h"
+#include "core/device/InstructionTable.h"
 
 namespace vornlet {
 

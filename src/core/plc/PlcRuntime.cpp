@@ -1,6 +1,6 @@
 // One scan: the statements run in order on the device memory; each result lives in the
 // block-stack slot the loader gave it, so the loop reads no text and checks no stack.
-#include "plc/PlcRuntime.h"
+#include "core/plc/PlcRuntime.h"
 
 #include <algorithm>
 

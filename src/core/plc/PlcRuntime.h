@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plc/PlcProgram.h"
+#include "core/plc/PlcProgram.h"
 
 namespace vornlet {
 

@@ -1,12 +1,12 @@
 // The stamp of a program's lines: their count and one CRC-32 over the lines ended by LF.
-#include "plc/ProgramStamp.h"
+#include "core/plc/ProgramStamp.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <limits>
 
-#include "sheet/LadderFile.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 

@@ -1,7 +1,7 @@
 // The clock counts from the first scan: scan n is due at start + n periods. A scan that ends
 // after the next one fell due lets the scans it overran go (counted as missed) instead of
 // running them back to back, so the clock keeps its phase.
-#include "plc/ScanLoop.h"
+#include "core/plc/ScanLoop.h"
 
 #include <algorithm>
 

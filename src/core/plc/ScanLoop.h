@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "plc/PlcRuntime.h"
+#include "core/plc/PlcRuntime.h"
 
 namespace vornlet {
 

@@ -1,11 +1,11 @@
 // The input script and the simulation loop.
-#include "plc/Simulation.h"
+#include "core/plc/Simulation.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "device/InstructionSet.h"
-#include "sheet/LadderFile.h"
+#include "core/device/InstructionSet.h"
+#include "core/sheet/LadderFile.h"
 
 namespace vornlet {
 

@@ -5,14 +5,14 @@
 // (a greatest fixed point). From the start, where both are zero, such pairs stay equal after
 // every scan, so an output whose variables are all kept is proved without a search; the
 // others are searched in both scans side by side, inputs shared and states apart.
-#include "proof/Equivalence.h"
+#include "core/proof/Equivalence.h"
 
 #include <chrono>
 #include <map>
 #include <set>
 #include <tuple>
 
-#include "proof/ScanModel.h"
+#include "core/proof/ScanModel.h"
 
 namespace vornlet::proof {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "plc/PlcProgram.h"
-#include "plc/Simulation.h"
-#include "proof/StateSearch.h"
+#include "core/plc/PlcProgram.h"
+#include "core/plc/Simulation.h"
+#include "core/proof/StateSearch.h"
 
 namespace vornlet::proof {
 

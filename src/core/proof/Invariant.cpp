@@ -3,12 +3,12 @@
 //   not := "!" not | "(" implies ")" | DEVICE [COMPARE INTEGER]
 // A bit device (X Y M S T C) stands alone; D needs a comparison, T and C take one to mean
 // their value instead of their contact.
-#include "proof/Invariant.h"
+#include "core/proof/Invariant.h"
 
 #include <cctype>
 #include <charconv>
 
-#include "proof/ScanModel.h"
+#include "core/proof/ScanModel.h"
 
 namespace vornlet::proof {
 

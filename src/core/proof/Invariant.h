@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "plc/PlcRuntime.h"
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
+#include "core/plc/PlcRuntime.h"
 
 namespace vornlet::proof {
 

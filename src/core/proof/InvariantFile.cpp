@@ -1,10 +1,10 @@
 // The invariant file beside a ladder file: reading, writing and its lines.
-#include "proof/InvariantFile.h"
+#include "core/proof/InvariantFile.h"
 
 #include <optional>
 
-#include "sheet/Errors.h"
-#include "sheet/FileSystem.h"
+#include "core/base/Errors.h"
+#include "core/io/FileSystem.h"
 
 namespace vornlet::proof {
 

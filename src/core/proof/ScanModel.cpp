@@ -1,7 +1,7 @@
 // The symbolic scan: the same walk over the loaded instructions as PlcRuntime::Scan, with a
 // decision diagram where the runtime holds a bit. A device the program never writes keeps its
 // start value, zero, so only written devices (and those a property reads) become state.
-#include "proof/ScanModel.h"
+#include "core/proof/ScanModel.h"
 
 #include <algorithm>
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "plc/PlcRuntime.h"
-#include "proof/WordDiagrams.h"
+#include "core/plc/PlcRuntime.h"
+#include "core/proof/WordDiagrams.h"
 
 namespace vornlet::proof {
 

@@ -2,7 +2,7 @@
 // which k scans can reach them, no fewer), until it reaches the start or finds nothing new.
 // A way is then walked forwards from the start through the layers, one input assignment per
 // scan.
-#include "proof/StateSearch.h"
+#include "core/proof/StateSearch.h"
 
 #include <algorithm>
 #include <chrono>

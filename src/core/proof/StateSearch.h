@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plc/Simulation.h"
-#include "proof/ScanModel.h"
+#include "core/plc/Simulation.h"
+#include "core/proof/ScanModel.h"
 
 namespace vornlet::proof {
 

@@ -1,12 +1,12 @@
 // The bad states are those that break the invariant; the counterexample the search walks is
 // replayed on PlcRuntime, and timers, which the model lets close at any time, under each scan
 // time that could close them as found.
-#include "proof/Verification.h"
+#include "core/proof/Verification.h"
 
 #include <algorithm>
 #include <set>
 
-#include "proof/ScanModel.h"
+#include "core/proof/ScanModel.h"
 
 namespace vornlet::proof {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "plc/PlcProgram.h"
-#include "plc/Simulation.h"
-#include "proof/Invariant.h"
-#include "proof/StateSearch.h"
+#include "core/plc/PlcProgram.h"
+#include "core/plc/Simulation.h"
+#include "core/proof/Invariant.h"
+#include "core/proof/StateSearch.h"
 
 namespace vornlet::proof {
 

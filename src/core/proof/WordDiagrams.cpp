@@ -1,5 +1,5 @@
 // Ripple-carry circuits over decision diagrams: the scan's word arithmetic, bit by bit.
-#include "proof/WordDiagrams.h"
+#include "core/proof/WordDiagrams.h"
 
 #include <algorithm>
 #include <vector>

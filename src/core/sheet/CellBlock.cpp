@@ -1,11 +1,11 @@
 // Cell rectangles as clipboard text.
-#include "sheet/CellBlock.h"
+#include "core/sheet/CellBlock.h"
 
-#include "sheet/CellCodec.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
+#include "core/codec/CellCodec.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/ListItem.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

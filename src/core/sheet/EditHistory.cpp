@@ -1,5 +1,5 @@
 // The ordered history of undoable commands.
-#include "sheet/EditHistory.h"
+#include "core/sheet/EditHistory.h"
 
 namespace vornlet {
 

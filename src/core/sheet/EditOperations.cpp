@@ -1,13 +1,13 @@
 // Editing operations on the sheet: clearing a cell, wiring a line, inserting and deleting
 // lines, moving and copying cells, and the modifier-click transfer that drives the last.
-#include "sheet/EditOperations.h"
+#include "core/sheet/EditOperations.h"
 
-#include "sheet/CellCodec.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
-#include "sheet/UiHooks.h"
+#include "core/base/Errors.h"
+#include "core/base/UiHooks.h"
+#include "core/codec/CellCodec.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/ListItem.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -1,6 +1,6 @@
 // Ladder files: the stream layout, the open and save flows with their dialogs, and the
 // temporary file through which every opened text passes.
-#include "sheet/LadderFile.h"
+#include "core/sheet/LadderFile.h"
 
 #include <zlib.h>
 
@@ -12,12 +12,12 @@
 #include <thread>
 #include <utility>
 
-#include "sheet/Errors.h"
-#include "sheet/FileSystem.h"
-#include "sheet/Inflater.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/LineCutter.h"
-#include "sheet/UiHooks.h"
+#include "core/base/Errors.h"
+#include "core/base/UiHooks.h"
+#include "core/io/FileSystem.h"
+#include "core/io/Inflater.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/LineCutter.h"
 
 namespace vornlet {
 

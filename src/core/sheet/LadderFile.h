@@ -2,6 +2,8 @@
 // stream at level 9; and the open and save flows around them.
 #pragma once
 
+#include "core/io/FileLimits.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -21,9 +23,6 @@ void ResetTempFileState();
 void CompressLadderStream(std::string& stream);
 // The inverse; an empty stream stays empty. Fails with "Stream read error" or "error".
 void DecompressLadderStream(std::string& stream);
-
-// No real program comes near this; a stream that would inflate beyond it is refused.
-inline constexpr size_t MaxLadderTextSize = size_t{256} << 20;
 
 // The text a ladder file stores: every row followed by CR LF.
 std::string SheetText(const std::vector<std::string>& sheet);

@@ -1,11 +1,11 @@
 // Sheet state and the cell codec.
-#include "sheet/LadderSheet.h"
+#include "core/sheet/LadderSheet.h"
 
-#include "sheet/CellCodec.h"
-#include "sheet/EditOperations.h"
-#include "sheet/LadderFile.h"
-#include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
+#include "core/codec/CellCodec.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/LadderFile.h"
+#include "core/text/ListItem.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -1,4 +1,4 @@
-// The ladder program as text: the sheet state (its metrics in sheet/SheetMetrics.h), the cursor,
+// The ladder program as text: the sheet state (its metrics in core/base/SheetMetrics.h), the cursor,
 // the pending element kind, and the cell codec through which every other part reads and writes.
 #pragma once
 
@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/SheetDocument.h"
-#include "sheet/CellCodec.h"
-#include "sheet/SheetMetrics.h"
-#include "sheet/SheetRows.h"
+#include "core/base/SheetMetrics.h"
+#include "core/codec/CellCodec.h"
+#include "core/sheet/SheetDocument.h"
+#include "core/sheet/SheetRows.h"
 
 namespace vornlet {
 

@@ -1,9 +1,9 @@
 // Row splices and the snapshot that records them.
-#include "sheet/RowSplice.h"
+#include "core/sheet/RowSplice.h"
 
 #include <algorithm>
 
-#include "sheet/LadderSheet.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 

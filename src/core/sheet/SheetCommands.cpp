@@ -1,7 +1,7 @@
 // The sheet's editing operations run as document commands.
-#include "sheet/SheetCommands.h"
+#include "core/sheet/SheetCommands.h"
 
-#include "sheet/LadderSheet.h"
+#include "core/sheet/LadderSheet.h"
 
 namespace vornlet {
 

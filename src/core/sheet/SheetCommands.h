@@ -3,9 +3,9 @@
 // these, never the operations beneath them.
 #pragma once
 
-#include "sheet/CellBlock.h"
-#include "sheet/EditOperations.h"
-#include "sheet/SheetDocument.h"
+#include "core/sheet/CellBlock.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/SheetDocument.h"
 
 namespace vornlet {
 

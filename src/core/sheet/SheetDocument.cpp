@@ -1,13 +1,13 @@
 // The document of this run, its operations, and the read-only views under the sheet's names.
-#include "sheet/SheetDocument.h"
+#include "core/sheet/SheetDocument.h"
 
 #include <algorithm>
 
-#include "sheet/EditOperations.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SheetEditCommand.h"
-#include "sheet/UiHooks.h"
+#include "core/base/UiHooks.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/sheet/SheetEditCommand.h"
 
 namespace vornlet {
 

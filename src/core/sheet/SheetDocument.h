@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "sheet/EditHistory.h"
-#include "sheet/ElementKinds.h"
-#include "sheet/RowSplice.h"
-#include "sheet/SheetRows.h"
+#include "core/codec/ElementKinds.h"
+#include "core/sheet/EditHistory.h"
+#include "core/sheet/RowSplice.h"
+#include "core/sheet/SheetRows.h"
 
 namespace vornlet {
 

@@ -1,5 +1,5 @@
 // Undo and redo of one change of the sheet.
-#include "sheet/SheetEditCommand.h"
+#include "core/sheet/SheetEditCommand.h"
 
 namespace vornlet {
 

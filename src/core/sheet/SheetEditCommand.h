@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/SheetDocument.h"
+#include "core/sheet/SheetDocument.h"
 
 namespace vornlet {
 

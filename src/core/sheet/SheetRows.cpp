@@ -1,14 +1,14 @@
 // The rows of a sheet with their cells: reading a row's cells once, and the writers that keep
 // texts and cells together.
-#include "sheet/SheetRows.h"
+#include "core/sheet/SheetRows.h"
 
 #include <algorithm>
 #include <exception>
 #include <system_error>
 #include <thread>
 
-#include "sheet/Errors.h"
-#include "sheet/Invariant.h"
+#include "core/base/Errors.h"
+#include "core/base/Invariant.h"
 
 namespace vornlet {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/CellCodec.h"
-#include "sheet/SheetMetrics.h"
+#include "core/base/SheetMetrics.h"
+#include "core/codec/CellCodec.h"
 
 namespace vornlet {
 

@@ -1,5 +1,5 @@
 // The wire format of a Send.
-#include "transfer/ListingWire.h"
+#include "core/transfer/ListingWire.h"
 
 namespace vornlet {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/ListingGrid.h"
+#include "core/compiler/ListingGrid.h"
 
 namespace vornlet {
 

@@ -1,5 +1,5 @@
 // The sentence that reports a Send.
-#include "transfer/SendResult.h"
+#include "core/transfer/SendResult.h"
 
 namespace vornlet {
 

@@ -1,13 +1,13 @@
 // The margin's rung marks, from the check's reports.
-#include "view/RungMarks.h"
+#include "core/view/RungMarks.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SheetDocument.h"
-#include "view/SheetGeometry.h"
+#include "core/codec/CellCodec.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/sheet/SheetDocument.h"
+#include "core/view/SheetGeometry.h"
 
 namespace vornlet {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/CheckedCompile.h"
+#include "core/compiler/CheckedCompile.h"
 
 namespace vornlet {
 

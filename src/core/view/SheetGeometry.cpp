@@ -1,5 +1,5 @@
 // Pixel geometry of the ladder view.
-#include "view/SheetGeometry.h"
+#include "core/view/SheetGeometry.h"
 
 namespace vornlet {
 

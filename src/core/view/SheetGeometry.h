@@ -1,11 +1,11 @@
 // Pixel geometry of the ladder view: where a cell lies, where its wire runs, and which cell a
-// mouse press hits, from the metrics of sheet/SheetMetrics.h.
+// mouse press hits, from the metrics of core/base/SheetMetrics.h.
 #pragma once
 
 #include <optional>
 
-#include "sheet/SheetDocument.h"
-#include "sheet/SheetMetrics.h"
+#include "core/base/SheetMetrics.h"
+#include "core/sheet/SheetDocument.h"
 
 namespace vornlet {
 

@@ -1,6 +1,6 @@
 // The cross reference window: one row per device (its reads and writes as "rung R line L"
 // lists), one child row per place.
-#include "app/CrossReferenceWindow.h"
+#include "gui/app/CrossReferenceWindow.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

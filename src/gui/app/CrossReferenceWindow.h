@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "compiler/CrossReference.h"
+#include "core/compiler/CrossReference.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

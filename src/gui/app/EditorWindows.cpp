@@ -1,5 +1,5 @@
 // Start-up wiring of the three windows.
-#include "app/EditorWindows.h"
+#include "gui/app/EditorWindows.h"
 
 namespace vornlet {
 

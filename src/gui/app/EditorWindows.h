@@ -2,10 +2,10 @@
 // window first, then the command window and the statement-list window, both hidden.
 #pragma once
 
-#include "app/MainWindow.h"
-#include "command/CommandWindow.h"
-#include "live/LiveMode.h"
-#include "transfer/StlWindow.h"
+#include "gui/app/MainWindow.h"
+#include "gui/command/CommandWindow.h"
+#include "gui/live/LiveMode.h"
+#include "gui/transfer/StlWindow.h"
 
 namespace vornlet {
 

@@ -1,6 +1,6 @@
 // The main window's creation and destruction, its layout, and the hooks through which the
 // core reaches it.
-#include "app/MainWindow.h"
+#include "gui/app/MainWindow.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -20,21 +20,21 @@
 #include <QVBoxLayout>
 #include <string_view>
 
-#include "app/MainWindowExchange.h"
-#include "app/VerifyWindow.h"
-#include "command/CommandInterpreter.h"
-#include "command/CommandWindow.h"
-#include "compiler/Compiler.h"
-#include "live/RegisterGrid.h"
-#include "sheet/EditOperations.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SheetCommands.h"
-#include "transfer/StlWindow.h"
-#include "view/ImageList.h"
-#include "view/LadderScrollArea.h"
-#include "view/LadderView.h"
-#include "view/RungMarkCheck.h"
-#include "view/ViewColours.h"
+#include "core/command/CommandInterpreter.h"
+#include "core/compiler/Compiler.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/sheet/SheetCommands.h"
+#include "gui/app/MainWindowExchange.h"
+#include "gui/app/VerifyWindow.h"
+#include "gui/command/CommandWindow.h"
+#include "gui/live/RegisterGrid.h"
+#include "gui/transfer/StlWindow.h"
+#include "gui/view/ImageList.h"
+#include "gui/view/LadderScrollArea.h"
+#include "gui/view/LadderView.h"
+#include "gui/view/RungMarkCheck.h"
+#include "paint/view/ViewColours.h"
 
 namespace vornlet {
 namespace {

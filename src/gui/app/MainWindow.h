@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "app/VornletApplication.h"
-#include "compiler/Listing.h"
-#include "compiler/ProgramCheck.h"
-#include "device/DeviceComments.h"
-#include "events/UndoHistory.h"
-#include "plc/PlcRuntime.h"
-#include "proof/Verification.h"
-#include "sheet/CellBlock.h"
-#include "sheet/ElementKinds.h"
-#include "sheet/RowSplice.h"
-#include "sheet/SheetDocument.h"
-#include "sheet/UiHooks.h"
+#include "core/base/UiHooks.h"
+#include "core/codec/ElementKinds.h"
+#include "core/compiler/Listing.h"
+#include "core/compiler/ProgramCheck.h"
+#include "core/device/DeviceComments.h"
+#include "core/plc/PlcRuntime.h"
+#include "core/proof/Verification.h"
+#include "core/sheet/CellBlock.h"
+#include "core/sheet/RowSplice.h"
+#include "core/sheet/SheetDocument.h"
+#include "gui/app/VornletApplication.h"
+#include "gui/events/UndoHistory.h"
 
 class QAction;
 class QFrame;

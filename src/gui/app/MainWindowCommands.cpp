@@ -11,22 +11,22 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "app/MainWindow.h"
-#include "command/CommandInterpreter.h"
-#include "command/CommandWindow.h"
-#include "compiler/CheckedCompile.h"
-#include "compiler/CompileError.h"
-#include "compiler/Compiler.h"
-#include "compiler/CrossReference.h"
-#include "sheet/EditOperations.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SheetCommands.h"
-#include "transfer/StlWindow.h"
-#include "view/LadderView.h"
-#include "view/RungMarkCheck.h"
-#include "view/RungMarks.h"
-#include "view/SheetGeometry.h"
+#include "core/command/CommandInterpreter.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/compiler/CompileError.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/CrossReference.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/sheet/SheetCommands.h"
+#include "core/view/RungMarks.h"
+#include "core/view/SheetGeometry.h"
+#include "gui/app/MainWindow.h"
+#include "gui/command/CommandWindow.h"
+#include "gui/transfer/StlWindow.h"
+#include "gui/view/LadderView.h"
+#include "gui/view/RungMarkCheck.h"
 
 namespace vornlet {
 

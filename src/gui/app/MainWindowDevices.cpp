@@ -4,12 +4,12 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/MainWindow.h"
-#include "devices/DeviceCommentsCommand.h"
-#include "devices/DevicesWindow.h"
-#include "events/ErrorHandler.h"
-#include "sheet/LadderSheet.h"
-#include "view/LadderView.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/app/MainWindow.h"
+#include "gui/devices/DeviceCommentsCommand.h"
+#include "gui/devices/DevicesWindow.h"
+#include "gui/events/ErrorHandler.h"
+#include "gui/view/LadderView.h"
 
 namespace vornlet {
 

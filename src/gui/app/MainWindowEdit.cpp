@@ -8,16 +8,16 @@
 #include <QMessageBox>
 #include <QStyle>
 
-#include "app/MainWindow.h"
-#include "app/StandardKeys.h"
-#include "command/CommandInterpreter.h"
-#include "command/CommandWindow.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SheetCommands.h"
-#include "sheet/UiHooks.h"
-#include "view/LadderScrollArea.h"
-#include "view/LadderView.h"
-#include "view/SheetGeometry.h"
+#include "core/base/UiHooks.h"
+#include "core/command/CommandInterpreter.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/sheet/SheetCommands.h"
+#include "core/view/SheetGeometry.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/StandardKeys.h"
+#include "gui/command/CommandWindow.h"
+#include "gui/view/LadderScrollArea.h"
+#include "gui/view/LadderView.h"
 
 namespace vornlet {
 

@@ -1,6 +1,6 @@
 // Exchange from the editor: the core's PLCopen export and import behind file dialogs, and the
 // sheet painter on printer pages, cut between rungs.
-#include "app/MainWindowExchange.h"
+#include "gui/app/MainWindowExchange.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -11,21 +11,21 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "app/MainWindow.h"
-#include "compiler/Compiler.h"
-#include "compiler/RungSegmentation.h"
-#include "dialogs/SaveFileDialog.h"
-#include "events/ErrorHandler.h"
-#include "exchange/IecDevices.h"
-#include "exchange/PlcopenExport.h"
-#include "exchange/PlcopenImport.h"
-#include "exchange/PlcopenVariables.h"
-#include "sheet/Errors.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SheetMetrics.h"
-#include "sheet/UiHooks.h"
-#include "view/SheetPicture.h"
+#include "core/base/Errors.h"
+#include "core/base/SheetMetrics.h"
+#include "core/base/UiHooks.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/RungSegmentation.h"
+#include "core/exchange/IecDevices.h"
+#include "core/exchange/PlcopenExport.h"
+#include "core/exchange/PlcopenImport.h"
+#include "core/exchange/PlcopenVariables.h"
+#include "core/io/FileSystem.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/app/MainWindow.h"
+#include "gui/dialogs/SaveFileDialog.h"
+#include "gui/events/ErrorHandler.h"
+#include "paint/view/SheetPicture.h"
 
 namespace vornlet {
 

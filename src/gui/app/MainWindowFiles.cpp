@@ -8,15 +8,15 @@
 #include <QMessageBox>
 #include <QTreeWidget>
 
-#include "app/MainWindow.h"
-#include "app/MainWindowExchange.h"
-#include "app/StandardKeys.h"
-#include "sheet/EditOperations.h"
-#include "sheet/FileSystem.h"
-#include "sheet/LadderFile.h"
-#include "sheet/LadderSheet.h"
-#include "view/LadderView.h"
-#include "view/RungMarkCheck.h"
+#include "core/io/FileSystem.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/LadderFile.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/MainWindowExchange.h"
+#include "gui/app/StandardKeys.h"
+#include "gui/view/LadderView.h"
+#include "gui/view/RungMarkCheck.h"
 
 namespace vornlet {
 

@@ -9,12 +9,12 @@
 #include <QLineEdit>
 #include <QStatusBar>
 
-#include "app/MainWindow.h"
-#include "command/DeviceSearch.h"
-#include "live/PowerFlow.h"
-#include "sheet/Errors.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/UiHooks.h"
+#include "core/base/Errors.h"
+#include "core/base/UiHooks.h"
+#include "core/command/DeviceSearch.h"
+#include "core/live/PowerFlow.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/app/MainWindow.h"
 
 namespace vornlet {
 

@@ -14,14 +14,14 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-#include "app/MainWindow.h"
-#include "command/CommandWindow.h"
-#include "sheet/EditOperations.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/SheetCommands.h"
-#include "view/LadderScrollArea.h"
-#include "view/LadderView.h"
-#include "view/SheetGeometry.h"
+#include "core/sheet/EditOperations.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/sheet/SheetCommands.h"
+#include "core/view/SheetGeometry.h"
+#include "gui/app/MainWindow.h"
+#include "gui/command/CommandWindow.h"
+#include "gui/view/LadderScrollArea.h"
+#include "gui/view/LadderView.h"
 
 namespace vornlet {
 namespace {

@@ -5,11 +5,11 @@
 #include <QTextEdit>
 #include <algorithm>
 
-#include "app/CrossReferenceWindow.h"
-#include "app/MainWindow.h"
-#include "compiler/CrossReference.h"
-#include "events/ErrorHandler.h"
-#include "sheet/LadderSheet.h"
+#include "core/compiler/CrossReference.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/app/CrossReferenceWindow.h"
+#include "gui/app/MainWindow.h"
+#include "gui/events/ErrorHandler.h"
 
 namespace vornlet {
 

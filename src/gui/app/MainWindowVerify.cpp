@@ -1,9 +1,9 @@
 // The main window's invariants: opened and saved beside the ladder file, edited and proved in
 // the verify window (Program > Verify...), their counterexamples played in live mode.
 
-#include "app/MainWindow.h"
-#include "app/VerifyWindow.h"
-#include "proof/InvariantFile.h"
+#include "core/proof/InvariantFile.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/VerifyWindow.h"
 
 namespace vornlet {
 

@@ -2,4 +2,4 @@
 // too, where its history's readers have always found it.
 #pragma once
 
-#include "sheet/SheetEditCommand.h"
+#include "core/sheet/SheetEditCommand.h"

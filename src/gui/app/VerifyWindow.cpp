@@ -1,6 +1,6 @@
 // The verify window: the invariant rows, their proofs on the compiled diagram, and the play of
 // a counterexample in live mode.
-#include "app/VerifyWindow.h"
+#include "gui/app/VerifyWindow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <set>
 
-#include "events/ErrorHandler.h"
-#include "plc/PlcProgram.h"
+#include "core/plc/PlcProgram.h"
+#include "gui/events/ErrorHandler.h"
 
 namespace vornlet {
 

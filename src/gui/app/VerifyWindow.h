@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/Listing.h"
-#include "plc/PlcRuntime.h"
-#include "proof/Verification.h"
+#include "core/compiler/Listing.h"
+#include "core/plc/PlcRuntime.h"
+#include "core/proof/Verification.h"
 
 class QLabel;
 class QPushButton;

@@ -1,5 +1,5 @@
 // The general error handler and key preview.
-#include "app/VornletApplication.h"
+#include "gui/app/VornletApplication.h"
 
 #include <QKeyEvent>
 #include <QWidget>

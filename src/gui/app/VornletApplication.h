@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
-#include "events/ErrorHandler.h"
-#include "events/KeyPreview.h"
+#include "gui/events/ErrorHandler.h"
+#include "gui/events/KeyPreview.h"
 
 namespace vornlet {
 

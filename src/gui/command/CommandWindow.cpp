@@ -1,5 +1,5 @@
 // The command window.
-#include "command/CommandWindow.h"
+#include "gui/command/CommandWindow.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -10,14 +10,14 @@
 #include <QWindow>
 #include <string_view>
 
-#include "command/CommandInterpreter.h"
-#include "device/DeviceModel.h"
-#include "events/ErrorHandler.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/UiHooks.h"
-#include "view/ImageList.h"
-#include "view/ViewColours.h"
-#include "view/ViewFonts.h"
+#include "core/base/UiHooks.h"
+#include "core/command/CommandInterpreter.h"
+#include "core/device/DeviceModel.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/events/ErrorHandler.h"
+#include "gui/view/ImageList.h"
+#include "paint/view/ViewColours.h"
+#include "paint/view/ViewFonts.h"
 
 namespace vornlet {
 namespace {

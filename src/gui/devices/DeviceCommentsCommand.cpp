@@ -1,5 +1,5 @@
 // One undoable change of the device comments.
-#include "devices/DeviceCommentsCommand.h"
+#include "gui/devices/DeviceCommentsCommand.h"
 
 #include <utility>
 

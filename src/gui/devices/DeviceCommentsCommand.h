@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "device/DeviceComments.h"
-#include "sheet/EditHistory.h"
+#include "core/device/DeviceComments.h"
+#include "core/sheet/EditHistory.h"
 
 namespace vornlet {
 

@@ -1,5 +1,5 @@
 // The Devices window.
-#include "devices/DevicesWindow.h"
+#include "gui/devices/DevicesWindow.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -15,9 +15,9 @@
 #include <set>
 #include <utility>
 
-#include "events/ErrorHandler.h"
-#include "events/UndoHistory.h"
-#include "sheet/FileSystem.h"
+#include "core/io/FileSystem.h"
+#include "gui/events/ErrorHandler.h"
+#include "gui/events/UndoHistory.h"
 
 namespace vornlet {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "device/DeviceComments.h"
+#include "core/device/DeviceComments.h"
 
 class QLabel;
 class QStandardItem;

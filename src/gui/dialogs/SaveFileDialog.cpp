@@ -1,5 +1,5 @@
 // The export file dialog and the extension rule.
-#include "dialogs/SaveFileDialog.h"
+#include "gui/dialogs/SaveFileDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

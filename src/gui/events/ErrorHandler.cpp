@@ -1,5 +1,5 @@
 // The error box of the general error handler.
-#include "events/ErrorHandler.h"
+#include "gui/events/ErrorHandler.h"
 
 #include <QMessageBox>
 

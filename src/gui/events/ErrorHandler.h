@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
 
 namespace vornlet {
 

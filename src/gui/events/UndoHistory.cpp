@@ -1,9 +1,9 @@
 // The document's history as the editor's menus and windows see it.
-#include "events/UndoHistory.h"
+#include "gui/events/UndoHistory.h"
 
 #include <QAction>
 
-#include "sheet/SheetEditCommand.h"
+#include "core/sheet/SheetEditCommand.h"
 
 namespace vornlet {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "sheet/EditHistory.h"
+#include "core/sheet/EditHistory.h"
 
 class QAction;
 

@@ -1,5 +1,5 @@
 // The input panel.
-#include "live/InputPanel.h"
+#include "gui/live/InputPanel.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -9,8 +9,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "device/DeviceModel.h"
-#include "plc/PlcRuntime.h"
+#include "core/device/DeviceModel.h"
+#include "core/plc/PlcRuntime.h"
 
 namespace vornlet {
 

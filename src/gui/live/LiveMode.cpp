@@ -1,9 +1,9 @@
 // Live mode: the Run menu's entries, the scan clock of a simulation or the link to a monitored
 // controller, the overlay the ladder view paints through, inputs driven from contacts and the
 // panel, and the register grid's D values.
-#include "live/LiveMode.h"
-#include "dialogs/SaveFileDialog.h"
-#include "live/RegisterGrid.h"
+#include "gui/live/LiveMode.h"
+#include "gui/dialogs/SaveFileDialog.h"
+#include "gui/live/RegisterGrid.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -19,23 +19,23 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "compiler/CompilerState.h"
-#include "compiler/Listing.h"
-#include "compiler/ListingGrid.h"
-#include "device/DeviceModel.h"
-#include "events/ErrorHandler.h"
-#include "live/InputPanel.h"
-#include "live/MonitorDialog.h"
-#include "live/TimingChart.h"
-#include "monitor/ControllerMonitor.h"
-#include "sheet/LadderSheet.h"
-#include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
-#include "sheet/UiHooks.h"
-#include "transfer/ListingWire.h"
-#include "transfer/NetworkDefaults.h"
-#include "view/LadderView.h"
-#include "view/SheetGeometry.h"
+#include "core/base/UiHooks.h"
+#include "core/compiler/CompilerState.h"
+#include "core/compiler/Listing.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/device/DeviceModel.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/text/ListItem.h"
+#include "core/text/SplitText.h"
+#include "core/transfer/ListingWire.h"
+#include "core/transfer/NetworkDefaults.h"
+#include "core/view/SheetGeometry.h"
+#include "gui/events/ErrorHandler.h"
+#include "gui/live/InputPanel.h"
+#include "gui/live/MonitorDialog.h"
+#include "gui/live/TimingChart.h"
+#include "gui/view/LadderView.h"
+#include "net/monitor/ControllerMonitor.h"
 
 namespace vornlet {
 

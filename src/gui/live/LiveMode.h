@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "compiler/Listing.h"
-#include "live/LiveSimulation.h"
-#include "plc/ProgramStamp.h"
-#include "plc/Simulation.h"
-#include "sheet/CellCodec.h"
-#include "view/LiveOverlay.h"
+#include "core/codec/CellCodec.h"
+#include "core/compiler/Listing.h"
+#include "core/live/LiveSimulation.h"
+#include "core/plc/ProgramStamp.h"
+#include "core/plc/Simulation.h"
+#include "paint/view/LiveOverlay.h"
 
 class QAction;
 class QDockWidget;

@@ -1,5 +1,5 @@
 // The monitor question: the host is checked as Send checks its own before the dialog closes.
-#include "live/MonitorDialog.h"
+#include "gui/live/MonitorDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "transfer/ListingSendJob.h"
+#include "net/transfer/ListingSendJob.h"
 
 namespace vornlet {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "device/DeviceModel.h"
+#include "core/device/DeviceModel.h"
 
 namespace vornlet {
 

@@ -1,14 +1,14 @@
 // The timing chart. A plain painted widget: a few hundred samples of a handful of devices need
 // no chart library, and the same Paint serves the screen, the PNG and the SVG.
-#include "live/TimingChart.h"
+#include "gui/live/TimingChart.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 #include <algorithm>
 
-#include "live/LiveSimulation.h"
-#include "view/ViewColours.h"
+#include "core/live/LiveSimulation.h"
+#include "paint/view/ViewColours.h"
 
 namespace vornlet {
 namespace {

@@ -8,8 +8,8 @@
 #include <deque>
 #include <vector>
 
-#include "device/DeviceModel.h"
-#include "plc/PlcRuntime.h"
+#include "core/device/DeviceModel.h"
+#include "core/plc/PlcRuntime.h"
 
 namespace vornlet {
 

@@ -1,7 +1,7 @@
 // The statement-list grid as a Qt table model.
-#include "transfer/ListingModel.h"
+#include "gui/transfer/ListingModel.h"
 
-#include "compiler/ListingGrid.h"
+#include "core/compiler/ListingGrid.h"
 
 namespace vornlet {
 

@@ -1,5 +1,5 @@
 // TForm3, the STL view.
-#include "transfer/StlWindow.h"
+#include "gui/transfer/StlWindow.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -10,13 +10,13 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "compiler/Compiler.h"
-#include "compiler/ListingGrid.h"
-#include "sheet/UiHooks.h"
-#include "transfer/ListingModel.h"
-#include "transfer/ListingWire.h"
-#include "transfer/NetworkDefaults.h"
-#include "view/ViewColours.h"
+#include "core/base/UiHooks.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/transfer/ListingWire.h"
+#include "core/transfer/NetworkDefaults.h"
+#include "gui/transfer/ListingModel.h"
+#include "paint/view/ViewColours.h"
 
 namespace vornlet {
 

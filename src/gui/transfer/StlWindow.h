@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "transfer/ListingSendJob.h"
+#include "net/transfer/ListingSendJob.h"
 
 class QFrame;
 class QLabel;

@@ -1,7 +1,7 @@
 // The pictures of ImageList1 as data: each one a list of drawing steps (lines, rectangles,
 // polygons, arcs, texts) with their pens and brushes, drawn by one small interpreter on a
 // transparent 16 x 16 image.
-#include "view/ImageList.h"
+#include "gui/view/ImageList.h"
 
 #include <QPainter>
 #include <QPixmap>

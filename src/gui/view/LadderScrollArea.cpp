@@ -1,12 +1,12 @@
 // The row-scrolling area of the ladder view.
-#include "view/LadderScrollArea.h"
+#include "gui/view/LadderScrollArea.h"
 
 #include <QEvent>
 #include <QScrollBar>
 #include <algorithm>
 
-#include "sheet/LadderSheet.h"
-#include "view/LadderView.h"
+#include "core/sheet/LadderSheet.h"
+#include "gui/view/LadderView.h"
 
 namespace vornlet {
 

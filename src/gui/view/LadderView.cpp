@@ -1,5 +1,5 @@
 // The ladder view widget.
-#include "view/LadderView.h"
+#include "gui/view/LadderView.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -7,13 +7,13 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "device/DeviceComments.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
-#include "view/MarginMarks.h"
-#include "view/SheetGeometry.h"
-#include "view/SheetPainter.h"
-#include "view/ViewFonts.h"
+#include "core/codec/CellCodec.h"
+#include "core/device/DeviceComments.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
+#include "paint/view/MarginMarks.h"
+#include "paint/view/SheetPainter.h"
+#include "paint/view/ViewFonts.h"
 
 namespace vornlet {
 

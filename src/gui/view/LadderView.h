@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "sheet/CellBlock.h"
-#include "sheet/SheetMetrics.h"
-#include "view/RungMarks.h"
+#include "core/base/SheetMetrics.h"
+#include "core/sheet/CellBlock.h"
+#include "core/view/RungMarks.h"
 
 namespace vornlet {
 

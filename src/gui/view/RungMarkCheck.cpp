@@ -1,12 +1,12 @@
 // The margin's check after each edit.
-#include "view/RungMarkCheck.h"
+#include "gui/view/RungMarkCheck.h"
 
 #include <QElapsedTimer>
 
-#include "compiler/CheckedCompile.h"
-#include "sheet/Errors.h"
-#include "view/LadderView.h"
-#include "view/RungMarks.h"
+#include "core/base/Errors.h"
+#include "core/compiler/CheckedCompile.h"
+#include "core/view/RungMarks.h"
+#include "gui/view/LadderView.h"
 
 namespace vornlet {
 

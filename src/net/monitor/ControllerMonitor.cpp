@@ -1,6 +1,6 @@
 // The monitor's poll: the blocks of ImagePoll asked one after the other, each on the answer
 // to the one before; a failed or late answer, or a closed connection, loses the controller.
-#include "monitor/ControllerMonitor.h"
+#include "net/monitor/ControllerMonitor.h"
 
 #include <QModbusReply>
 #include <QVariant>

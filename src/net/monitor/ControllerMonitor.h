@@ -11,9 +11,9 @@
 #include <map>
 #include <optional>
 
-#include "live/LiveSource.h"
-#include "plc/ModbusMap.h"
-#include "transfer/NetworkDefaults.h"
+#include "core/live/LiveSource.h"
+#include "core/plc/ModbusMap.h"
+#include "core/transfer/NetworkDefaults.h"
 
 namespace vornlet {
 

@@ -4,7 +4,7 @@
 // header whose protocol identifier is not 0 or whose length no request can have, and a
 // request whose length its own fields deny, end the connection: what follows cannot be
 // trusted to start where a request starts.
-#include "plc/ModbusConnection.h"
+#include "net/plc/ModbusConnection.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QTimer>
 
-#include "plc/ModbusFunctions.h"
-#include "plc/ModbusLimits.h"
+#include "core/plc/ModbusFunctions.h"
+#include "net/plc/ModbusLimits.h"
 
 class QTcpSocket;
 

@@ -1,11 +1,11 @@
 // The tables live here, on the event loop; every connection answers over them, and a write
 // is told to the owner of the image as it lands.
-#include "plc/ModbusImageServer.h"
+#include "net/plc/ModbusImageServer.h"
 
 #include <QTcpSocket>
 
-#include "plc/ModbusConnection.h"
-#include "plc/TcpAcceptor.h"
+#include "net/plc/ModbusConnection.h"
+#include "net/plc/TcpAcceptor.h"
 
 namespace vornlet {
 

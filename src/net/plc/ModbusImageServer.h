@@ -9,9 +9,9 @@
 #include <QString>
 #include <span>
 
-#include "plc/ModbusFunctions.h"
-#include "plc/ModbusLimits.h"
-#include "plc/ModbusMap.h"
+#include "core/plc/ModbusFunctions.h"
+#include "core/plc/ModbusMap.h"
+#include "net/plc/ModbusLimits.h"
 
 class QTcpSocket;
 

@@ -1,6 +1,6 @@
 // The stall timer restarts with every byte; the deadline runs from the connect and does not,
 // so a peer that trickles a byte at a time is dropped at the deadline all the same.
-#include "plc/ProgramConnection.h"
+#include "net/plc/ProgramConnection.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>

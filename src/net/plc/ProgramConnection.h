@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "plc/ProgramListener.h"
+#include "net/plc/ProgramListener.h"
 
 class QTcpSocket;
 

@@ -1,11 +1,11 @@
 // Up to maxPeers connections are read at a time; beyond them the listener stops accepting
 // and the next connection waits in the system's queue until one has ended.
-#include "plc/ProgramListener.h"
+#include "net/plc/ProgramListener.h"
 
 #include <QTcpSocket>
 
-#include "plc/ProgramConnection.h"
-#include "plc/TcpAcceptor.h"
+#include "net/plc/ProgramConnection.h"
+#include "net/plc/TcpAcceptor.h"
 
 namespace vornlet {
 

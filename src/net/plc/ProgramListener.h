@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include "transfer/NetworkDefaults.h"
+#include "core/transfer/NetworkDefaults.h"
 
 class QTcpSocket;
 

@@ -2,7 +2,7 @@
 // program is loaded on the event loop and handed to the scan, which takes it between two
 // scans; a Modbus write is handed to the scan as it lands and taken as the next scan starts.
 // What the scan has to tell, its image and its faults, it posts to the event loop.
-#include "plc/SoftPlc.h"
+#include "net/plc/SoftPlc.h"
 
 namespace vornlet {
 

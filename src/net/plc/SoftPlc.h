@@ -8,12 +8,12 @@
 #include <memory>
 #include <optional>
 
-#include "plc/ModbusImageServer.h"
-#include "plc/PlcRuntime.h"
-#include "plc/ProgramListener.h"
-#include "plc/ScanLoop.h"
-#include "sheet/Errors.h"
-#include "transfer/NetworkDefaults.h"
+#include "core/base/Errors.h"
+#include "core/plc/PlcRuntime.h"
+#include "core/plc/ScanLoop.h"
+#include "core/transfer/NetworkDefaults.h"
+#include "net/plc/ModbusImageServer.h"
+#include "net/plc/ProgramListener.h"
 
 namespace vornlet {
 

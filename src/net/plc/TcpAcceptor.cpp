@@ -2,7 +2,7 @@
 // waiting connection again and again; here the listener's descriptor is watched directly and
 // every connection is accepted with accept4. The reserve is a descriptor on /dev/null, closed
 // only to accept one connection that is closed at once, and opened again.
-#include "plc/TcpAcceptor.h"
+#include "net/plc/TcpAcceptor.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

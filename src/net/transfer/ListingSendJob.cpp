@@ -1,6 +1,6 @@
 // One Send, driven by the socket's signals: look-up, connect, hand the lines over, wait for the
 // peer's acknowledgement, close.
-#include "transfer/ListingSendJob.h"
+#include "net/transfer/ListingSendJob.h"
 
 #include <fcntl.h>
 #include <linux/sockios.h>

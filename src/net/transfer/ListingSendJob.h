@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "transfer/NetworkDefaults.h"
-#include "transfer/SendResult.h"
+#include "core/transfer/NetworkDefaults.h"
+#include "core/transfer/SendResult.h"
 
 namespace vornlet {
 

@@ -1,11 +1,11 @@
 // The blocking form of a Send: a job and an event loop that ends with it.
-#include "transfer/ListingSender.h"
+#include "net/transfer/ListingSender.h"
 
 #include <QEventLoop>
 
-#include "compiler/Compiler.h"
-#include "compiler/ListingGrid.h"
-#include "transfer/ListingWire.h"
+#include "core/compiler/Compiler.h"
+#include "core/compiler/ListingGrid.h"
+#include "core/transfer/ListingWire.h"
 
 namespace vornlet {
 

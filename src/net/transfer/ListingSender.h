@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "transfer/ListingSendJob.h"
-#include "transfer/NetworkDefaults.h"
-#include "transfer/SendResult.h"
+#include "core/transfer/NetworkDefaults.h"
+#include "core/transfer/SendResult.h"
+#include "net/transfer/ListingSendJob.h"
 
 namespace vornlet {
 

@@ -1,16 +1,16 @@
 // The element symbols. Lines are laid down pixel by pixel so that a line from P to Q covers
 // P up to but not including Q on every paint engine, whatever its own end-point rule.
-#include "view/ElementSymbols.h"
+#include "paint/view/ElementSymbols.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 
-#include "device/InstructionTable.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
-#include "view/SheetGeometry.h"
+#include "core/codec/CellCodec.h"
+#include "core/device/InstructionTable.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
 
 namespace vornlet {
 namespace {

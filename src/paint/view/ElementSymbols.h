@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "sheet/ElementKinds.h"
+#include "core/codec/ElementKinds.h"
 
-#include "view/ViewColours.h"
+#include "paint/view/ViewColours.h"
 
 class QPainter;
 

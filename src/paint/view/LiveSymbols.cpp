@@ -1,11 +1,11 @@
 // The live-mode marks.
-#include "view/LiveSymbols.h"
+#include "paint/view/LiveSymbols.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "sheet/LadderSheet.h"
-#include "view/SheetGeometry.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
 
 namespace vornlet {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "view/ViewColours.h"
+#include "paint/view/ViewColours.h"
 
 class QPainter;
 

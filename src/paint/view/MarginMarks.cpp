@@ -1,12 +1,12 @@
 // The margin's rung marks.
-#include "view/MarginMarks.h"
+#include "paint/view/MarginMarks.h"
 
 #include <QPainter>
 #include <QRect>
 #include <algorithm>
 
-#include "sheet/SheetMetrics.h"
-#include "view/ViewColours.h"
+#include "core/base/SheetMetrics.h"
+#include "paint/view/ViewColours.h"
 
 namespace vornlet {
 

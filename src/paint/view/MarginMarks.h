@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "view/RungMarks.h"
+#include "core/view/RungMarks.h"
 
 class QPainter;
 class QRect;

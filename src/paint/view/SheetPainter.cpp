@@ -1,5 +1,5 @@
 // The sheet painter.
-#include "view/SheetPainter.h"
+#include "paint/view/SheetPainter.h"
 
 #include <QPainter>
 #include <QRect>
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "command/CommandInterpreter.h"
-#include "device/DeviceComments.h"
-#include "sheet/CellCodec.h"
-#include "sheet/LadderSheet.h"
-#include "view/ElementSymbols.h"
-#include "view/LiveOverlay.h"
-#include "view/LiveSymbols.h"
-#include "view/SheetGeometry.h"
+#include "core/codec/CellCodec.h"
+#include "core/command/CommandInterpreter.h"
+#include "core/device/DeviceComments.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
+#include "paint/view/ElementSymbols.h"
+#include "paint/view/LiveOverlay.h"
+#include "paint/view/LiveSymbols.h"
 
 namespace vornlet {
 namespace {

@@ -1,17 +1,17 @@
 // The picture is painted as the view paints its exposed rectangle: the frame and the sheet for
 // the band of the chosen lines, on a canvas moved up so that the first of them is at the top.
-#include "view/SheetPicture.h"
+#include "paint/view/SheetPicture.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <algorithm>
 
-#include "sheet/LadderSheet.h"
-#include "view/SheetGeometry.h"
-#include "view/SheetPainter.h"
-#include "view/SvgCanvas.h"
-#include "view/ViewColours.h"
-#include "view/ViewFonts.h"
+#include "core/sheet/LadderSheet.h"
+#include "core/view/SheetGeometry.h"
+#include "paint/view/SheetPainter.h"
+#include "paint/view/SvgCanvas.h"
+#include "paint/view/ViewColours.h"
+#include "paint/view/ViewFonts.h"
 
 namespace vornlet {
 

@@ -1,6 +1,6 @@
 // The SVG canvas: a paint engine that maps every primitive through the painter's transform
 // itself and writes the device coordinates as shortest exact decimals.
-#include "view/SvgCanvas.h"
+#include "paint/view/SvgCanvas.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,5 +1,5 @@
 // The editor's two faces.
-#include "view/ViewFonts.h"
+#include "paint/view/ViewFonts.h"
 
 namespace vornlet {
 

@@ -1,14 +1,14 @@
 // Reading a cell or a row into typed values, and forming the texts that writers store.
-#include "sheet/CellCodec.h"
+#include "core/codec/CellCodec.h"
 
 #include <algorithm>
 #include <charconv>
 #include <functional>
 
-#include "sheet/Errors.h"
-#include "sheet/IntegerText.h"
-#include "sheet/ListItem.h"
-#include "sheet/SplitText.h"
+#include "core/base/Errors.h"
+#include "core/text/IntegerText.h"
+#include "core/text/ListItem.h"
+#include "core/text/SplitText.h"
 
 namespace vornlet {
 

@@ -1,5 +1,5 @@
 // Cutting a text into lines in one pass, eight bytes at a time.
-#include "sheet/LineCutter.h"
+#include "core/text/LineCutter.h"
 
 #include <algorithm>
 #include <bit>

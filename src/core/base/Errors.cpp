@@ -1,5 +1,5 @@
 // Message texts of the system's errors.
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
 
 #include <cstring>
 #include <new>

@@ -1,6 +1,6 @@
 // POSIX implementation of the file services: whole-file reading, the atomic replace with its
 // clean-up of killed saves, and private temporary files.
-#include "sheet/FileSystem.h"
+#include "core/io/FileSystem.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include <memory>
 #include <utility>
 
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
 
 namespace vornlet {
 

@@ -1,11 +1,11 @@
 // Decimal text to integers: an optional "+" (not followed by "-"), an optional "-", digits,
 // and nothing else.
-#include "sheet/IntegerText.h"
+#include "core/text/IntegerText.h"
 
 #include <charconv>
 #include <string>
 
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
 
 namespace vornlet {
 

@@ -11,7 +11,7 @@
 namespace vornlet {
 
 // The kind of a cell. The numbers are the kind field of the cell text, which only the cell
-// codec reads and writes (sheet/CellCodec.h): never renumber. A kind read from a file may lie
+// codec reads and writes (core/codec/CellCodec.h): never renumber. A kind read from a file may lie
 // outside the table: it is carried unchanged and is no element.
 enum class ElementKind : int {
     Empty = 0,
@@ -182,17 +182,20 @@ inline constexpr std::array<ElementTraits, 17> kElementKinds = [] {
     const ElementFamily c = ElementFamily::Compare;
     return std::array<ElementTraits, 17>{{
         {K::Empty, "Empty cell", -1, "", ElementFamily::None, S::None, never, kNoLine},
-        {K::HorizontalLine, "Horizontal line", 7, "Space", ElementFamily::Wire, S::HorizontalLine, atOnce, kNoLine},
+        {K::HorizontalLine, "Horizontal line", 7, "Space", ElementFamily::Wire, S::HorizontalLine,
+         atOnce, kNoLine},
         {K::Inverter, "INV", 10, "I", ElementFamily::Inverter, S::Inverter, atOnce,
          OneMnemonic(0, false)},
-        {K::VerticalLink, "Vertical link", 6, "\\", ElementFamily::None, S::None,
-         Untyped(F::Link), kNoLine},
+        {K::VerticalLink, "Vertical link", 6, "\\", ElementFamily::None, S::None, Untyped(F::Link),
+         kNoLine},
         {K::NormallyOpen, "Normally open contact", 2, "N", ElementFamily::Contact,
          S::NormallyOpenContact, contact, Conditions(1)},
         {K::NormallyClosed, "Normally closed contact", 3, "C", ElementFamily::Contact,
          S::NormallyClosedContact, contact, Conditions(1)},
-        {K::RisingEdge, "Rising edge contact", 12, "R", ElementFamily::Contact, S::RisingContact, contact, Conditions(1)},
-        {K::FallingEdge, "Falling edge contact", 11, "F", ElementFamily::Contact, S::FallingContact, contact, Conditions(1)},
+        {K::RisingEdge, "Rising edge contact", 12, "R", ElementFamily::Contact, S::RisingContact,
+         contact, Conditions(1)},
+        {K::FallingEdge, "Falling edge contact", 11, "F", ElementFamily::Contact, S::FallingContact,
+         contact, Conditions(1)},
         {K::Coil, "Coil", 8, "O", ElementFamily::Output, S::Coil,
          Typed(F::CoilDevice, {U::Device, U::SetValue}, "device, e.g. Y000, or T000,K10", true),
          OneMnemonic(2, true)},

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string_view>
 
-#include "sheet/Errors.h"
-#include "sheet/LadderFile.h"
+#include "core/base/Errors.h"
+#include "core/io/FileLimits.h"
 
 namespace vornlet {
 

@@ -1,5 +1,5 @@
 // The zlib side of inflating a ladder stream, and the raw buffer it can fill.
-#include "sheet/Inflater.h"
+#include "core/io/Inflater.h"
 
 #include <climits>
 #include <cstring>

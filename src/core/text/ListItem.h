@@ -1,7 +1,7 @@
 // Bounds-checked access to the items of a list, failing as every list of the system fails.
 #pragma once
 
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
 
 namespace vornlet {
 

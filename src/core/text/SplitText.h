@@ -1,6 +1,6 @@
 // The one rule by which every delimited text of the system is split, and its inverse. The list
-// access and the integer conversion that its readers use are in sheet/ListItem.h and
-// sheet/IntegerText.h.
+// access and the integer conversion that its readers use are in core/text/ListItem.h and
+// core/text/IntegerText.h.
 #pragma once
 
 #include <array>

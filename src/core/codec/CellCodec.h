@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/ElementKinds.h"
-#include "sheet/SheetMetrics.h"
+#include "core/base/SheetMetrics.h"
+#include "core/codec/ElementKinds.h"
 
 namespace vornlet {
 

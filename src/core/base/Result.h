@@ -7,7 +7,7 @@
 #include <utility>
 #include <variant>
 
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
 
 namespace vornlet {
 

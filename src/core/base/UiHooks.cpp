@@ -1,5 +1,5 @@
 // The hook table and its do-nothing defaults.
-#include "sheet/UiHooks.h"
+#include "core/base/UiHooks.h"
 
 namespace vornlet {
 

@@ -1,7 +1,7 @@
 // Splitting and joining of delimited texts.
-#include "sheet/SplitText.h"
+#include "core/text/SplitText.h"
 
-#include "sheet/Errors.h"
+#include "core/base/Errors.h"
 
 #include <algorithm>
 #include <array>
