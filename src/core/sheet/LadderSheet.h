@@ -1,5 +1,6 @@
-// The ladder program as text: the sheet state (its metrics in core/base/SheetMetrics.h), the cursor,
-// the pending element kind, and the cell codec through which every other part reads and writes.
+// The ladder program as text: the sheet state (its metrics in core/base/SheetMetrics.h), the
+// cursor, the pending element kind, and the cell codec through which every other part reads and
+// writes.
 #pragma once
 
 #include <optional>
