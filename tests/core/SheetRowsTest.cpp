@@ -166,6 +166,36 @@ TEST(SheetRows, WritersKeepTheCellsWithTheirTexts) {
     ExpectInStep(rows, {blank});
 }
 
+// A row keeps its stamp while it keeps its text and takes a new one with every write, the same
+// text written again included; rows moved by an insert or an erase keep theirs, and no two
+// rows, in this sheet or another, share one.
+TEST(SheetRows, ARowsStampChangesExactlyWhenItTakesAText) {
+    const std::string contact = RowOf({"4@0&0@X000&0&0&0@0"});
+    SheetRows rows({EmptyRowText(), contact, contact});
+    const uint64_t first = rows.Stamp(0);
+    const uint64_t second = rows.Stamp(1);
+    const uint64_t third = rows.Stamp(2);
+    EXPECT_NE(second, third);
+    rows.Replace(1, contact);
+    EXPECT_NE(rows.Stamp(1), second);
+    EXPECT_EQ(rows.Stamp(0), first);
+    EXPECT_EQ(rows.Stamp(2), third);
+    rows.Insert(0, contact);
+    EXPECT_EQ(rows.Stamp(1), first);
+    EXPECT_EQ(rows.Stamp(3), third);
+    rows.Erase(1);
+    EXPECT_EQ(rows.Stamp(2), third);
+    rows.Splice(0, 1, std::vector<std::string>{contact, contact});
+    EXPECT_EQ(rows.Stamp(3), third);
+    const SheetRows copy(rows);
+    for (size_t r = 0; r < rows.size(); ++r)
+        EXPECT_NE(copy.Stamp(r), rows.Stamp(r)) << r;
+    const uint64_t last = rows.Stamp(3);
+    rows.Load({contact, contact, contact, contact});
+    for (size_t r = 0; r < rows.size(); ++r)
+        EXPECT_NE(rows.Stamp(r), last) << r;
+}
+
 // A big sheet's rows are read in parts; every part's rows keep their own cells.
 TEST(SheetRows, ABigSheetReadsEveryRowAsItsText) {
     const std::vector<std::string> forms = {

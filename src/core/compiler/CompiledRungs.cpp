@@ -101,6 +101,7 @@ void TextLines::Replace(size_t first, size_t count, std::span<const std::string>
 void CompiledRungs::ForgetOld() {
     valid_ = false;
     rows_.Clear();
+    stamps_.clear();
     starts_.clear();
     rungs_.clear();
     fingerprints_.clear();
@@ -131,15 +132,19 @@ void CompiledRungs::Segment() {
         ForgetOld();
     const int old = static_cast<int>(rows_.size());
     const int common = std::min(lines, old);
+    // Whether sheet row r is kept row k: by its stamp, else by its text.
+    const auto unchanged = [this](int r, int k) {
+        const auto row = static_cast<size_t>(r);
+        const auto kept = static_cast<size_t>(k);
+        return LadderSheet.Stamp(row) == stamps_[kept] ||
+               std::string_view(LadderSheet[row]) == rows_[kept];
+    };
     int same = 0;
-    while (same < common && std::string_view(LadderSheet[static_cast<size_t>(same)]) ==
-                                rows_[static_cast<size_t>(same)])
+    while (same < common && unchanged(same, same))
         ++same;
     int sameEnd = 0;
-    while (sameEnd < common - same && LadderSheet[static_cast<size_t>(lines - 1 - sameEnd)] ==
-                                          rows_[static_cast<size_t>(old - 1 - sameEnd)]) {
+    while (sameEnd < common - same && unchanged(lines - 1 - sameEnd, old - 1 - sameEnd))
         ++sameEnd;
-    }
     same_ = same;
     sameEnd_ = sameEnd;
     lines_ = lines;
@@ -418,6 +423,9 @@ void CompiledRungs::Finish(int visited) {
     rows_.Replace(
         static_cast<size_t>(same_), static_cast<size_t>(old - same_ - sameEnd_),
         sheet.subspan(static_cast<size_t>(same_), static_cast<size_t>(lines_ - same_ - sameEnd_)));
+    stamps_.resize(static_cast<size_t>(lines_));
+    for (size_t r = 0; r < static_cast<size_t>(lines_); ++r)
+        stamps_[r] = LadderSheet.Stamp(r);
     starts_.swap(newStarts_);
     rungs_.swap(newRungs_);
     newRungs_.clear();

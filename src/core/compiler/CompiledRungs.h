@@ -130,6 +130,9 @@ private:
     // of their intermediate code and statements. A rung reused keeps its place in the pools,
     // a rung compiled is added at their end; what no rung holds any more goes when it is most.
     TextLines rows_;
+    // The sheet's stamps of rows_ (SheetRows::Stamp): a row whose stamp is unchanged is the
+    // same row without a comparison of its text.
+    std::vector<uint64_t> stamps_;
     std::vector<uint8_t> starts_;
     std::vector<Entry> rungs_;
     std::vector<uint64_t> fingerprints_;  // rungs_'s, side by side, for the search by rows

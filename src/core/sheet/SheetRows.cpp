@@ -3,6 +3,7 @@
 #include "core/sheet/SheetRows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -136,8 +137,17 @@ void SetPacked(Cell& cell, const PackedCell& packed, std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Stamps are unique in the process: two rows with one stamp hold one text, whichever
+// SheetRows they are in, however often a sheet is replaced.
+std::atomic<uint64_t> nextStamp{1};
+
+}  // namespace
+
 SheetRows::Entry SheetRows::Read(const std::string& text) {
     Entry entry;
+    entry.stamp = nextStamp.fetch_add(1, std::memory_order_relaxed);
     if (ReadPackedRow(text, entry.cells))
         return entry;
     auto irregular = std::make_unique<Irregular>();

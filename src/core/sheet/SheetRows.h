@@ -82,6 +82,10 @@ public:
 
     // The kept cells of a row (below size()).
     RowCells Cells(size_t row) const { return RowCells(*this, row); }
+    // A number that is new each time a row takes a text, anywhere in the process: rows with
+    // the same stamp hold the same text, so a reader that kept a row's stamp knows the row
+    // unchanged without comparing it (rows with different stamps may still be equal).
+    uint64_t Stamp(size_t row) const { return entries_[row].stamp; }
 
     // The writers, which keep each row's cells with its text. Load replaces every row and
     // hands back the texts it replaced.
@@ -120,6 +124,7 @@ private:
         CellRow cells;
     };
     struct Entry {
+        uint64_t stamp = 0;  // new for every text a row takes
         std::array<PackedCell, ColumnCount> cells{};
         std::unique_ptr<const Irregular> irregular;  // null for a packed row
     };
