@@ -35,6 +35,10 @@ namespace {
 
 int liftedLimits = 0;
 
+// The statements a rung that passes the controller's limit is expected to add at most; a
+// longer one only makes the store grow once more.
+constexpr size_t kStatementsOfARungBeyond = 4096;
+
 // The most statements a listing may have, END included.
 size_t ListingLimit() {
     return liftedLimits > 0 ? SIZE_MAX : static_cast<size_t>(kMaxStatements);
@@ -495,6 +499,10 @@ Listing ListEveryRung(CompiledRungs& rungs) {
     size_t statements = 0;
     std::optional<RungRange> overflow;  // the rung that passes the controller's limit
     std::optional<RungVerdict> refused;
+    // Room for a listing the controller holds and a rung beyond it, taken once: growing the
+    // store by doubling would hold two copies of it as it passes the limit.
+    if (!rungs.Keeps() && ListingLimit() == static_cast<size_t>(kMaxStatements))
+        rungs.ReserveStatements(kMaxStatements + kStatementsOfARungBeyond);
     compile.Run([&](int k, RungVerdict verdict) {
         if (verdict.error) {
             refused = std::move(verdict);
@@ -504,16 +512,20 @@ Listing ListEveryRung(CompiledRungs& rungs) {
         statements += verdict.statements;
         if (!overflow && statements + 1 > ListingLimit())
             overflow = RangeOf(k);
+        // A listing past the limit is refused whatever follows: where no rung is kept for the
+        // next compile, its statements are never listed and need no room.
+        if (overflow && !rungs.Keeps())
+            rungs.DropStatements();
         return true;
     });
     if (refused)
         Throw(*refused->error, refused->damaged);
     compile.FinishOperands();
+    if (overflow)
+        throw TooLongForTheController(*overflow, statements + 1);
     listing.statements = compile.ListedStatements(1);
     listing.statements.Add(BareStatement(Op::End));
     listing.summary.statements = static_cast<int>(listing.statements.size());
-    if (overflow)
-        throw TooLongForTheController(*overflow, listing.statements.size());
     return listing;
 }
 

@@ -404,6 +404,15 @@ void CompiledRungs::CompactPools() {
     fragments_ = std::move(fragments);
 }
 
+void CompiledRungs::ReserveStatements(size_t count) {
+    statements_.reserve(count);
+}
+
+void CompiledRungs::DropStatements() {
+    statements_.clear();
+    statements_.shrink_to_fit();
+}
+
 void CompiledRungs::Finish(int visited) {
     if (!keep_ || lines_ <= 0) {
         std::vector<CompiledStatement> statements = std::move(statements_);

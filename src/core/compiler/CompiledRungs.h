@@ -67,6 +67,11 @@ public:
     // Where a rung compiled writes its statements (their cells on the rows the rung stands on
     // now): appended to the end, after the statements of the rungs before it.
     std::vector<CompiledStatement>& Statements() { return statements_; }
+    // Room for count statements in the store, taken at once.
+    void ReserveStatements(size_t count);
+    // Forgets the statements stored, and their room: of a compile that keeps no rungs and
+    // whose listing will not be listed.
+    void DropStatements();
     // Rung k was compiled into fragment; its intermediate code is IntermediateCode from
     // codeBegin on, its statements Statements() from statementsBegin on.
     void Store(int k, RungFragment fragment, size_t codeBegin, size_t statementsBegin);

@@ -27,7 +27,7 @@ namespace {
 void StartBdd() {
     if (bdd_isrunning())
         return;
-    bdd_init(200000, 20000);
+    bdd_init(50000, 20000);
     bdd_gbc_hook(nullptr);
     bdd_setvarnum(64);
 }

@@ -146,8 +146,12 @@ std::atomic<uint64_t> nextStamp{1};
 }  // namespace
 
 SheetRows::Entry SheetRows::Read(const std::string& text) {
+    return Read(text, nextStamp.fetch_add(1, std::memory_order_relaxed));
+}
+
+SheetRows::Entry SheetRows::Read(const std::string& text, uint64_t stamp) {
     Entry entry;
-    entry.stamp = nextStamp.fetch_add(1, std::memory_order_relaxed);
+    entry.stamp = stamp;
     if (ReadPackedRow(text, entry.cells))
         return entry;
     auto irregular = std::make_unique<Irregular>();
@@ -169,9 +173,11 @@ SheetRows::~SheetRows() = default;
 
 std::vector<SheetRows::Entry> SheetRows::ReadAll(const Texts& texts) {
     std::vector<Entry> entries(texts.size());
-    const auto readRange = [&texts, &entries](size_t from, size_t to) {
+    // One block of stamps for all the rows, so that the parts take none from each other.
+    const uint64_t firstStamp = nextStamp.fetch_add(texts.size(), std::memory_order_relaxed);
+    const auto readRange = [&texts, &entries, firstStamp](size_t from, size_t to) {
         for (size_t r = from; r < to; ++r)
-            entries[r] = Read(texts[r]);
+            entries[r] = Read(texts[r], firstStamp + r);
     };
     // Reading the cells of a big sheet costs about as much as cutting its lines: opening a
     // file would wait for it. The rows are read in parts, each on a thread of its own.

@@ -129,6 +129,7 @@ private:
         std::unique_ptr<const Irregular> irregular;  // null for a packed row
     };
     static Entry Read(const std::string& text);
+    static Entry Read(const std::string& text, uint64_t stamp);
     // Every row's entry, a big sheet's in parts on threads of their own.
     static std::vector<Entry> ReadAll(const Texts& texts);
 
