@@ -46,7 +46,7 @@ inline void PutCursorCol(int col) {
 inline void PutCursorRow(int row) {
     Document().MoveCursor({CursorCol, row});
 }
-inline void PutPendingKind(PendingKindType kind) {
+inline void PutPendingKind(ElementKind kind) {
     Document().SetPendingKind(kind);
 }
 

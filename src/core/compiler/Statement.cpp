@@ -62,82 +62,18 @@ CompiledStatement BareStatement(Op op, SourceCell source) {
 
 namespace {
 
-// A mnemonic's characters as one number: every mnemonic has at most eight.
-uint64_t KeyOf(std::string_view word) {
-    uint64_t key = 0;
-    for (const char ch : word)
-        key = key << 8 | static_cast<unsigned char>(ch);
-    return key;
-}
-
-struct Mnemonic {
-    uint64_t key = 0;
-    Op op = Op::End;
-    Comparison comparison = Comparison::Equal;
-    uint8_t fewest = 0;  // operands
-    uint8_t most = 0;
-};
-
-// Every mnemonic of the instruction set, found by its characters taken as one number, in a
-// small open table: the compile reads a line's first word for every statement it lists.
-class MnemonicIndex {
-public:
-    MnemonicIndex() {
-        for (size_t op = 0; op <= static_cast<size_t>(Op::End); ++op) {
-            for (size_t c = 0; c < 6; ++c) {
-                const auto o = static_cast<Op>(op);
-                const auto comparison = static_cast<Comparison>(c);
-                const std::string_view text = MnemonicOf(o, comparison);
-                if (text.empty() || text.size() > kLongest || Find(text) != nullptr)
-                    continue;
-                const auto roles = static_cast<uint8_t>(OperandRolesOf(text).size());
-                size_t slot = SlotOf(KeyOf(text));
-                while (slots_[slot].key != 0)
-                    slot = (slot + 1) % kSlots;
-                // OUT's set value is there for timers and counters only.
-                slots_[slot] = {KeyOf(text), o, comparison, o == Op::Out ? uint8_t{1} : roles,
-                                roles};
-            }
-        }
-    }
-
-    const Mnemonic* Find(std::string_view word) const {
-        if (word.empty() || word.size() > kLongest)
-            return nullptr;
-        const uint64_t key = KeyOf(word);
-        for (size_t slot = SlotOf(key); slots_[slot].key != 0; slot = (slot + 1) % kSlots) {
-            if (slots_[slot].key == key)
-                return &slots_[slot];
-        }
-        return nullptr;
-    }
-
-private:
-    static constexpr size_t kLongest = 8;
-    static constexpr size_t kSlots =
-        256;  // a few times the mnemonics, so that most are found first
-    static size_t SlotOf(uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 56; }
-
-    std::array<Mnemonic, kSlots> slots_{};
-};
-
 // Up to five words of line, as StatementWords cuts them; the number found, six when
 // there are more.
 size_t CutWords(std::string_view line, std::array<std::string_view, 5>& words) {
     size_t found = 0;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ')
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && static_cast<unsigned char>(line[i]) > ' ')
-            ++i;
-        if (i == start)
-            break;
-        if (found == words.size())
-            return found + 1;
-        words[found++] = line.substr(start, i - start);
-    }
+    ForEachStatementWord(line, [&found, &words](std::string_view word) {
+        if (found == words.size()) {
+            ++found;
+            return false;
+        }
+        words[found++] = word;
+        return true;
+    });
     return found;
 }
 
@@ -173,17 +109,17 @@ std::optional<Operand> OperandOf(std::string_view word) {
 }  // namespace
 
 bool ReadStatementLine(std::string_view line, CompiledStatement& statement) {
-    static const MnemonicIndex index;
     std::array<std::string_view, 5> words;
     const size_t count = CutWords(line, words);
     if (count == 0 || count > words.size())
         return false;
-    const Mnemonic* mnemonic = index.Find(words[0]);
+    const InstructionRecord* record = FindInstruction(words[0]);
     const size_t operands = count - 1;
-    if (mnemonic == nullptr || operands < mnemonic->fewest || operands > mnemonic->most)
+    if (record == nullptr || operands + record->optionalOperands < record->operands ||
+        operands > record->operands)
         return false;
-    statement.op = mnemonic->op;
-    statement.comparison = mnemonic->comparison;
+    statement.op = record->op;
+    statement.comparison = record->comparison;
     statement.count = static_cast<uint8_t>(operands);
     for (size_t k = 0; k < operands; ++k) {
         const std::optional<Operand> operand = OperandOf(words[k + 1]);

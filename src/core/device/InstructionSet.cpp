@@ -1,23 +1,68 @@
 // The decoding of a statement line with the instruction table.
 #include "core/device/InstructionSet.h"
 
-#include <unordered_map>
+#include <array>
+#include <cstdint>
+
+#include "core/base/Invariant.h"
 
 namespace vornlet {
 
 namespace {
 
-// The record of a mnemonic. Every line a compile checks and a controller loads is decoded, so
-// the table is found by hash, not by walking it.
+// A mnemonic's characters as one number: no mnemonic has more than eight.
+constexpr size_t kLongestMnemonic = 8;
+uint64_t KeyOf(std::string_view word) {
+    uint64_t key = 0;
+    for (const char ch : word)
+        key = key << 8 | static_cast<unsigned char>(ch);
+    return key;
+}
+
+// Every record found by its mnemonic's characters taken as one number, in a small open table:
+// every line a compile lists and a controller loads is decoded by its first word.
+class MnemonicIndex {
+public:
+    MnemonicIndex() {
+        for (const InstructionRecord& record : kInstructions) {
+            VORNLET_INVARIANT(record.mnemonic.size() <= kLongestMnemonic);
+            if (Find(record.mnemonic) != nullptr)
+                continue;
+            size_t slot = SlotOf(KeyOf(record.mnemonic));
+            while (slots_[slot].record != nullptr)
+                slot = (slot + 1) % kSlots;
+            slots_[slot] = {KeyOf(record.mnemonic), &record};
+        }
+    }
+
+    const InstructionRecord* Find(std::string_view word) const {
+        if (word.empty() || word.size() > kLongestMnemonic)
+            return nullptr;
+        const uint64_t key = KeyOf(word);
+        for (size_t slot = SlotOf(key); slots_[slot].record != nullptr;
+             slot = (slot + 1) % kSlots) {
+            if (slots_[slot].key == key)
+                return slots_[slot].record;
+        }
+        return nullptr;
+    }
+
+private:
+    // A few times the records, so that most are found at their first slot.
+    static constexpr size_t kSlots = 256;
+    static_assert(kInstructions.size() < kSlots / 2);
+    static size_t SlotOf(uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> 56; }
+
+    struct Slot {
+        uint64_t key = 0;
+        const InstructionRecord* record = nullptr;
+    };
+    std::array<Slot, kSlots> slots_{};
+};
+
 const InstructionRecord* RecordOfMnemonic(std::string_view mnemonic) {
-    static const std::unordered_map<std::string_view, const InstructionRecord*> index = [] {
-        std::unordered_map<std::string_view, const InstructionRecord*> byMnemonic;
-        for (const InstructionRecord& record : kInstructions)
-            byMnemonic.emplace(record.mnemonic, &record);
-        return byMnemonic;
-    }();
-    const auto it = index.find(mnemonic);
-    return it == index.end() ? nullptr : it->second;
+    static const MnemonicIndex index;
+    return index.Find(mnemonic);
 }
 
 std::string OperandCount(std::string_view mnemonic, size_t n) {
@@ -121,16 +166,10 @@ std::vector<std::string_view> StatementWords(std::string_view line) {
 
 void StatementWords(std::string_view line, std::vector<std::string_view>& words) {
     words.clear();
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ')
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && static_cast<unsigned char>(line[i]) > ' ')
-            ++i;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
-    }
+    ForEachStatementWord(line, [&words](std::string_view word) {
+        words.push_back(word);
+        return true;
+    });
 }
 
 }  // namespace vornlet

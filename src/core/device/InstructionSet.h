@@ -39,6 +39,22 @@ std::string_view MnemonicOf(Op op, Comparison comparison);
 // The roles of a mnemonic's operands, in the order written; none for no instruction.
 std::span<const OperandRole> OperandRolesOf(std::string_view mnemonic);
 
+// Calls word(w) for each word of a statement line in order (a word is a run of characters
+// above the blank) until it returns false: the one rule by which statement lines are cut.
+template <typename Word>
+void ForEachStatementWord(std::string_view line, Word&& word) {
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ')
+            ++i;
+        const size_t start = i;
+        while (i < line.size() && static_cast<unsigned char>(line[i]) > ' ')
+            ++i;
+        if (i > start && !word(line.substr(start, i - start)))
+            return;
+    }
+}
+
 // The words of a line: runs of blanks and control characters separate them.
 std::vector<std::string_view> StatementWords(std::string_view line);
 // The same into words, replacing what it held: a reader of many lines keeps one buffer.

@@ -24,7 +24,7 @@ extern const int& LineCount;
 
 extern const int& CursorCol;
 extern const int& CursorRow;  // may be LineCount: the END row
-extern const PendingKindType& PendingKind;
+extern const ElementKind& PendingKind;
 
 // Twelve EmptyCellText joined by ";".
 const std::string& EmptyRowText();

@@ -24,9 +24,7 @@ struct SheetDocumentViews {
     static constexpr const int& Lines() { return SheetDocument::theDocument_.lineCount_; }
     static constexpr const int& Col() { return SheetDocument::theDocument_.cursorCol_; }
     static constexpr const int& Row() { return SheetDocument::theDocument_.cursorRow_; }
-    static constexpr const PendingKindType& Kind() {
-        return SheetDocument::theDocument_.pendingKind_;
-    }
+    static constexpr const ElementKind& Kind() { return SheetDocument::theDocument_.pendingKind_; }
     static constexpr const bool& Drag() { return SheetDocument::theDocument_.dragPending_; }
     static constexpr const int& DragCol() { return SheetDocument::theDocument_.dragSourceCol_; }
     static constexpr const int& DragRow() { return SheetDocument::theDocument_.dragSourceRow_; }
@@ -42,7 +40,7 @@ constinit const SheetRows& LadderSheet = SheetDocumentViews::Rows();
 constinit const int& LineCount = SheetDocumentViews::Lines();
 constinit const int& CursorCol = SheetDocumentViews::Col();
 constinit const int& CursorRow = SheetDocumentViews::Row();
-constinit const PendingKindType& PendingKind = SheetDocumentViews::Kind();
+constinit const ElementKind& PendingKind = SheetDocumentViews::Kind();
 constinit const bool& DragPending = SheetDocumentViews::Drag();
 constinit const int& DragSourceCol = SheetDocumentViews::DragCol();
 constinit const int& DragSourceRow = SheetDocumentViews::DragRow();
@@ -54,7 +52,7 @@ void SheetDocument::MoveCursor(CursorCell cell) {
     cursorRow_ = cell.row;
 }
 
-void SheetDocument::SetPendingKind(PendingKindType kind) {
+void SheetDocument::SetPendingKind(ElementKind kind) {
     pendingKind_ = kind;
 }
 

@@ -16,9 +16,6 @@
 
 namespace vornlet {
 
-// What PendingKind holds: the ElementKind the next command of the command window makes.
-using PendingKindType = ElementKind;
-
 struct CursorCell {
     int col = 0;
     int row = 0;
@@ -41,7 +38,7 @@ public:
     const SheetRows& Rows() const { return rows_; }
     int Lines() const { return lineCount_; }
     CursorCell Cursor() const { return {cursorCol_, cursorRow_}; }
-    PendingKindType Pending() const { return pendingKind_; }
+    ElementKind Pending() const { return pendingKind_; }
     bool DragArmed() const { return dragPending_; }
     CursorCell DragSource() const { return {dragSourceCol_, dragSourceRow_}; }
     const EditHistory& History() const { return history_; }
@@ -49,7 +46,7 @@ public:
 
     // Not edits: they change no row and are not undone.
     void MoveCursor(CursorCell cell);
-    void SetPendingKind(PendingKindType kind);
+    void SetPendingKind(ElementKind kind);
     // Drops an armed modifier-click transfer (a new sheet has other cells).
     void DisarmDrag();
 
@@ -93,7 +90,7 @@ private:
     int lineCount_ = 0;
     int cursorCol_ = 0;
     int cursorRow_ = 0;
-    PendingKindType pendingKind_{};
+    ElementKind pendingKind_ = ElementKind::Empty;  // the kind the command window makes next
     bool dragPending_ = false;
     int dragSourceCol_ = 0;
     int dragSourceRow_ = 0;
